@@ -1,0 +1,26 @@
+#include "app/AppOptions.h"
+
+#include <CLI/CLI.hpp>
+
+namespace ib {
+
+int ParseAppOptions(int argc, char** argv, AppOptions& out) {
+    CLI::App app{"Ironback: a gorilla that turns into a robot, and back."};
+    app.add_flag("--headless", out.headless, "Run without a window, GPU or sound device");
+    app.add_option("--frames", out.frames, "Stop after N frames");
+    app.add_option("--scene", out.scene, "Start in this scene instead of the first one");
+    app.add_option("--assets", out.assetsDir, "The assets folder");
+    app.add_option("--data-dir", out.dataDir, "Folder of the settings file (default: $XDG_DATA_HOME/ironback)");
+    auto* seed = app.add_option("--seed", out.seed, "Fix every random draw");
+    app.add_option("--log-level", out.logLevel, "trace, debug, info, warn, error or off")
+        ->check(CLI::IsMember({"trace", "debug", "info", "warn", "error", "off"}));
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        return app.exit(e);
+    }
+    out.seedGiven = seed->count() > 0;
+    return -1;
+}
+
+}  // namespace ib

@@ -1,0 +1,23 @@
+#pragma once
+// The executable's command line.
+
+#include <cstdint>
+#include <string>
+
+namespace ib {
+
+struct AppOptions {
+    bool headless = false;
+    int64_t frames = -1;  // stop after this many frames; < 0: run until quit
+    std::string scene;    // start here instead of list position 0
+    std::string assetsDir;
+    std::string dataDir;
+    uint64_t seed = 0;
+    bool seedGiven = false;
+    std::string logLevel = "info";
+};
+
+/// Parses argv. Returns -1 to go on, else the exit code (help printed: 0; bad flags: 2).
+int ParseAppOptions(int argc, char** argv, AppOptions& out);
+
+}  // namespace ib

@@ -1,0 +1,73 @@
+#pragma once
+// A component with an enabled flag and the lifecycle hooks. The engine calls only the per-frame hooks
+// a type overrides (see Hooks.h); keep overrides public.
+//
+// Order: OnCreate (once, at load when active in the hierarchy, else at first activation), OnEnable,
+// OnStart (once, before the first frame), then each frame OnPhysicsStep (per fixed step), trigger
+// and collision hooks, OnFrame, scheduled calls and sequences, OnLateFrame; OnDisable when disabled
+// or deactivated; OnDestroy at the end of the frame it was destroyed in.
+
+#include <string_view>
+
+#include "platform/core/Component.h"
+#include "platform/core/Sequence.h"
+
+namespace ib {
+
+class Collider;
+struct Collision;
+class Gizmos;
+
+class Behaviour : public Component {
+public:
+    bool enabled() const { return enabled_; }
+    /// Enables or disables: OnEnable/OnDisable run when the entity is active in the hierarchy.
+    /// Disabling stops only the frame hooks; scheduled calls and sequences go on.
+    void SetEnabled(bool on);
+    /// Enabled, on an entity active in the hierarchy, and created.
+    bool isActiveAndEnabled() const;
+
+    virtual void OnCreate() {}
+    virtual void OnEnable() {}
+    virtual void OnStart() {}
+    virtual void OnFrame() {}
+    virtual void OnLateFrame() {}
+    virtual void OnPhysicsStep() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnTriggerEnter(Collider& other) {}
+    virtual void OnTriggerStay(Collider& other) {}
+    virtual void OnTriggerExit(Collider& other) {}
+    virtual void OnCollisionEnter(Collision& collision) {}
+    virtual void OnDrawGizmos(Gizmos& gizmos) {}
+
+    /// Calls operation `op` (registered with Reflect) after `delay` [game seconds, >= 0]. A 0-s delay
+    /// runs in this frame's timer pass, even at time scale 0. Throws UnknownOperation.
+    void Schedule(std::string_view op, float delay);
+    /// Calls `op` after `delay`, then every `interval` [game seconds, > 0].
+    void ScheduleRepeating(std::string_view op, float delay, float interval);
+    /// Cancels every scheduled call of this behaviour.
+    void CancelScheduled();
+    /// Cancels the scheduled calls of one operation.
+    void CancelScheduled(std::string_view op);
+    bool IsScheduled(std::string_view op) const;
+    bool IsScheduled() const;
+
+    /// Starts a sequence owned by this behaviour; its first step runs inside this call. Refused with
+    /// a warning while the entity is inactive. Sequences stop when the entity deactivates or dies.
+    SequenceHandle StartSequence(Sequence sequence);
+    void StopSequence(SequenceHandle handle);
+    void StopAllSequences();
+
+private:
+    friend class World;
+    friend class Entity;
+    bool enabled_ = true;
+    bool created_ = false;
+    bool started_ = false;
+    bool enableCalled_ = false;  // OnEnable ran and OnDisable has not since
+    bool pendingStart_ = false;
+    uint32_t hooks_ = 0;
+};
+
+}  // namespace ib

@@ -1,0 +1,23 @@
+#pragma once
+// Instantiating prefabs (assets/prefabs/NAME.json) into the running world.
+
+#include <string>
+
+#include "platform/core/Ref.h"
+#include "platform/math/Math.h"
+
+namespace ib {
+
+class Entity;
+class World;
+
+namespace Prefabs {
+/// A copy of prefab `name` at `position` and `rotation` (world), under `parent` or at the scene root.
+/// Throws std::runtime_error with the loader's message when the prefab cannot be loaded.
+Entity& Instantiate(World& world, const std::string& name, const Vec3& position, const Quat& rotation,
+                    Entity* parent = nullptr);
+/// The same in the current world.
+Entity& Instantiate(const std::string& name, const Vec3& position, const Quat& rotation, Entity* parent = nullptr);
+}  // namespace Prefabs
+
+}  // namespace ib

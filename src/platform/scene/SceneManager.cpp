@@ -1,0 +1,192 @@
+#include "platform/scene/SceneManager.h"
+
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+#include <sstream>
+
+#include "platform/core/Assets.h"
+#include "platform/core/Layers.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+
+namespace ib {
+
+SceneLoad::~SceneLoad() {
+    if (worker_.joinable()) worker_.join();
+}
+
+float SceneLoad::progress() const {
+    if (done_) return 1.0f;
+    return 0.9f * parseProgress_.load();
+}
+
+SceneManager::~SceneManager() {
+    if (async_ && async_->worker_.joinable()) async_->worker_.join();
+}
+
+SceneManager& SceneManager::Of(World& world) {
+    if (auto* s = world.GetService<SceneManager>()) return *s;
+    return world.AddService(std::make_unique<SceneManager>(world));
+}
+
+bool SceneManager::LoadList(std::string& error) {
+    using json = nlohmann::json;
+    auto readJson = [&](const std::string& path, json& out) {
+        std::ifstream in(path);
+        if (!in) {
+            error = path + ": cannot be read";
+            return false;
+        }
+        out = json::parse(in, nullptr, false);
+        if (out.is_discarded() || !out.is_object()) {
+            error = path + ": /: expected a JSON object";
+            return false;
+        }
+        return true;
+    };
+    std::string listFile = Assets::PathOf("scenes", "list.json").string();
+    json list;
+    if (!readJson(listFile, list)) return false;
+    if (!list.contains("scenes") || !list["scenes"].is_array()) {
+        error = listFile + ": /scenes: expected an array of scene names";
+        return false;
+    }
+    std::vector<std::string> names;
+    for (size_t i = 0; i < list["scenes"].size(); ++i) {
+        const auto& n = list["scenes"][i];
+        if (!n.is_string() || !Assets::IsSafeName(n.get<std::string>())) {
+            error = listFile + ": /scenes/" + std::to_string(i) + ": expected a scene name";
+            return false;
+        }
+        names.push_back(n.get<std::string>());
+    }
+    scenes_ = std::move(names);
+
+    std::string projectFile = (Assets::Root() / "project.json").string();
+    if (std::ifstream(projectFile)) {
+        json project;
+        if (!readJson(projectFile, project)) return false;
+        if (project.contains("layers")) {
+            const auto& layers = project["layers"];
+            if (!layers.is_array() || layers.size() > 32) {
+                error = projectFile + ": /layers: expected an array of at most 32 layer names";
+                return false;
+            }
+            std::vector<std::string> names32;
+            for (size_t i = 0; i < layers.size(); ++i) {
+                if (!layers[i].is_string()) {
+                    error = projectFile + ": /layers/" + std::to_string(i) + ": expected a text";
+                    return false;
+                }
+                names32.push_back(layers[i].get<std::string>());
+            }
+            Layers::SetNames(names32);
+        }
+    }
+    return true;
+}
+
+int SceneManager::IndexOf(const std::string& name) const {
+    for (size_t i = 0; i < scenes_.size(); ++i)
+        if (scenes_[i] == name) return static_cast<int>(i);
+    return -1;
+}
+
+std::string SceneManager::FileOf(const std::string& name) { return Assets::PathOf("scenes", name + ".json").string(); }
+
+bool SceneManager::Check(const std::string& name, std::string& error) const {
+    if (IndexOf(name) < 0) {
+        error = "unknown scene \"" + name + "\" (not in the scene list)";
+        return false;
+    }
+    return true;
+}
+
+void SceneManager::Activate(const std::string& name, ParsedTree& tree) {
+    world_.Clear();
+    active_ = name;
+    ++loads_;
+    world_.AdoptAll(std::move(tree.roots), nullptr, [&] { tree.ApplyFixups(); });
+    tree = ParsedTree{};
+}
+
+bool SceneManager::LoadNow(const std::string& name, std::string& error) {
+    if (!Check(name, error)) return false;
+    SceneParser parser;
+    ParsedTree tree;
+    if (!parser.ParseFile(FileOf(name), tree, error)) return false;
+    Activate(name, tree);
+    return true;
+}
+
+void SceneManager::LoadScene(const std::string& name) { pending_ = name; }
+
+void SceneManager::LoadScene(int index) {
+    if (index < 0 || index >= static_cast<int>(scenes_.size())) {
+        Log::Error("unknown scene position " + std::to_string(index));
+        return;
+    }
+    pending_ = scenes_[static_cast<size_t>(index)];
+}
+
+std::shared_ptr<SceneLoad> SceneManager::LoadSceneAsync(const std::string& name) {
+    auto load = std::make_shared<SceneLoad>();
+    load->scene_ = name;
+    std::string error;
+    if (!Check(name, error)) {
+        load->error_ = error;
+        load->done_ = true;
+        Log::Error(error);
+        return load;
+    }
+    if (async_ && async_->worker_.joinable()) async_->worker_.join();
+    SceneLoad* raw = load.get();
+    load->worker_ = std::thread([raw, file = FileOf(name)] {
+        SceneParser parser;
+        parser.SetProgress(&raw->parseProgress_);
+        raw->parseOk_ = parser.ParseFile(file, raw->tree_, raw->error_);
+        raw->parsed_.store(true);
+    });
+    async_ = load;
+    return load;
+}
+
+std::shared_ptr<SceneLoad> SceneManager::LoadSceneAsync(int index) {
+    if (index < 0 || index >= static_cast<int>(scenes_.size())) return LoadSceneAsync("#" + std::to_string(index));
+    return LoadSceneAsync(scenes_[static_cast<size_t>(index)]);
+}
+
+void SceneManager::EndFrame(World&) {
+    if (async_ && async_->parsed_.load()) {
+        std::shared_ptr<SceneLoad> load = std::move(async_);
+        load->worker_.join();
+        if (load->parseOk_) {
+            Activate(load->scene_, load->tree_);
+        } else {
+            Log::Error(load->error_);
+        }
+        load->done_ = true;
+    }
+    if (!pending_.empty()) {
+        std::string name = std::move(pending_);
+        pending_.clear();
+        std::string error;
+        if (!LoadNow(name, error)) Log::Error(error);
+    }
+}
+
+namespace Scenes {
+void LoadScene(const std::string& name) { SceneManager::Of(World::Current()).LoadScene(name); }
+void LoadScene(int index) { SceneManager::Of(World::Current()).LoadScene(index); }
+std::shared_ptr<SceneLoad> LoadSceneAsync(const std::string& name) {
+    return SceneManager::Of(World::Current()).LoadSceneAsync(name);
+}
+std::shared_ptr<SceneLoad> LoadSceneAsync(int index) {
+    return SceneManager::Of(World::Current()).LoadSceneAsync(index);
+}
+const std::string& ActiveName() { return SceneManager::Of(World::Current()).activeScene(); }
+int ActiveIndex() { return SceneManager::Of(World::Current()).activeIndex(); }
+}  // namespace Scenes
+
+}  // namespace ib

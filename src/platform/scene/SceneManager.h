@@ -1,0 +1,102 @@
+#pragma once
+// The scene list and scene loading: now, at the end of the frame, or in the background.
+// The list (assets/scenes/list.json) is { "scenes": ["Entry", "MainMenu", "LevelSelect", "GamePlay"] };
+// scene NAME lives in assets/scenes/NAME.json. Loading replaces every entity of the world.
+
+#include <atomic>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/core/Service.h"
+#include "platform/scene/SceneParser.h"
+
+namespace ib {
+
+class World;
+
+/// A background load: parsing runs on a worker thread (progress 0 → 0.9), activation happens
+/// between frames on the main thread (progress 1, done).
+class SceneLoad {
+public:
+    ~SceneLoad();
+    /// [0, 1]
+    float progress() const;
+    bool isDone() const { return done_; }
+    /// True once done when the file could not be loaded (the old scene stays); see error().
+    bool failed() const { return !error_.empty(); }
+    const std::string& error() const { return error_; }
+    const std::string& scene() const { return scene_; }
+
+private:
+    friend class SceneManager;
+    std::string scene_;
+    std::atomic<float> parseProgress_{0};
+    std::atomic<bool> parsed_{false};
+    bool parseOk_ = false;
+    bool done_ = false;
+    std::string error_;
+    ParsedTree tree_;
+    std::thread worker_;
+};
+
+class SceneManager : public Service {
+public:
+    explicit SceneManager(World& world) : world_(world) {}
+    ~SceneManager() override;
+
+    /// The world's scene manager, added when missing.
+    static SceneManager& Of(World& world);
+
+    /// Reads the scene list and the project's layer names from the assets folder.
+    bool LoadList(std::string& error);
+    void SetList(std::vector<std::string> scenes) { scenes_ = std::move(scenes); }
+    const std::vector<std::string>& scenes() const { return scenes_; }
+    /// Position of `name` in the list, or -1.
+    int IndexOf(const std::string& name) const;
+
+    /// Loads `name` at once (never from inside a frame). On failure returns false with the
+    /// loader's message in `error`, and the current scene stays untouched.
+    bool LoadNow(const std::string& name, std::string& error);
+    /// Loads `name` (or list position `index`) at the end of this frame; a failure is logged and the
+    /// current scene stays.
+    void LoadScene(const std::string& name);
+    void LoadScene(int index);
+    /// Starts a background load; activation follows between frames once parsing is done.
+    std::shared_ptr<SceneLoad> LoadSceneAsync(const std::string& name);
+    std::shared_ptr<SceneLoad> LoadSceneAsync(int index);
+
+    /// The loaded scene's name and list position ("" and -1 before the first load).
+    const std::string& activeScene() const { return active_; }
+    int activeIndex() const { return IndexOf(active_); }
+    /// How many scene loads completed.
+    int loadCount() const { return loads_; }
+
+    /// The file of scene `name`.
+    static std::string FileOf(const std::string& name);
+
+    void EndFrame(World& world) override;
+
+private:
+    bool Check(const std::string& name, std::string& error) const;
+    void Activate(const std::string& name, ParsedTree& tree);
+    World& world_;
+    std::vector<std::string> scenes_;
+    std::string active_;
+    std::string pending_;
+    std::shared_ptr<SceneLoad> async_;
+    int loads_ = 0;
+};
+
+/// The current world's scene manager, for game code.
+namespace Scenes {
+void LoadScene(const std::string& name);
+void LoadScene(int index);
+std::shared_ptr<SceneLoad> LoadSceneAsync(const std::string& name);
+std::shared_ptr<SceneLoad> LoadSceneAsync(int index);
+const std::string& ActiveName();
+int ActiveIndex();
+}  // namespace Scenes
+
+}  // namespace ib

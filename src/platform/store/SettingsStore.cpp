@@ -1,0 +1,238 @@
+#include "platform/store/SettingsStore.h"
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <system_error>
+#include <utility>
+
+#include "platform/core/Log.h"
+
+namespace ib {
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ErrnoText(int err) {
+    return std::generic_category().message(err);
+}
+
+// Closes on every early return.
+class Fd {
+  public:
+    explicit Fd(int fd) : fd_(fd) {}
+    ~Fd() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    int get() const { return fd_; }
+    // Close reports errors (NFS may only tell us here), so the happy path checks it.
+    int Close() {
+        int rc = ::close(fd_);
+        fd_ = -1;
+        return rc;
+    }
+
+  private:
+    int fd_;
+};
+
+// Reads the whole file; errno on failure.
+bool ReadAll(int fd, std::string& out, int& err) {
+    char buffer[8192];
+    for (;;) {
+        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n == 0) return true;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            err = errno;
+            return false;
+        }
+        out.append(buffer, static_cast<size_t>(n));
+    }
+}
+
+bool WriteAll(int fd, const std::string& data) {
+    size_t done = 0;
+    while (done < data.size()) {
+        ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// Empty reason when every value is an integer or a text.
+std::string ParseValues(const std::string& text, std::map<std::string, SettingsStore::Value>& out) {
+    nlohmann::json doc = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
+    if (doc.is_discarded()) return "not valid JSON";
+    if (!doc.is_object()) return "not a JSON object";
+    for (const auto& [key, value] : doc.items()) {
+        if (value.is_number_unsigned()) {
+            if (value.get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int64_t>::max()))
+                return "\"" + key + "\" is out of range";
+            out[key] = static_cast<int64_t>(value.get<uint64_t>());
+        } else if (value.is_number_integer()) {
+            out[key] = value.get<int64_t>();
+        } else if (value.is_string()) {
+            out[key] = value.get<std::string>();
+        } else {
+            return "\"" + key + "\" is neither an integer nor a text";
+        }
+    }
+    return {};
+}
+
+}  // namespace
+
+SettingsStore::SettingsStore() = default;
+
+SettingsStore::SettingsStore(fs::path file) : file_(std::move(file)) {
+    Load();
+}
+
+fs::path SettingsStore::DefaultFile() {
+    const fs::path tail = fs::path("ironback") / "settings.json";
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return fs::path(xdg) / tail;
+    const char* home = std::getenv("HOME");
+    if (!home || !*home) {
+        // Services and some sandboxes run without HOME; the password entry still knows it.
+        const passwd* pw = ::getpwuid(::getuid());
+        home = pw && pw->pw_dir ? pw->pw_dir : ".";
+    }
+    return fs::path(home) / ".local" / "share" / tail;
+}
+
+int64_t SettingsStore::GetInt(const std::string& key, int64_t defaultValue) const {
+    auto it = values_.find(key);
+    if (it == values_.end()) return defaultValue;
+    const auto* v = std::get_if<int64_t>(&it->second);
+    return v ? *v : defaultValue;
+}
+
+std::string SettingsStore::GetText(const std::string& key, const std::string& defaultValue) const {
+    auto it = values_.find(key);
+    if (it == values_.end()) return defaultValue;
+    const auto* v = std::get_if<std::string>(&it->second);
+    return v ? *v : defaultValue;
+}
+
+void SettingsStore::SetInt(const std::string& key, int64_t value) {
+    values_[key] = value;
+}
+
+void SettingsStore::SetText(const std::string& key, const std::string& value) {
+    values_[key] = value;
+}
+
+bool SettingsStore::HasKey(const std::string& key) const {
+    return values_.count(key) != 0;
+}
+
+void SettingsStore::DeleteKey(const std::string& key) {
+    values_.erase(key);
+}
+
+void SettingsStore::DeleteAll() {
+    values_.clear();
+}
+
+void SettingsStore::Load() {
+    if (file_.empty()) return;
+    std::string reason;
+    std::string text;
+    Fd fd(::open(file_.c_str(), O_RDONLY | O_CLOEXEC));
+    if (fd.get() < 0) {
+        if (errno == ENOENT || errno == ENOTDIR) return;  // first run: nothing saved yet
+        reason = ErrnoText(errno);
+    } else if (int err = 0; !ReadAll(fd.get(), text, err)) {
+        reason = ErrnoText(err);
+    } else {
+        std::map<std::string, Value> loaded;
+        reason = ParseValues(text, loaded);
+        if (reason.empty()) {
+            values_ = std::move(loaded);
+            return;
+        }
+    }
+
+    // Keep the bad file for the player to inspect instead of overwriting it on the next flush.
+    const auto now =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count();
+    fs::path aside = file_.string() + ".corrupt-" + std::to_string(now);
+    std::error_code ec;
+    for (int n = 2; fs::exists(aside, ec); ++n)  // never clobber an earlier one from the same second
+        aside = file_.string() + ".corrupt-" + std::to_string(now) + "-" + std::to_string(n);
+    if (::rename(file_.c_str(), aside.c_str()) == 0) {
+        Log::Warn("settings: " + file_.string() + " is unreadable or corrupt (" + reason +
+                  "); set aside as " + aside.string() + ", defaults apply");
+    } else {
+        Log::Warn("settings: " + file_.string() + " is unreadable or corrupt (" + reason +
+                  ") and could not be set aside (" + ErrnoText(errno) + "); defaults apply");
+    }
+}
+
+bool SettingsStore::Flush() {
+    ++flushCount_;
+    if (file_.empty()) return true;
+
+    auto fail = [this](int err) {
+        Log::Warn("settings: cannot write " + file_.string() + ": " + ErrnoText(err));
+        return false;
+    };
+
+    const fs::path dir = file_.has_parent_path() ? file_.parent_path() : fs::path(".");
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    if (ec) return fail(ec.value());
+
+    nlohmann::json doc = nlohmann::json::object();
+    for (const auto& [key, value] : values_) {
+        if (const auto* i = std::get_if<int64_t>(&value))
+            doc[key] = *i;
+        else
+            doc[key] = std::get<std::string>(value);
+    }
+    // Replace rather than throw on texts that are not UTF-8: a save must never take the game down.
+    const std::string data = doc.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+
+    // The pid keeps two running copies of the game from writing the same temporary file.
+    const fs::path tmp = file_.string() + ".tmp-" + std::to_string(::getpid());
+    Fd fd(::open(tmp.c_str(), O_CREAT | O_TRUNC | O_WRONLY | O_CLOEXEC, 0600));
+    if (fd.get() < 0) return fail(errno);
+    // A stale temporary file keeps its old mode through O_TRUNC, and the umask may narrow ours.
+    bool ok = ::fchmod(fd.get(), 0600) == 0 && WriteAll(fd.get(), data) && ::fsync(fd.get()) == 0;
+    int err = errno;
+    if (ok && fd.Close() != 0) {
+        ok = false;
+        err = errno;
+    }
+    if (ok && ::rename(tmp.c_str(), file_.c_str()) != 0) {
+        ok = false;
+        err = errno;
+    }
+    if (!ok) {
+        ::unlink(tmp.c_str());
+        return fail(err);
+    }
+
+    // Without this the rename itself may be lost on power failure.
+    Fd dirFd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dirFd.get() < 0) return fail(errno);
+    if (::fsync(dirFd.get()) != 0 && errno != EINVAL) return fail(errno);  // EINVAL: no dir sync here
+    return true;
+}
+
+}  // namespace ib

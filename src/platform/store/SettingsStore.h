@@ -1,0 +1,57 @@
+#pragma once
+// The persistent settings store: integers and texts under keys, kept in one JSON file.
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <variant>
+
+namespace ib {
+
+/// Integers and texts under keys. Reads of a missing key (or a key holding the other kind) give the
+/// caller's default. Changes live in memory until `Flush`, which writes the whole store to its file
+/// atomically: a temporary file in the same folder, synced, then renamed over the old one, so a crash
+/// at any moment leaves either the previous or the new file, never a torn one. The file is created
+/// with mode 0600. A store without a file (in memory, for tests) counts its flushes all the same.
+class SettingsStore {
+public:
+    /// A store kept only in memory.
+    SettingsStore();
+    /// A store backed by `file`. Loads it at once: a missing file gives an empty store; a corrupt or
+    /// unreadable one is renamed aside to "<file>.corrupt-<unix seconds>", one warning is logged and the
+    /// store starts empty (defaults apply).
+    explicit SettingsStore(std::filesystem::path file);
+
+    /// The default file: $XDG_DATA_HOME/ironback/settings.json, else ~/.local/share/ironback/settings.json.
+    static std::filesystem::path DefaultFile();
+
+    int64_t GetInt(const std::string& key, int64_t defaultValue = 0) const;
+    std::string GetText(const std::string& key, const std::string& defaultValue = "") const;
+    void SetInt(const std::string& key, int64_t value);
+    void SetText(const std::string& key, const std::string& value);
+    bool HasKey(const std::string& key) const;
+    void DeleteKey(const std::string& key);
+    void DeleteAll();
+
+    /// Writes the store to its file (creating the folder when needed). False, with one warning
+    /// logged, when the file cannot be written; the values stay in memory.
+    bool Flush();
+    /// How many times `Flush` was called since construction.
+    int flushCount() const { return flushCount_; }
+    /// The backing file; empty for an in-memory store.
+    const std::filesystem::path& file() const { return file_; }
+
+    using Value = std::variant<int64_t, std::string>;
+    /// Every key and value, in key order (for dumps and tests).
+    const std::map<std::string, Value>& values() const { return values_; }
+
+private:
+    void Load();
+    std::filesystem::path file_;
+    std::map<std::string, Value> values_;
+    int flushCount_ = 0;
+};
+
+}  // namespace ib

@@ -1,0 +1,274 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <chrono>
+#include <fstream>
+#include <thread>
+
+#include "platform/core/Assets.h"
+#include "platform/core/Reflection.h"
+#include "platform/scene/Prefabs.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/scene/SceneParser.h"
+#include "platform/scene/SceneWriter.h"
+#include "support/TestWorld.h"
+
+using namespace ib;
+
+namespace {
+
+enum class Mode { Idle, Chase, Attack };
+
+struct Waypoint {
+    Vec3 at{0, 0, 0};
+    float wait = 0;
+};
+
+struct Target : Behaviour {
+    int hits = 0;
+    std::string lastText;
+    void Hit() { ++hits; }
+    void HitBy(int n) { hits += n; }
+    void Say(const std::string& t) { lastText = t; }
+};
+
+// One field of every kind scene files know.
+struct Everything : Behaviour {
+    bool flag = false;
+    int count = 0;
+    float speed = 0;
+    std::string label;
+    Vec2 size{0, 0};
+    Vec3 offset{0, 0, 0};
+    Color tint = Color::White();
+    Mode mode = Mode::Idle;
+    Ref<Entity> other;
+    Ref<Target> target;
+    std::string sound;
+    std::vector<int> levels;
+    std::vector<Ref<Entity>> points;
+    Waypoint waypoint;
+    std::vector<Waypoint> route;
+    Event onClick;
+};
+
+const bool reflected = [] {
+    ReflectEnum<Mode>({{"Idle", Mode::Idle}, {"Chase", Mode::Chase}, {"Attack", Mode::Attack}});
+    Reflect<Waypoint>().Field("at", &Waypoint::at).Field("wait", &Waypoint::wait);
+    Reflect<Target>().Call("Hit", &Target::Hit).Call("HitBy", &Target::HitBy).Call("Say", &Target::Say);
+    Reflect<Everything>()
+        .Field("flag", &Everything::flag)
+        .Field("count", &Everything::count)
+        .Field("speed", &Everything::speed)
+        .Field("label", &Everything::label)
+        .Field("size", &Everything::size)
+        .Field("offset", &Everything::offset)
+        .Field("tint", &Everything::tint)
+        .Field("mode", &Everything::mode)
+        .Field("other", &Everything::other)
+        .Field("target", &Everything::target)
+        .Asset("sound", &Everything::sound, "sounds")
+        .Field("levels", &Everything::levels)
+        .Field("points", &Everything::points)
+        .Field("waypoint", &Everything::waypoint)
+        .Field("route", &Everything::route)
+        .Field("onClick", &Everything::onClick);
+    return true;
+}();
+
+const char* kScene = R"({
+  "entities": [
+    { "name": "Level", "tag": "GameController", "layer": "Ignore Raycast",
+      "transform": { "position": [1, 2, 3], "rotation": [0, 90, 0], "scale": [2, 2, 2] },
+      "components": [ {
+        "type": "Everything", "flag": true, "count": 7, "speed": 2.5, "label": "Loose",
+        "size": [3, 4], "offset": [1, 0, -1], "tint": "#FF000080", "mode": "Chase",
+        "other": "/Level/Spawn", "target": { "entity": "/Enemy", "component": "Target" },
+        "sound": "shot.wav", "levels": [1, 2, 3], "points": ["/Level/Spawn", "/Enemy"],
+        "waypoint": { "at": [5, 0, 5], "wait": 1 },
+        "route": [ { "at": [1, 0, 1] }, { "at": [2, 0, 2], "wait": 0.5 } ],
+        "onClick": [ { "target": "/Enemy", "component": "Target", "call": "HitBy", "arg": 3 },
+                     { "target": "/Enemy", "component": "Target", "call": "Say", "arg": "hi" } ]
+      } ],
+      "children": [ { "name": "Spawn", "active": false } ] },
+    { "name": "Enemy", "navigationStatic": true, "components": [ { "type": "Target" } ] }
+  ]
+})";
+
+class SceneFiles : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = std::filesystem::temp_directory_path() / ("ib-scene-" + std::to_string(::getpid()) + "-" +
+                                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(dir / "sounds");
+        std::filesystem::create_directories(dir / "scenes");
+        std::filesystem::create_directories(dir / "prefabs");
+        std::ofstream(dir / "sounds" / "shot.wav") << "RIFF";
+        Assets::SetRoot(dir);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+    void Write(const std::string& rel, const std::string& text) { std::ofstream(dir / rel) << text; }
+
+    void Load(const std::string& text) {
+        SceneParser parser;
+        ParsedTree tree;
+        std::string error;
+        ASSERT_TRUE(parser.Parse("test.json", text, tree, error)) << error;
+        t.world.AdoptAll(std::move(tree.roots), nullptr, [&] { tree.ApplyFixups(); });
+    }
+    std::filesystem::path dir;
+    test::TestWorld t;
+};
+
+void ExpectLoaded(World& world) {
+    Entity& level = *world.Find("/Level");
+    auto& e = level.RequireComponent<Everything>();
+    EXPECT_TRUE(e.flag);
+    EXPECT_EQ(e.count, 7);
+    EXPECT_FLOAT_EQ(e.speed, 2.5f);
+    EXPECT_EQ(e.label, "Loose");
+    EXPECT_EQ(e.size, Vec2(3, 4));
+    EXPECT_EQ(e.offset, Vec3(1, 0, -1));
+    EXPECT_NEAR(e.tint.a, 128 / 255.0f, 1e-3);
+    EXPECT_EQ(e.mode, Mode::Chase);
+    EXPECT_EQ(e.other.Get(), world.Find("/Level/Spawn").Get());
+    EXPECT_EQ(e.target.Get(), world.Find("/Enemy")->GetComponent<Target>().Get());
+    EXPECT_EQ(e.sound, "shot.wav");
+    EXPECT_EQ(e.levels, (std::vector<int>{1, 2, 3}));
+    ASSERT_EQ(e.points.size(), 2u);
+    EXPECT_EQ(e.points[1].Get(), world.Find("/Enemy").Get());
+    EXPECT_EQ(e.waypoint.at, Vec3(5, 0, 5));
+    ASSERT_EQ(e.route.size(), 2u);
+    EXPECT_FLOAT_EQ(e.route[1].wait, 0.5f);
+    EXPECT_EQ(level.tag(), "GameController");
+    EXPECT_EQ(level.layer(), 2);
+    EXPECT_NEAR(level.transform().localEulerAngles().y, 90, 1e-3);
+    EXPECT_EQ(level.transform().localScale(), Vec3(2, 2, 2));
+    EXPECT_FALSE(world.Find("/Level/Spawn")->activeSelf());
+    EXPECT_TRUE(world.Find("/Enemy")->navigationStatic());
+    // The event calls through to its bindings with their arguments.
+    e.onClick.Invoke();
+    auto& target = world.Find("/Enemy")->RequireComponent<Target>();
+    EXPECT_EQ(target.hits, 3);
+    EXPECT_EQ(target.lastText, "hi");
+}
+
+TEST_F(SceneFiles, EveryFieldKindLoadsAndSurvivesARoundTrip) {
+    Load(kScene);
+    ExpectLoaded(t.world);
+    std::string written = SceneWriter::Write(t.world.roots());
+    t.world.Clear();
+    Load(written);
+    ExpectLoaded(t.world);
+}
+
+TEST_F(SceneFiles, MalformedFilesAreRejectedWithFileAndPath) {
+    struct Case {
+        const char* text;
+        const char* where;  // expected in the message after the file name
+    };
+    const Case cases[] = {
+        {"{ \"entities\": [ ", "test.json: /: expected valid JSON"},
+        {R"([])", "test.json: /: expected an object"},
+        {R"({"entities": {}})", "test.json: /entities: expected an array"},
+        {R"({"entities": [ {"name": 5} ]})", "/entities/0/name: expected a text, got an int"},
+        {R"({"entities": [ {"name": "A", "colour": 1} ]})", "/entities/0/colour: unknown key"},
+        {R"({"entities": [ {"components": [ {"type": "Nope"} ]} ]})", "/entities/0/components/0/type: unknown component type \"Nope\""},
+        {R"({"entities": [ {"components": [ {"type": "Everything", "speed": "fast"} ]} ]})",
+         "/entities/0/components/0/speed: expected a float, got a text"},
+        {R"({"entities": [ {"components": [ {"type": "Everything", "count": 1.5} ]} ]})",
+         "/entities/0/components/0/count: expected an int, got a float"},
+        {R"({"entities": [ {"components": [ {"type": "Everything", "mode": "Run"} ]} ]})",
+         "/entities/0/components/0/mode: expected one of Idle, Chase, Attack"},
+        {R"({"entities": [ {"components": [ {"type": "Everything", "other": "/Nowhere"} ]} ]})",
+         "/entities/0/components/0/other: expected an entity path in this file"},
+        {R"({"entities": [ {"name": "A", "components": [ {"type": "Everything", "target": "/A"} ]} ]})",
+         "/entities/0/components/0/target: expected component Target on /A"},
+        {R"({"entities": [ {"components": [ {"type": "Everything", "sound": "../../etc/passwd"} ]} ]})",
+         "/entities/0/components/0/sound: expected a file name inside assets/sounds"},
+        {R"({"entities": [ {"components": [ {"type": "Everything", "sound": "missing.wav"} ]} ]})",
+         "/entities/0/components/0/sound: expected an existing file"},
+        {R"({"entities": [ {"components": [ {"type": "Everything", "route": [ {"at": [1, 2]} ]} ]} ]})",
+         "/entities/0/components/0/route/0/at: expected [x, y, z]"},
+        {R"({"entities": [ {"name": "A", "components": [ {"type": "Everything", "onClick": [ {"target": "/A", "component": "Target", "call": "Fly"} ]} ]} ]})",
+         "/entities/0/components/0/onClick/0/call: Target has no operation \"Fly\""},
+        {R"({"entities": [ {"name": "A", "components": [ {"type": "Everything", "onClick": [ {"target": "/A", "component": "Target", "call": "HitBy", "arg": "x"} ]} ]} ]})",
+         "/entities/0/components/0/onClick/0/arg: expected an int"},
+        {R"({"entities": [ {"name": "A", "components": [ {"type": "Everything", "onClick": [ {"target": "/A", "component": "Target", "call": "Hit"} ]} ]} ]})",
+         "/entities/0/components/0/onClick/0/target: /A has no Target"},
+        {R"({"entities": [ {"layer": "Nope"} ]})", "/entities/0/layer: expected a layer name"},
+        {R"({"entities": [ {"prefab": "Ghost"} ]})", "/entities/0/prefab: prefab \"Ghost\" cannot be loaded"},
+    };
+    for (const auto& c : cases) {
+        SceneParser parser;
+        ParsedTree tree;
+        std::string error;
+        EXPECT_FALSE(parser.Parse("test.json", c.text, tree, error)) << c.text;
+        EXPECT_NE(error.find("test.json: "), std::string::npos) << error;
+        EXPECT_NE(error.find(c.where), std::string::npos) << "expected \"" << c.where << "\" in: " << error;
+        EXPECT_TRUE(tree.roots.empty());
+    }
+}
+
+TEST_F(SceneFiles, PrefabInstancesOverrideAndInstantiateAtAPose) {
+    Write("prefabs/Enemy.json", R"({"entities": [ {"name": "Enemy", "tag": "Enemy",
+        "components": [ {"type": "Everything", "count": 1, "other": "/Enemy/Gun"} ],
+        "children": [ {"name": "Gun", "components": [ {"type": "Target"} ]} ] } ]})");
+    Load(R"({"entities": [ {"name": "Boss", "prefab": "Enemy", "transform": {"position": [0, 0, 9]},
+        "components": [ {"type": "Everything", "count": 5} ] } ]})");
+    Entity& boss = *t.world.Find("/Boss");
+    auto& e = boss.RequireComponent<Everything>();
+    EXPECT_EQ(e.count, 5);
+    EXPECT_EQ(boss.tag(), "Enemy");
+    EXPECT_EQ(e.other.Get(), t.world.Find("/Boss/Gun").Get());  // internal refs follow the copy
+    EXPECT_EQ(boss.GetComponents<Everything>().size(), 1u);
+
+    Entity& copy = Prefabs::Instantiate(t.world, "Enemy", {3, 0, 4}, Math::Euler(0, 180, 0));
+    EXPECT_NEAR(copy.transform().position().x, 3, 1e-5);
+    EXPECT_NEAR(copy.transform().forward().z, -1, 1e-5);
+    EXPECT_EQ(copy.RequireComponent<Everything>().other.Get(), copy.FindChild("Gun").Get());
+    EXPECT_THROW(Prefabs::Instantiate(t.world, "Nope", {}, Math::Identity()), std::runtime_error);
+}
+
+TEST_F(SceneFiles, SceneManagerLoadsByNameAndPositionInTheBackgroundAndUnloads) {
+    Write("scenes/list.json", R"({"scenes": ["One", "Two", "Bad"]})");
+    Write("scenes/One.json", R"({"entities": [ {"name": "A"}, {"name": "B"} ]})");
+    Write("scenes/Two.json", R"({"entities": [ {"name": "C", "components": [ {"type": "Target"} ]} ]})");
+    Write("scenes/Bad.json", R"({"entities": [ {"name": 1} ]})");
+    SceneManager& scenes = SceneManager::Of(t.world);
+    std::string error;
+    ASSERT_TRUE(scenes.LoadList(error)) << error;
+    ASSERT_TRUE(scenes.LoadNow("One", error)) << error;
+    Ref<Entity> a = t.world.Find("A");
+    EXPECT_EQ(scenes.activeIndex(), 0);
+
+    EXPECT_FALSE(scenes.LoadNow("Nope", error));
+    EXPECT_NE(error.find("Nope"), std::string::npos);
+    EXPECT_FALSE(scenes.LoadNow("Bad", error));
+    EXPECT_NE(error.find("Bad.json: /entities/0/name: expected a text"), std::string::npos) << error;
+    EXPECT_TRUE(a);  // a failed load changes nothing
+
+    scenes.LoadScene(1);  // deferred to the frame's end
+    EXPECT_TRUE(a);
+    t.Step(0.25);
+    EXPECT_FALSE(a);
+    EXPECT_EQ(Scenes::ActiveName(), "Two");
+
+    auto load = Scenes::LoadSceneAsync("One");
+    for (int i = 0; i < 200 && !load->isDone(); ++i) {
+        float before = load->progress();
+        EXPECT_LE(before, 1.0f);
+        if (!load->isDone()) {
+            EXPECT_LE(before, 0.9f);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        t.Step(0.25);
+    }
+    ASSERT_TRUE(load->isDone());
+    EXPECT_FALSE(load->failed());
+    EXPECT_EQ(load->progress(), 1.0f);
+    EXPECT_TRUE(t.world.Find("A"));
+    EXPECT_FALSE(t.world.Find("C"));
+}
+
+}  // namespace

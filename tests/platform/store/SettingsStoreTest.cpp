@@ -1,0 +1,317 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <ctime>
+#include <fstream>
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <random>
+#include <sstream>
+#include <thread>
+#include <vector>
+
+#include "platform/core/Log.h"
+#include "platform/store/SettingsStore.h"
+
+namespace ib {
+namespace {
+namespace fs = std::filesystem;
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+void WriteFile(const fs::path& path, const std::string& text) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+std::vector<std::string> Entries(const fs::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+class SettingsStoreTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "ib-store-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern;
+        file_ = dir_ / "settings.json";
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    fs::path dir_;
+    fs::path file_;
+};
+
+TEST_F(SettingsStoreTest, ValuesSurviveFlushAndReload) {
+    const std::map<std::string, SettingsStore::Value> values = {
+        {"level", int64_t{3}},
+        {"offset", int64_t{-17}},
+        {"lowest", std::numeric_limits<int64_t>::min()},
+        {"highest", std::numeric_limits<int64_t>::max()},
+        {"name", std::string("Ironback")},
+        {"blank", std::string()},
+        {"escaped", std::string("say \"hi\"\\\n\ttab")},
+        {"unicode", std::string("Größe \u2713")},
+        {"digits", std::string("42")},  // a text that looks like a number stays a text
+        {"", int64_t{7}},
+    };
+    const fs::path file = dir_ / "nested" / "deeper" / "settings.json";  // folders made on flush
+    SettingsStore store(file);
+    for (const auto& [key, value] : values) {
+        if (const auto* i = std::get_if<int64_t>(&value))
+            store.SetInt(key, *i);
+        else
+            store.SetText(key, std::get<std::string>(value));
+    }
+    ASSERT_TRUE(store.Flush());
+
+    EXPECT_EQ(SettingsStore(file).values(), values);
+    struct stat st {};
+    ASSERT_EQ(::stat(file.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+    EXPECT_EQ(Entries(file.parent_path()), std::vector<std::string>{"settings.json"});  // no temp left
+
+    // Other tools read this file: ints are JSON integers, texts JSON strings.
+    const auto doc = nlohmann::json::parse(ReadFile(file));
+    EXPECT_EQ(doc.at("level"), nlohmann::json(3));
+    EXPECT_TRUE(doc.at("level").is_number_integer());
+    EXPECT_EQ(doc.at("digits"), nlohmann::json("42"));
+}
+
+TEST_F(SettingsStoreTest, ReadsGiveDefaultsForMissingKeysAndTheOtherKind) {
+    SettingsStore store;
+    store.SetInt("count", 5);
+    store.SetText("title", "t");
+    store.SetInt("switched", 1);
+    store.SetText("switched", "now a text");  // a later set of the other kind replaces the value
+
+    struct Case {
+        std::string key;
+        int64_t wantInt;
+        std::string wantText;
+    };
+    for (const Case& c : std::vector<Case>{{"missing", 42, "dflt"},
+                                           {"count", 5, "dflt"},
+                                           {"title", 42, "t"},
+                                           {"switched", 42, "now a text"}}) {
+        SCOPED_TRACE(c.key);
+        EXPECT_EQ(store.GetInt(c.key, 42), c.wantInt);
+        EXPECT_EQ(store.GetText(c.key, "dflt"), c.wantText);
+    }
+    EXPECT_FALSE(store.HasKey("missing"));
+    EXPECT_TRUE(store.HasKey("title"));
+}
+
+TEST_F(SettingsStoreTest, DeletionsArePersisted) {
+    {
+        SettingsStore store(file_);
+        store.SetInt("keep", 1);
+        store.SetInt("drop", 2);
+        store.DeleteKey("drop");
+        store.DeleteKey("never-there");
+        ASSERT_TRUE(store.Flush());
+    }
+    {
+        SettingsStore store(file_);
+        EXPECT_FALSE(store.HasKey("drop"));
+        EXPECT_EQ(store.GetInt("keep"), 1);
+        store.DeleteAll();
+        ASSERT_TRUE(store.Flush());
+    }
+    LogCapture cap;
+    EXPECT_TRUE(SettingsStore(file_).values().empty());
+    EXPECT_EQ(cap.Count(LogLevel::Warn), 0u);  // an emptied store is a valid file, not a corrupt one
+}
+
+TEST_F(SettingsStoreTest, InMemoryStoreCountsFlushesAndWritesNothing) {
+    SettingsStore store;
+    store.SetInt("level", 2);
+    EXPECT_TRUE(store.Flush());
+    EXPECT_TRUE(store.Flush());
+    EXPECT_EQ(store.flushCount(), 2);
+    EXPECT_TRUE(store.file().empty());
+    EXPECT_EQ(store.GetInt("level"), 2);
+}
+
+TEST_F(SettingsStoreTest, CorruptFileIsSetAsideAndDefaultsApply) {
+    struct Case {
+        const char* name;
+        std::string content;
+    };
+    const std::vector<Case> cases = {
+        {"not JSON", "{level: 3"},
+        {"trailing garbage", R"({"level": 3} x)"},
+        {"JSON array", "[1, 2, 3]"},
+        {"bare string", R"("level")"},
+        {"float", R"({"level": 1.5})"},
+        {"bool", R"({"fullscreen": true})"},
+        {"null", R"({"name": null})"},
+        {"nested", R"({"video": {"width": 1280}})"},
+        {"one bad among good", R"({"level": 3, "scale": 0.5})"},
+        {"integer out of range", R"({"level": 9223372036854775808})"},
+        {"empty file", ""},
+    };
+    for (size_t n = 0; n < cases.size(); ++n) {
+        const Case& c = cases[n];
+        SCOPED_TRACE(c.name);
+        const fs::path dir = dir_ / std::to_string(n);
+        const fs::path file = dir / "settings.json";
+        WriteFile(file, c.content);
+
+        const auto before = std::time(nullptr);
+        LogCapture cap;
+        SettingsStore store(file);
+        const auto after = std::time(nullptr);
+        EXPECT_EQ(cap.Count(LogLevel::Warn), 1u);
+        EXPECT_TRUE(cap.Contains(file.string()));
+        EXPECT_TRUE(cap.Contains("set aside"));
+        EXPECT_TRUE(store.values().empty());
+        EXPECT_EQ(store.GetInt("level", 9), 9);
+
+        const auto names = Entries(dir);
+        ASSERT_EQ(names.size(), 1u);
+        const std::string prefix = "settings.json.corrupt-";
+        ASSERT_EQ(names[0].rfind(prefix, 0), 0u) << names[0];
+        const auto stamp = std::stoll(names[0].substr(prefix.size()));
+        // A second of slack: time() reads a coarse clock that lags the precise one.
+        EXPECT_GE(stamp, before - 1);
+        EXPECT_LE(stamp, after + 1);
+        EXPECT_EQ(ReadFile(dir / names[0]), c.content);  // moved, not rewritten
+
+        store.SetInt("level", 4);
+        ASSERT_TRUE(store.Flush());
+        LogCapture reloadCap;
+        EXPECT_EQ(SettingsStore(file).GetInt("level"), 4);
+        EXPECT_EQ(reloadCap.Count(LogLevel::Warn), 0u);
+    }
+}
+
+// Everything the crashing writer stores is derived from i, so a reader can tell a torn state.
+std::string TextFor(int64_t i) {
+    std::string text = std::to_string(i) + ":";
+    text.resize(static_cast<size_t>(i % 50) + 100, static_cast<char>('a' + i % 26));
+    return text;
+}
+
+[[noreturn]] void FlushForever(const fs::path& file) {
+    SettingsStore store(file);
+    for (int64_t i = 1;; ++i) {
+        store.SetInt("counter", i);
+        store.SetInt("double", 2 * i);
+        store.SetText("text", TextFor(i));
+        if (!store.Flush()) ::_exit(3);  // the parent sees a plain exit instead of its SIGKILL
+    }
+}
+
+TEST_F(SettingsStoreTest, KilledWriterNeverLeavesATornFile) {
+    std::mt19937 rng(20261222);
+    std::uniform_int_distribution<int> pauseUs(0, 3000);
+    bool written = false;
+    for (int round = 0; round < 200; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) FlushForever(file_);
+
+        std::this_thread::sleep_for(std::chrono::microseconds(pauseUs(rng)));
+        const int killed = ::kill(child, SIGKILL);
+        int status = 0;
+        const pid_t waited = ::waitpid(child, &status, 0);
+        ASSERT_EQ(killed, 0);
+        ASSERT_EQ(waited, child);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "writer failed, status " << status;
+
+        LogCapture cap;
+        SettingsStore loaded(file_);
+        ASSERT_EQ(cap.Count(LogLevel::Warn), 0u);
+        if (loaded.values().empty()) {
+            ASSERT_FALSE(written) << "a file that was written once must never disappear";
+            continue;
+        }
+        written = true;
+        const int64_t i = loaded.GetInt("counter");
+        ASSERT_GE(i, 1);
+        ASSERT_EQ(loaded.values().size(), 3u);
+        ASSERT_EQ(loaded.GetInt("double"), 2 * i);
+        ASSERT_EQ(loaded.GetText("text"), TextFor(i));
+    }
+    EXPECT_TRUE(written) << "no flush ever completed, so nothing was checked";
+    for (const auto& name : Entries(dir_)) EXPECT_EQ(name.find(".corrupt-"), std::string::npos) << name;
+}
+
+TEST_F(SettingsStoreTest, FailedFlushWarnsAndKeepsValues) {
+    const fs::path blocker = dir_ / "blocker";
+    WriteFile(blocker, "a file, not a folder");
+    const fs::path file = blocker / "settings.json";
+
+    LogCapture cap;
+    SettingsStore store(file);
+    EXPECT_EQ(cap.Count(LogLevel::Warn), 0u);  // nothing there to load is a first run
+    store.SetInt("level", 5);
+    store.SetText("name", "x");
+    EXPECT_FALSE(store.Flush());
+    EXPECT_EQ(cap.Count(LogLevel::Warn), 1u);
+    EXPECT_TRUE(cap.Contains(file.string()));
+    EXPECT_TRUE(cap.Contains(std::generic_category().message(ENOTDIR)));
+    EXPECT_EQ(store.flushCount(), 1);
+    EXPECT_EQ(store.GetInt("level"), 5);
+    EXPECT_EQ(store.GetText("name"), "x");
+    EXPECT_EQ(ReadFile(blocker), "a file, not a folder");
+}
+
+// Sets or clears an environment variable for one scope.
+class EnvGuard {
+  public:
+    EnvGuard(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        if (value)
+            ::setenv(name, value, 1);
+        else
+            ::unsetenv(name);
+    }
+    ~EnvGuard() {
+        if (old_)
+            ::setenv(name_, old_->c_str(), 1);
+        else
+            ::unsetenv(name_);
+    }
+    EnvGuard(const EnvGuard&) = delete;
+    EnvGuard& operator=(const EnvGuard&) = delete;
+
+  private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+TEST_F(SettingsStoreTest, DefaultFileFollowsXdgDataHome) {
+    struct Case {
+        const char* xdg;
+        const char* want;
+    };
+    for (const Case& c : std::vector<Case>{{"/srv/data", "/srv/data/ironback/settings.json"},
+                                           {"", "/home/player/.local/share/ironback/settings.json"},
+                                           {nullptr, "/home/player/.local/share/ironback/settings.json"}}) {
+        SCOPED_TRACE(c.xdg ? c.xdg : "(unset)");
+        EnvGuard home("HOME", "/home/player");
+        EnvGuard xdg("XDG_DATA_HOME", c.xdg);
+        EXPECT_EQ(SettingsStore::DefaultFile(), fs::path(c.want));
+    }
+}
+
+}  // namespace
+}  // namespace ib
