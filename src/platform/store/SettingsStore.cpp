@@ -130,10 +130,12 @@ std::string SettingsStore::GetText(const std::string& key, const std::string& de
 
 void SettingsStore::SetInt(const std::string& key, int64_t value) {
     values_[key] = value;
+    if (recording_) operations_.push_back("SetInt " + key + "=" + std::to_string(value));
 }
 
 void SettingsStore::SetText(const std::string& key, const std::string& value) {
     values_[key] = value;
+    if (recording_) operations_.push_back("SetText " + key + "=" + value);
 }
 
 bool SettingsStore::HasKey(const std::string& key) const {
@@ -142,10 +144,12 @@ bool SettingsStore::HasKey(const std::string& key) const {
 
 void SettingsStore::DeleteKey(const std::string& key) {
     values_.erase(key);
+    if (recording_) operations_.push_back("DeleteKey " + key);
 }
 
 void SettingsStore::DeleteAll() {
     values_.clear();
+    if (recording_) operations_.push_back("DeleteAll");
 }
 
 void SettingsStore::Load() {
@@ -186,6 +190,7 @@ void SettingsStore::Load() {
 
 bool SettingsStore::Flush() {
     ++flushCount_;
+    if (recording_) operations_.push_back("Flush");
     if (file_.empty()) return true;
 
     auto fail = [this](int err) {

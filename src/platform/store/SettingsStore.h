@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <variant>
+#include <vector>
 
 namespace ib {
 
@@ -43,6 +44,13 @@ public:
     /// The backing file; empty for an in-memory store.
     const std::filesystem::path& file() const { return file_; }
 
+    /// Records every write, delete and flush in order ("SetInt level=4", "Flush"), for tests.
+    void RecordOperations(bool on) {
+        recording_ = on;
+        operations_.clear();
+    }
+    const std::vector<std::string>& operations() const { return operations_; }
+
     using Value = std::variant<int64_t, std::string>;
     /// Every key and value, in key order (for dumps and tests).
     const std::map<std::string, Value>& values() const { return values_; }
@@ -52,6 +60,8 @@ private:
     std::filesystem::path file_;
     std::map<std::string, Value> values_;
     int flushCount_ = 0;
+    bool recording_ = false;
+    std::vector<std::string> operations_;
 };
 
 }  // namespace ib
