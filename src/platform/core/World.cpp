@@ -233,7 +233,7 @@ void World::FlushDestroys() {
 
 void World::Clear() {
     if (inFrame_) throw std::logic_error("the world cannot be cleared inside a frame");
-    for (auto& s : services_) s.service->BeforeClear(*this);
+    for (size_t i = 0; i < services_.size(); ++i) services_[i].service->BeforeClear(*this);  // services may be added meanwhile
     for (int round = 0; round < kMaxTeardownRounds && !roots_.empty(); ++round) {
         std::vector<std::unique_ptr<Entity>> doomed;
         doomed.swap(roots_);
@@ -261,6 +261,30 @@ std::vector<Entity*> World::roots() const {
     for (const auto& r : roots_)
         if (r->alive()) out.push_back(r.get());
     return out;
+}
+
+uint64_t World::StateHash() const {
+    uint64_t h = 1469598103934665603ull;  // FNV-1a
+    auto mix = [&h](const void* data, size_t n) {
+        auto* p = static_cast<const unsigned char*>(data);
+        for (size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
+    };
+    auto mixFloat = [&](float v) {
+        int64_t q = static_cast<int64_t>(std::llround(static_cast<double>(v) * 1e4));
+        mix(&q, sizeof q);
+    };
+    VisitAll([&](Entity& e) {
+        mix(e.name().data(), e.name().size());
+        bool active = e.activeInHierarchy();
+        mix(&active, sizeof active);
+        Vec3 p = e.transform().localPosition();
+        Quat q = e.transform().localRotation();
+        for (float v : {p.x, p.y, p.z, q.w, q.x, q.y, q.z}) mixFloat(v);
+        return false;
+    });
+    int64_t t = static_cast<int64_t>(std::llround(clock_.time * 1e6));
+    mix(&t, sizeof t);
+    return h;
 }
 
 size_t World::entityCount() const {
@@ -379,7 +403,7 @@ void World::Step(double realDt) {
     c.delta = static_cast<float>(scaled);
     c.time += scaled;
 
-    for (auto& s : services_) s.service->BeginFrame(*this);
+    for (size_t i = 0; i < services_.size(); ++i) services_[i].service->BeginFrame(*this);  // services may be added meanwhile
     RunStarts();
 
     if (c.timeScale > 0) {
@@ -391,7 +415,7 @@ void World::Step(double realDt) {
             c.inFixedStep = true;
             c.delta = c.fixedDelta;
             RunHook(physicsList_, &Behaviour::OnPhysicsStep, "OnPhysicsStep");
-            for (auto& s : services_) s.service->FixedStep(*this, c.fixedDelta);
+            for (size_t i = 0; i < services_.size(); ++i) services_[i].service->FixedStep(*this, c.fixedDelta);  // services may be added meanwhile
             c.inFixedStep = false;
             c.delta = static_cast<float>(scaled);
             ++steps;
@@ -402,14 +426,14 @@ void World::Step(double realDt) {
     }
 
     RunHook(frameList_, &Behaviour::OnFrame, "OnFrame");
-    for (auto& s : services_) s.service->AfterFrame(*this);
+    for (size_t i = 0; i < services_.size(); ++i) services_[i].service->AfterFrame(*this);  // services may be added meanwhile
     RunTimers();
     RunSequences();
     RunHook(lateList_, &Behaviour::OnLateFrame, "OnLateFrame");
     FlushDestroys();
     inFrame_ = false;
-    for (auto& s : services_) s.service->EndFrame(*this);
-    for (auto& s : services_) s.service->Render(*this);
+    for (size_t i = 0; i < services_.size(); ++i) services_[i].service->EndFrame(*this);  // services may be added meanwhile
+    for (size_t i = 0; i < services_.size(); ++i) services_[i].service->Render(*this);  // services may be added meanwhile
 }
 
 // --- Scheduled calls ----------------------------------------------------------------------------

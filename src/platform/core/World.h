@@ -137,6 +137,10 @@ public:
     size_t runningSequenceCount() const;
     size_t scheduledCallCount() const { return calls_.size(); }
 
+    /// A hash of the simulation state: every live entity's path, active flag and pose (quantised to
+    /// 1e-4), in hierarchy order, and game time. Equal runs give equal hashes.
+    uint64_t StateHash() const;
+
     /// Number of live entities (for tests and dumps).
     size_t entityCount() const;
 

@@ -1,0 +1,38 @@
+#pragma once
+// A top-down map that follows one entity (the player). The map is north-up: its u axis is world +x,
+// its v axis world +z, and the followed entity sits at the centre. The renderer reads `height`,
+// `size` and the icons; this component holds no visuals itself.
+
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/math/Math.h"
+
+namespace ib {
+
+class Entity;
+class MapIcon;
+
+class Minimap : public Component {
+public:
+    Ref<Entity> target;  // the entity the map follows
+    float height = 50;   // the map camera's height above the target [world units]
+    float size = 60;     // the width and depth of ground the map shows [world units, > 0]
+
+    /// Follows `entity` from now on.
+    void Follow(Entity& entity) { target = Ref<Entity>(entity); }
+
+    /// The icons on the map: MapIcons that are enabled on active entities in this world and not yet
+    /// removed. Icons removed with MapIcon::Remove() stay listed until the end of that frame. The
+    /// list is owned by the world and valid until the next frame; no allocation.
+    const std::vector<Ref<MapIcon>>& icons() const;
+
+    /// Where world point `world` falls on the map, in [0, 1]² (0.5, 0.5 = the target; points off
+    /// the map are clamped to its edge). Throws MissingReference without a target.
+    Vec2 WorldToMap(Vec3 world) const;
+    /// Whether `world` lies on the map (inside the `size` square around the target).
+    bool IsOnMap(Vec3 world) const;
+};
+
+}  // namespace ib
