@@ -1,0 +1,274 @@
+#include "platform/anim/Animator.h"
+
+#include <cmath>
+#include <stdexcept>
+
+#include "platform/anim/AnimatorController.h"
+#include "platform/core/Entity.h"
+#include "platform/core/Log.h"
+#include "platform/core/Reflection.h"
+#include "platform/core/World.h"
+
+namespace ib {
+namespace {
+const bool reflected = [] {
+    Reflect<Animator>()
+        .Asset("controller", &Animator::controller, "animators")
+        .Field("speed", &Animator::speed)
+        .Field("moveTransform", &Animator::moveTransform)
+        .Call("Play", &Animator::PlayState)
+        .Call("SetTrigger", &Animator::Trigger);
+    return true;
+}();
+
+const std::string kEmpty;
+
+bool Holds(const AnimatorCondition& c, float v) {
+    switch (c.op) {
+        case AnimatorConditionOp::True: return v != 0;
+        case AnimatorConditionOp::False: return v == 0;
+        case AnimatorConditionOp::Greater: return v > c.value;
+        case AnimatorConditionOp::Less: return v < c.value;
+        case AnimatorConditionOp::Equals: return v == c.value;
+        case AnimatorConditionOp::NotEquals: return v != c.value;
+    }
+    return false;
+}
+
+float Phase(const AnimatorState& s, float time) {
+    float n = time / s.length;
+    if (s.loop) return n - std::floor(n);
+    return Math::Clamp01(n);
+}
+}  // namespace
+
+void Animator::OnFrame() { Advance(world().clock().delta); }
+
+void Animator::Ensure() const {
+    if (loadTried_ && loadedName_ == controller) return;
+    loadTried_ = true;
+    loadedName_ = controller;
+    asset_.reset();
+    if (!controller.empty()) {
+        try {
+            asset_ = AnimatorController::Find(controller);
+        } catch (const std::exception& e) {
+            Log::Error("Animator on " + entity().Path() + ": " + e.what());
+        }
+    }
+    Reset();
+}
+
+void Animator::Reset() const {
+    values_.clear();
+    layers_.clear();
+    if (!asset_) return;
+    for (const auto& p : asset_->parameters) values_.push_back(p.defaultValue);
+    for (const auto& l : asset_->layers) {
+        LayerRun run;
+        run.state = l.defaultState;
+        layers_.push_back(run);
+    }
+}
+
+void Animator::SetController(std::shared_ptr<const AnimatorController> asset) {
+    asset_ = std::move(asset);
+    loadTried_ = true;
+    loadedName_ = controller;
+    Reset();
+}
+
+const AnimatorController* Animator::controllerAsset() const {
+    Ensure();
+    return asset_.get();
+}
+
+int Animator::Parameter(std::string_view name) const {
+    Ensure();
+    if (!asset_) return -1;
+    int i = asset_->FindParameter(name);
+    if (i < 0) throw std::out_of_range("animator " + asset_->name + " has no parameter \"" + std::string(name) + "\"");
+    return i;
+}
+
+void Animator::SetBool(std::string_view name, bool value) {
+    if (int i = Parameter(name); i >= 0) values_[static_cast<size_t>(i)] = value ? 1.f : 0.f;
+}
+void Animator::SetFloat(std::string_view name, float value) {
+    if (int i = Parameter(name); i >= 0) values_[static_cast<size_t>(i)] = value;
+}
+void Animator::SetInt(std::string_view name, int value) {
+    if (int i = Parameter(name); i >= 0) values_[static_cast<size_t>(i)] = static_cast<float>(value);
+}
+void Animator::SetTrigger(std::string_view name) { SetBool(name, true); }
+void Animator::ResetTrigger(std::string_view name) { SetBool(name, false); }
+bool Animator::GetBool(std::string_view name) const {
+    int i = Parameter(name);
+    return i >= 0 && values_[static_cast<size_t>(i)] != 0;
+}
+float Animator::GetFloat(std::string_view name) const {
+    int i = Parameter(name);
+    return i >= 0 ? values_[static_cast<size_t>(i)] : 0.f;
+}
+int Animator::GetInt(std::string_view name) const {
+    int i = Parameter(name);
+    return i >= 0 ? static_cast<int>(std::lround(values_[static_cast<size_t>(i)])) : 0;
+}
+
+int Animator::ResolveLayer(std::string_view state, int layer, int& stateIndex) const {
+    Ensure();
+    if (!asset_) return -1;
+    if (layer >= 0) {
+        stateIndex = asset_->layers.at(static_cast<size_t>(layer)).FindState(state);
+        if (stateIndex >= 0) return layer;
+    } else {
+        for (size_t l = 0; l < asset_->layers.size(); ++l) {
+            stateIndex = asset_->layers[l].FindState(state);
+            if (stateIndex >= 0) return static_cast<int>(l);
+        }
+    }
+    throw std::out_of_range("animator " + asset_->name + " has no state \"" + std::string(state) + "\"" +
+                            (layer >= 0 ? " in layer " + std::to_string(layer) : std::string()));
+}
+
+void Animator::Start(LayerRun& run, int to, float duration) {
+    if (duration <= 0) {
+        run.state = to;
+        run.time = 0;
+        run.next = -1;
+        return;
+    }
+    if (run.next >= 0) {  // a fade interrupted by another: jump to its target, then fade on from there
+        run.state = run.next;
+        run.time = run.nextTime;
+    }
+    run.next = to;
+    run.nextTime = 0;
+    run.fadeDuration = duration;
+    run.fadeElapsed = 0;
+}
+
+void Animator::Play(std::string_view state, int layer) {
+    int s = -1;
+    int l = ResolveLayer(state, layer, s);
+    if (l >= 0) Start(layers_[static_cast<size_t>(l)], s, 0);
+}
+
+void Animator::CrossFade(std::string_view state, float duration, int layer) {
+    int s = -1;
+    int l = ResolveLayer(state, layer, s);
+    if (l >= 0) Start(layers_[static_cast<size_t>(l)], s, duration);
+}
+
+void Animator::Advance(float dt) {
+    travelDelta_ = Vec3(0, 0, 0);
+    Ensure();
+    if (!asset_ || !(dt > 0)) return;
+    dt *= speed > 0 ? speed : 0;
+    if (dt <= 0) return;
+    float travel = 0;
+    for (size_t l = 0; l < layers_.size(); ++l) {
+        LayerRun& run = layers_[l];
+        const AnimatorLayer& layer = asset_->layers[l];
+        float speedNow = layer.states[static_cast<size_t>(run.state)].travelSpeed;
+        run.time += dt;
+        if (run.next >= 0) {
+            float w = Math::Clamp01(run.fadeElapsed / run.fadeDuration);
+            speedNow += (layer.states[static_cast<size_t>(run.next)].travelSpeed - speedNow) * w;
+            run.nextTime += dt;
+            run.fadeElapsed += dt;
+            if (run.fadeElapsed >= run.fadeDuration) {
+                run.state = run.next;
+                run.time = run.nextTime;
+                run.next = -1;
+            }
+        }
+        travel += speedNow * dt;
+        Evaluate(l);
+    }
+    if (travel != 0) {
+        travelDelta_ = transform().forward() * travel;
+        if (moveTransform) transform().SetPosition(transform().position() + travelDelta_);
+    }
+}
+
+void Animator::Evaluate(size_t l) {
+    LayerRun& run = layers_[l];
+    const AnimatorLayer& layer = asset_->layers[l];
+    for (const AnimatorTransition& t : layer.transitions) {
+        if (t.from >= 0) {
+            if (run.next >= 0 || t.from != run.state) continue;  // state transitions wait for the fade
+        } else if (t.to == (run.next >= 0 ? run.next : run.state)) {
+            continue;  // "any state" never restarts the state it leads to
+        }
+        if (t.exitTime >= 0 && run.time / layer.states[static_cast<size_t>(run.state)].length < t.exitTime) continue;
+        bool holds = true;
+        for (const AnimatorCondition& c : t.conditions)
+            if (!Holds(c, values_[static_cast<size_t>(c.parameter)])) {
+                holds = false;
+                break;
+            }
+        if (!holds) continue;
+        for (const AnimatorCondition& c : t.conditions)
+            if (asset_->parameters[static_cast<size_t>(c.parameter)].type == AnimatorParameterType::Trigger)
+                values_[static_cast<size_t>(c.parameter)] = 0;
+        Start(run, t.to, t.duration);
+        return;  // one transition per layer and frame
+    }
+}
+
+int Animator::layerCount() const {
+    Ensure();
+    return static_cast<int>(layers_.size());
+}
+
+const Animator::LayerRun& Animator::Run(int layer) const {
+    Ensure();
+    return layers_.at(static_cast<size_t>(layer));
+}
+
+const std::string& Animator::CurrentStateName(int layer) const {
+    Ensure();
+    if (!asset_) return kEmpty;
+    return asset_->layers.at(static_cast<size_t>(layer)).states[static_cast<size_t>(Run(layer).state)].name;
+}
+
+const std::string& Animator::NextStateName(int layer) const {
+    Ensure();
+    if (!asset_) return kEmpty;
+    const LayerRun& run = Run(layer);
+    if (run.next < 0) return kEmpty;
+    return asset_->layers.at(static_cast<size_t>(layer)).states[static_cast<size_t>(run.next)].name;
+}
+
+bool Animator::IsInTransition(int layer) const {
+    Ensure();
+    return asset_ && Run(layer).next >= 0;
+}
+
+float Animator::NormalizedTime(int layer) const {
+    Ensure();
+    if (!asset_) return 0;
+    const LayerRun& run = Run(layer);
+    return run.time / asset_->layers.at(static_cast<size_t>(layer)).states[static_cast<size_t>(run.state)].length;
+}
+
+AnimatorPose Animator::Pose(int layer) const {
+    AnimatorPose p;
+    Ensure();
+    if (!asset_) return p;
+    const LayerRun& run = Run(layer);
+    const AnimatorLayer& l = asset_->layers.at(static_cast<size_t>(layer));
+    const AnimatorState& s = l.states[static_cast<size_t>(run.state)];
+    p.pose = s.pose;
+    p.phase = Phase(s, run.time);
+    if (run.next >= 0) {
+        const AnimatorState& n = l.states[static_cast<size_t>(run.next)];
+        p.nextPose = n.pose;
+        p.nextPhase = Phase(n, run.nextTime);
+        p.blend = Math::Clamp01(run.fadeElapsed / run.fadeDuration);
+    }
+    return p;
+}
+
+}  // namespace ib

@@ -1,0 +1,24 @@
+#pragma once
+// The ears of the scene, on the main camera; and the global controls every source obeys: the pause
+// (for pause menus) and the master volume. Sounds are mixed without direction for now, so a scene
+// without a listener sounds the same; a listener only makes sure the audio service is running.
+
+#include "platform/core/Behaviour.h"
+
+namespace ib {
+
+class AudioListener : public Behaviour {
+public:
+    /// Makes sure the world's AudioService runs.
+    void OnEnable() override;
+
+    /// Holds every source where it is (positions stop; isPlaying stays true) or lets them go on.
+    /// Process-wide; it survives scene loads.
+    static void SetPaused(bool paused);
+    static bool paused();
+    /// Master gain [0, 1], process-wide.
+    static void SetVolume(float volume);
+    static float volume();
+};
+
+}  // namespace ib

@@ -1,0 +1,159 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioListener.h"
+#include "platform/audio/AudioService.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/NullAudioBackend.h"
+#include "support/TestWorld.h"
+
+using namespace ib;
+
+namespace {
+
+// A constant-level clip: its mix peak is `level` times the source's volume.
+std::shared_ptr<const AudioClip> Tone(double seconds, float level = 0.5f, int rate = 8000) {
+    std::vector<int16_t> s(static_cast<size_t>(seconds * rate), static_cast<int16_t>(level * 32768));
+    return AudioClip::FromSamples("tone", rate, 1, std::move(s));
+}
+
+class AudioSourceTest : public ::testing::Test {
+protected:
+    AudioSourceTest() : entity(t.Create("Speaker")), src(entity.AddComponent<AudioSource>()) {
+        src.SetClip(Tone(1.0));
+    }
+    ~AudioSourceTest() override { AudioListener::SetPaused(false); }
+    float Peak() const { return t.world.GetService<AudioService>()->lastPeak(); }
+
+    test::TestWorld t;
+    Entity& entity;
+    AudioSource& src;
+};
+
+TEST_F(AudioSourceTest, TheFirstSourceAddsTheServiceWithTheNullBackend) {
+    AudioService* service = t.world.GetService<AudioService>();
+    ASSERT_NE(service, nullptr);
+    EXPECT_STREQ(service->backend().name(), "null");
+    EXPECT_EQ(service->sourceCount(), 1u);
+    t.Step(0.25);
+    EXPECT_EQ(static_cast<NullAudioBackend&>(service->backend()).framesSubmitted(), 12000u);
+}
+
+TEST_F(AudioSourceTest, NonLoopingStopsAtItsEndAndLoopingWraps) {
+    src.Play();
+    t.Step(0.25, 3);
+    EXPECT_TRUE(src.isPlaying());
+    EXPECT_DOUBLE_EQ(src.time(), 0.75);
+    EXPECT_NEAR(Peak(), 0.5f, 1e-4f);
+    t.Step(0.25);
+    EXPECT_FALSE(src.isPlaying());
+    EXPECT_DOUBLE_EQ(src.time(), 0);
+    t.Step(0.25);
+    EXPECT_EQ(Peak(), 0.f);
+
+    src.loop = true;
+    src.Play();
+    t.Step(0.25, 5);
+    EXPECT_TRUE(src.isPlaying());
+    EXPECT_DOUBLE_EQ(src.time(), 0.25);
+}
+
+TEST_F(AudioSourceTest, AdvancesInRealTimeAtTheSourcesPitch) {
+    t.world.SetTimeScale(0);  // a pause menu that only freezes the game keeps its music going
+    src.Play();
+    t.Step(0.25);
+    EXPECT_DOUBLE_EQ(src.time(), 0.25);
+    src.pitch = 2;
+    t.Step(0.25);
+    EXPECT_DOUBLE_EQ(src.time(), 0.75);
+}
+
+TEST_F(AudioSourceTest, PlayRestartsFromTheStart) {
+    src.Play();
+    t.Step(0.5);
+    src.Play();
+    EXPECT_DOUBLE_EQ(src.time(), 0);
+    EXPECT_TRUE(src.isPlaying());
+}
+
+TEST_F(AudioSourceTest, OneShotsLayerOverPlayWithoutInterruptingIt) {
+    src.Play();
+    t.Step(0.25);
+    src.PlayOneShot(Tone(0.25, 0.25f));
+    src.PlayOneShot(Tone(0.25, 0.125f));
+    t.Step(0.25);
+    EXPECT_NEAR(Peak(), 0.875f, 1e-4f) << "main and both shots in one mix";
+    EXPECT_DOUBLE_EQ(src.time(), 0.5) << "the main sound went on";
+    t.Step(0.25);
+    EXPECT_NEAR(Peak(), 0.5f, 1e-4f) << "the shots ended, the main sound did not";
+    EXPECT_TRUE(src.isPlaying());
+
+    src.Stop();
+    src.PlayOneShot(Tone(0.5));
+    EXPECT_TRUE(src.isPlaying()) << "a one-shot alone counts as playing";
+    EXPECT_DOUBLE_EQ(src.time(), 0) << "but has no main position";
+}
+
+TEST_F(AudioSourceTest, GlobalPauseHoldsEverySourceInSilence) {
+    src.Play();
+    t.Step(0.25);
+    AudioListener::SetPaused(true);
+    EXPECT_TRUE(AudioListener::paused());
+    t.Step(0.25, 8);
+    EXPECT_TRUE(src.isPlaying());
+    EXPECT_DOUBLE_EQ(src.time(), 0.25);
+    EXPECT_EQ(Peak(), 0.f);
+    AudioListener::SetPaused(false);
+    t.Step(0.25);
+    EXPECT_DOUBLE_EQ(src.time(), 0.5);
+    EXPECT_NEAR(Peak(), 0.5f, 1e-4f);
+}
+
+TEST_F(AudioSourceTest, DisablingOrDeactivatingSilencesAndPlayOnEnableRestarts) {
+    Entity& root = t.Create("Root");
+    entity.SetParent(&root);
+    struct Case {
+        const char* name;
+        void (*off)(AudioSource&, Entity& root);
+        void (*on)(AudioSource&, Entity& root);
+    };
+    const Case cases[] = {
+        {"component", [](AudioSource& s, Entity&) { s.SetEnabled(false); }, [](AudioSource& s, Entity&) { s.SetEnabled(true); }},
+        {"entity", [](AudioSource& s, Entity&) { s.entity().SetActive(false); }, [](AudioSource& s, Entity&) { s.entity().SetActive(true); }},
+        {"parent", [](AudioSource&, Entity& r) { r.SetActive(false); }, [](AudioSource&, Entity& r) { r.SetActive(true); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        src.playOnEnable = false;
+        src.Play();
+        src.PlayOneShot(Tone(1.0));
+        t.Step(0.25);
+        c.off(src, root);
+        EXPECT_FALSE(src.isPlaying());
+        src.Play();
+        src.PlayOneShot(Tone(1.0));
+        EXPECT_FALSE(src.isPlaying()) << "an inactive source stays silent";
+        t.Step(0.25);
+        EXPECT_EQ(Peak(), 0.f);
+        src.playOnEnable = true;
+        c.on(src, root);
+        EXPECT_TRUE(src.isPlaying());
+        EXPECT_DOUBLE_EQ(src.time(), 0);
+        src.Stop();
+    }
+}
+
+TEST_F(AudioSourceTest, AMissingClipLogsOnceAndStaysSilent) {
+    src.SetClip(nullptr);
+    src.clip = "no_such_sound.wav";
+    src.Play();
+    src.Play();
+    src.PlayOneShot("no_such_sound");
+    EXPECT_FALSE(src.isPlaying());
+    EXPECT_EQ(t.Errors(), 1u);
+    EXPECT_TRUE(t.log.Contains("no_such_sound.wav"));
+}
+
+}  // namespace

@@ -1,0 +1,26 @@
+// ib_sfx: writes the game's sound effects as 16-bit WAV files.
+//   ib_sfx --out build/assets/sounds
+
+#include <CLI/CLI.hpp>
+#include <exception>
+#include <iostream>
+
+#include "SfxRecipes.h"
+
+int main(int argc, char** argv) {
+    CLI::App app{"Synthesises the game's sound effects into WAV files"};
+    std::string out = "assets/sounds";
+    bool quiet = false;
+    app.add_option("-o,--out", out, "Folder to write the .wav files into (created when missing)");
+    app.add_flag("-q,--quiet", quiet, "Print nothing on success");
+    CLI11_PARSE(app, argc, argv);
+    try {
+        auto files = ib::sfx::WriteGameSounds(out);
+        if (!quiet)
+            for (const auto& f : files) std::cout << f.string() << "\n";
+    } catch (const std::exception& e) {
+        std::cerr << "ib_sfx: " << e.what() << "\n";
+        return 1;
+    }
+    return 0;
+}
