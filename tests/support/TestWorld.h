@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Assets.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 
@@ -11,6 +12,9 @@ namespace ib::test {
 
 class TestWorld {
 public:
+    /// Assets come from the build's copy (scenes, generated sounds).
+    TestWorld() { Assets::SetRoot(IB_BUILD_ASSETS_DIR); }
+
     World world;
     LogCapture log;
 
