@@ -124,6 +124,13 @@ public:
     Component* FindComponentByTypeName(std::string_view typeName) const;
     /// The live components, in order.
     std::vector<Component*> components() const;
+    /// Number of component slots, for walking them without a copy (see componentAt).
+    size_t componentCount() const { return components_.size(); }
+    /// The component in slot `i`, or null when it was destroyed; throws std::out_of_range.
+    Component* componentAt(size_t i) const {
+        Component* c = components_.at(i).get();
+        return c->alive() || !world_ ? c : nullptr;
+    }
 
 private:
     friend class World;

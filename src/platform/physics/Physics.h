@@ -1,0 +1,35 @@
+#pragma once
+// Queries on the current world's physics (World::Current()). A world without any collider hits
+// nothing. Rays never hit triggers; they see static colliders where they were at the last physics
+// step (or where they were enabled) and bodies where the last step left them.
+
+#include <limits>
+#include <vector>
+
+#include "platform/core/Layers.h"
+#include "platform/physics/RaycastHit.h"
+
+namespace ib {
+
+class Physics {
+public:
+    static constexpr float kInfinity = std::numeric_limits<float>::infinity();
+
+    /// The closest solid collider along the ray from `origin` along `direction` (any length; zero
+    /// hits nothing) within `maxDistance` [units, >= 0], on a layer in `layerMask`. Fills `hit`.
+    static bool Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit,
+                        float maxDistance = kInfinity, uint32_t layerMask = Layers::DefaultRaycastMask());
+    /// Whether anything is hit (same rules).
+    static bool Raycast(const Vec3& origin, const Vec3& direction, float maxDistance = kInfinity,
+                        uint32_t layerMask = Layers::DefaultRaycastMask());
+    /// Every collider along the ray, nearest first (same rules), into `hits` (cleared first).
+    static size_t RaycastAll(const Vec3& origin, const Vec3& direction, std::vector<RaycastHit>& hits,
+                             float maxDistance = kInfinity,
+                             uint32_t layerMask = Layers::DefaultRaycastMask());
+
+    /// World gravity [units/s²; default (0, -9.81, 0)].
+    static Vec3 gravity();
+    static void SetGravity(const Vec3& g);
+};
+
+}  // namespace ib
