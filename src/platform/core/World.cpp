@@ -75,8 +75,12 @@ void World::AdoptAll(std::vector<std::unique_ptr<Entity>> roots, Entity* parent,
         (parent ? parent->children_ : roots_).push_back(std::move(r));
     }
     if (beforeActivation) beforeActivation();
+    // Every adopted tree is flagged before any hook runs, as one load.
+    std::vector<Entity*> changed;
     for (Entity* e : adopted)
-        if (e->alive()) RefreshActive(*e);
+        if (e->alive()) MarkActive(*e, !parent || parent->activeInHierarchy_, changed);
+    for (Entity* x : changed)
+        if (x->alive() && x->activeInHierarchy_) Activate(*x);
 }
 
 void World::OnAttached(Entity& e, Behaviour& b) {
@@ -90,14 +94,25 @@ void World::RefreshActive(Entity& e) {
     bool parentActive = e.parent_ ? e.parent_->activeInHierarchy_ : true;
     bool now = e.activeSelf_ && parentActive && e.alive();
     if (now == e.activeInHierarchy_) return;
-    e.activeInHierarchy_ = now;
-    if (now)
-        Activate(e);
-    else
-        Deactivate(e);
-    std::vector<Entity*> kids = e.children();
-    for (Entity* ch : kids)
-        if (ch->alive() && ch->parent_ == &e) RefreshActive(*ch);
+    // Flags first, for the whole subtree that changes, so that hooks see every entity that is
+    // switching on as active (a lookup in OnCreate finds a sibling not yet created); hooks after.
+    std::vector<Entity*> changed;
+    MarkActive(e, now, changed);
+    for (Entity* x : changed) {
+        if (!x->alive() || x->activeInHierarchy_ != now) continue;  // a hook switched it back meanwhile
+        if (now)
+            Activate(*x);
+        else
+            Deactivate(*x);
+    }
+}
+
+void World::MarkActive(Entity& e, bool now, std::vector<Entity*>& changed) {
+    bool target = now && e.activeSelf_ && e.alive();
+    if (target == e.activeInHierarchy_) return;
+    e.activeInHierarchy_ = target;
+    changed.push_back(&e);
+    for (auto& ch : e.children_) MarkActive(*ch, target, changed);
 }
 
 void World::Activate(Entity& e) {

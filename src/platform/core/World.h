@@ -180,6 +180,7 @@ private:
     void Register(Entity& e);
     void OnAttached(Entity& e, Behaviour& b);
     void RefreshActive(Entity& e);
+    void MarkActive(Entity& e, bool parentActive, std::vector<Entity*>& changed);
     void Activate(Entity& e);
     void Deactivate(Entity& e);
     void EnableBehaviour(Behaviour& b);

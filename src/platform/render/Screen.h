@@ -1,0 +1,22 @@
+#pragma once
+// The size of the game's screen (the window's drawable area, or the headless frame). One per process;
+// the app sets it from the window and on every resize. Headless it stays 1280×720 unless set.
+
+namespace ib {
+
+class Screen {
+public:
+    static constexpr int kDefaultWidth = 1280;
+    static constexpr int kDefaultHeight = 720;
+
+    /// Width [pixels, >= 1].
+    static int width();
+    /// Height [pixels, >= 1].
+    static int height();
+    /// Width / height.
+    static float aspect();
+    /// Sets the size [pixels]; values below 1 read as 1.
+    static void SetSize(int width, int height);
+};
+
+}  // namespace ib

@@ -1,0 +1,56 @@
+#include "platform/ui/Joystick.h"
+
+#include <cmath>
+
+#include "platform/core/Reflection.h"
+#include "platform/core/World.h"
+#include "platform/input/InputSystem.h"
+
+namespace ib {
+namespace {
+const bool reflected = [] {
+    Reflect<Joystick>()
+        .Field<bool>("interactable", &Joystick::interactable)
+        .Field("horizontalAxis", &Joystick::horizontalAxis)
+        .Field("verticalAxis", &Joystick::verticalAxis)
+        .Field("radius", &Joystick::radius);
+    return true;
+}();
+}  // namespace
+
+void Joystick::Feed(Vec2 v) {
+    value_ = v;
+    VirtualControls& controls = InputSystem::Of(world()).virtualControls();
+    controls.SetAxis(horizontalAxis, v.x);
+    controls.SetAxis(verticalAxis, v.y);
+}
+
+void Joystick::OnPointerDown(int pointer, Vec2 position) {
+    if (held()) return;
+    pointer_ = pointer;
+    center_ = position;
+    Feed({0, 0});
+}
+
+void Joystick::OnPointerDrag(int pointer, Vec2 position) {
+    if (pointer != pointer_) return;
+    float r = (std::isfinite(radius) && radius > 0 ? radius : 100) * canvasScale();
+    Vec2 v = (position - center_) / r;
+    float len = glm::length(v);
+    if (len > 1) v /= len;
+    Feed(v);
+}
+
+void Joystick::OnPointerUp(int pointer, Vec2, bool) {
+    if (pointer != pointer_) return;
+    pointer_ = kNone;
+    Feed({0, 0});
+}
+
+void Joystick::ReleasePointers() {
+    if (!held()) return;
+    pointer_ = kNone;
+    Feed({0, 0});
+}
+
+}  // namespace ib

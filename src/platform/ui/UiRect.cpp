@@ -1,0 +1,48 @@
+#include "platform/ui/UiRect.h"
+
+#include "platform/core/Entity.h"
+#include "platform/core/Reflection.h"
+#include "platform/ui/Canvas.h"
+
+namespace ib {
+namespace {
+const bool reflected = [] {
+    Reflect<UiRect>()
+        .Field("anchorMin", &UiRect::anchorMin)
+        .Field("anchorMax", &UiRect::anchorMax)
+        .Field("pivot", &UiRect::pivot)
+        .Field("sizeDelta", &UiRect::sizeDelta)
+        .Field("anchoredPosition", &UiRect::anchoredPosition);
+    return true;
+}();
+
+// The rect of `e` in its canvas's reference pixels; `canvas` is left null when there is none.
+Rect Layout(const Entity& e, const Canvas*& canvas) {
+    if (Canvas* c = e.GetComponent<Canvas>().Get()) {
+        canvas = c;
+        return {{0, 0}, c->size()};
+    }
+    if (!e.parent()) return {};
+    Rect parent = Layout(*e.parent(), canvas);
+    if (!canvas) return {};
+    if (UiRect* r = e.GetComponent<UiRect>().Get()) return r->ComputeRect(parent);
+    return parent;
+}
+}  // namespace
+
+Rect UiRect::ComputeRect(const Rect& parent) const {
+    Vec2 ps = parent.size();
+    Vec2 aMin = parent.min + anchorMin * ps;
+    Vec2 aMax = parent.min + anchorMax * ps;
+    Vec2 size = (aMax - aMin) + sizeDelta;
+    Vec2 pivotAt = aMin + (aMax - aMin) * pivot + anchoredPosition;
+    return {pivotAt - size * pivot, pivotAt + size * (Vec2(1, 1) - pivot)};
+}
+
+Rect UiRect::ScreenRectOf(const Entity& entity) {
+    const Canvas* canvas = nullptr;
+    Rect r = Layout(entity, canvas);
+    return canvas ? r.Scaled(canvas->scaleFactor()) : Rect{};
+}
+
+}  // namespace ib

@@ -1,0 +1,34 @@
+#pragma once
+// The layout of one UI element inside its parent's rect, in reference pixels (see Canvas):
+// the anchors mark fractions of the parent's rect [0, 1]; the element's size is the span between the
+// anchors plus `sizeDelta` (so with both anchors at one point, sizeDelta is the size); the pivot, a
+// fraction of the element's own rect, sits at the anchors' pivot-weighted point plus
+// `anchoredPosition`. An element without a UiRect fills its parent.
+
+#include "platform/core/Component.h"
+#include "platform/math/Math.h"
+#include "platform/ui/Rect.h"
+
+namespace ib {
+
+class Entity;
+
+class UiRect : public Component {
+public:
+    Vec2 anchorMin{0.5f, 0.5f};
+    Vec2 anchorMax{0.5f, 0.5f};
+    Vec2 pivot{0.5f, 0.5f};
+    /// Size beyond the anchors' span [reference pixels].
+    Vec2 sizeDelta{100, 100};
+    /// Pivot offset from the anchors' point [reference pixels].
+    Vec2 anchoredPosition{0, 0};
+
+    /// This element's rect, given its parent's (both in the same units).
+    Rect ComputeRect(const Rect& parent) const;
+
+    /// The rect of `entity` on the screen [pixels, y up]: laid out from its nearest canvas down.
+    /// Empty (containing nothing) when no canvas is above it.
+    static Rect ScreenRectOf(const Entity& entity);
+};
+
+}  // namespace ib

@@ -1,0 +1,141 @@
+#include "platform/ui/UiSystem.h"
+
+#include <algorithm>
+
+#include "platform/core/Entity.h"
+#include "platform/core/World.h"
+#include "platform/input/InputSystem.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Widget.h"
+
+namespace ib {
+namespace {
+
+void ChainOf(const Entity& e, std::vector<const Entity*>& chain) {
+    chain.clear();
+    for (const Entity* p = &e; p; p = p->parent()) chain.push_back(p);
+    std::reverse(chain.begin(), chain.end());
+}
+
+// Position of `e` among its parent's children (or among the world's roots).
+size_t SiblingIndex(const Entity& e) {
+    if (const Entity* p = e.parent()) {
+        for (size_t i = 0; i < p->childCount(); ++i)
+            if (&p->child(i) == &e) return i;
+        return 0;
+    }
+    std::vector<Entity*> roots = e.world()->roots();  // only when two widgets sit in different trees
+    auto it = std::find(roots.begin(), roots.end(), &e);
+    return static_cast<size_t>(it - roots.begin());
+}
+
+}  // namespace
+
+UiSystem::UiSystem(World& world) : world_(world) {
+    widgets_.reserve(32);
+    captures_.reserve(8);
+    chainA_.reserve(16);
+    chainB_.reserve(16);
+}
+
+UiSystem::~UiSystem() = default;
+
+UiSystem& UiSystem::Of(World& world) {
+    if (UiSystem* s = world.GetService<UiSystem>()) return *s;
+    InputSystem::Of(world);  // before the UI, so pointer events are there when the UI reads them
+    return world.AddService(std::make_unique<UiSystem>(world));
+}
+
+void UiSystem::Register(Widget& widget) {
+    Ref<Widget> ref(widget);
+    if (std::find(widgets_.begin(), widgets_.end(), ref) == widgets_.end()) widgets_.push_back(ref);
+}
+
+void UiSystem::Unregister(Widget& widget) {
+    Ref<Widget> ref(widget);
+    std::erase_if(widgets_, [&](const Ref<Widget>& w) { return w == ref || !w; });
+    std::erase_if(captures_, [&](const Capture& c) { return c.widget == ref || !c.widget; });
+}
+
+void UiSystem::BeforeClear(World&) { captures_.clear(); }
+
+void UiSystem::BeginFrame(World& world) {
+    InputSystem& input = InputSystem::Of(world);
+    input.Poll();
+    for (const PointerEvent& e : input.pointerEvents()) {
+        switch (e.phase) {
+            case PointerPhase::Down: Down(e.pointer, e.position); break;
+            case PointerPhase::Move: Drag(e.pointer, e.position); break;
+            case PointerPhase::Up: Up(e.pointer, e.position); break;
+        }
+    }
+}
+
+Widget* UiSystem::CaptureOf(int pointer) const {
+    for (const Capture& c : captures_)
+        if (c.pointer == pointer) return c.widget.Get();
+    return nullptr;
+}
+
+void UiSystem::Down(int pointer, Vec2 position) {
+    if (CaptureOf(pointer)) Up(pointer, position);  // never two widgets on one pointer
+    Widget* w = HitTest(position);
+    if (!w) return;
+    captures_.push_back({pointer, Ref<Widget>(w)});
+    world_.Guard(*w, "OnPointerDown", [&] { w->OnPointerDown(pointer, position); });
+}
+
+void UiSystem::Drag(int pointer, Vec2 position) {
+    Widget* w = CaptureOf(pointer);
+    if (w && w->isActiveAndEnabled())
+        world_.Guard(*w, "OnPointerDrag", [&] { w->OnPointerDrag(pointer, position); });
+}
+
+void UiSystem::Up(int pointer, Vec2 position) {
+    auto it = std::find_if(captures_.begin(), captures_.end(), [&](const Capture& c) { return c.pointer == pointer; });
+    if (it == captures_.end()) return;
+    Widget* w = it->widget.Get();
+    captures_.erase(it);
+    if (!w || !w->isActiveAndEnabled()) return;
+    const bool over = HitTest(position) == w;
+    world_.Guard(*w, "OnPointerUp", [&] { w->OnPointerUp(pointer, position, over); });
+}
+
+Widget* UiSystem::HitTest(Vec2 screenPoint) const {
+    Widget* best = nullptr;
+    for (const Ref<Widget>& ref : widgets_) {
+        Widget* w = ref.Get();
+        if (!w || !w->IsInteractable() || !w->ScreenRect().Contains(screenPoint)) continue;
+        if (!best || DrawnAfter(*w, *best)) best = w;
+    }
+    return best;
+}
+
+bool UiSystem::DrawnAfter(const Widget& a, const Widget& b) const {
+    const Canvas* ca = Canvas::Of(a.entity());
+    const Canvas* cb = Canvas::Of(b.entity());
+    int sa = ca ? ca->sortOrder : 0, sb = cb ? cb->sortOrder : 0;
+    if (sa != sb) return sa > sb;
+    ChainOf(a.entity(), chainA_);
+    ChainOf(b.entity(), chainB_);
+    size_t n = std::min(chainA_.size(), chainB_.size());
+    for (size_t i = 0; i < n; ++i)
+        if (chainA_[i] != chainB_[i]) return SiblingIndex(*chainA_[i]) > SiblingIndex(*chainB_[i]);
+    return chainA_.size() > chainB_.size();  // a descendant draws after its ancestor
+}
+
+bool UiSystem::Tap(Entity& entity) {
+    for (const Ref<Widget>& ref : widgets_) {
+        Widget* w = ref.Get();
+        if (!w || &w->entity() != &entity || !w->IsInteractable()) continue;
+        Vec2 at = w->ScreenRect().center();
+        world_.Guard(*w, "OnPointerDown", [&] { w->OnPointerDown(kTapPointer, at); });
+        if (w->IsInteractable())
+            world_.Guard(*w, "OnPointerUp", [&] { w->OnPointerUp(kTapPointer, at, true); });
+        return true;
+    }
+    return false;
+}
+
+}  // namespace ib
+

@@ -1,0 +1,43 @@
+#pragma once
+// Base of the UI elements that take pointers (buttons, sliders, the on-screen stick and buttons).
+// While enabled on an active entity a widget is in its world's UiSystem registry; the UiSystem gives
+// a pointer that goes down to the topmost interactable widget under it and sends that widget the
+// pointer's moves and its release, whatever happens elsewhere (so one finger can hold the stick while
+// another fires). Disabling a widget lets go of every pointer it held.
+
+#include "platform/core/Behaviour.h"
+#include "platform/math/Math.h"
+#include "platform/ui/Rect.h"
+
+namespace ib {
+
+class Widget : public Behaviour {
+public:
+    /// Takes pointers only when true (non-interactable widgets let pointers through to those below).
+    bool interactable = true;
+
+    /// Joins the world's UiSystem registry (adding the service when missing).
+    void OnEnable() override;
+    /// Lets go of its pointers and leaves the registry.
+    void OnDisable() override;
+
+    /// Interactable, enabled and on an active entity: the state in which it can take a pointer.
+    bool IsInteractable() const { return interactable && isActiveAndEnabled(); }
+    /// Its rect on the screen [pixels, y up] (empty outside a canvas).
+    Rect ScreenRect() const;
+    /// Screen pixels per reference pixel of its canvas (1 outside a canvas).
+    float canvasScale() const;
+
+    /// Pointer `pointer` went down on this widget at `position` [screen pixels].
+    virtual void OnPointerDown(int pointer, Vec2 position) = 0;
+    /// A pointer this widget took moved.
+    virtual void OnPointerDrag(int pointer, Vec2 position) {}
+    /// A pointer this widget took went up; `overSelf`: it went up over this widget (topmost there).
+    virtual void OnPointerUp(int pointer, Vec2 position, bool overSelf) {}
+
+protected:
+    /// Lets go of every pointer held, as if released away from the widget (on disable).
+    virtual void ReleasePointers() {}
+};
+
+}  // namespace ib
