@@ -14,6 +14,8 @@ int ParseAppOptions(int argc, char** argv, AppOptions& out) {
     auto* seed = app.add_option("--seed", out.seed, "Fix every random draw");
     app.add_option("--log-level", out.logLevel, "trace, debug, info, warn, error or off")
         ->check(CLI::IsMember({"trace", "debug", "info", "warn", "error", "off"}));
+    app.add_option("--input-script", out.inputScript, "Play the JSON-lines input script FILE");
+    app.add_option("--dump", out.dumpFile, "At exit, write the final state to FILE as JSON");
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

@@ -15,6 +15,8 @@ struct AppOptions {
     uint64_t seed = 0;
     bool seedGiven = false;
     std::string logLevel = "info";
+    std::string inputScript;  // JSON lines of scripted input
+    std::string dumpFile;     // the final state, written at exit
 };
 
 /// Parses argv. Returns -1 to go on, else the exit code (help printed: 0; bad flags: 2).

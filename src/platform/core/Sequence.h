@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <type_traits>
 
 namespace ib {
 
@@ -80,8 +81,16 @@ struct WaitSeconds {
 };
 
 /// Resumes in the first later frame's timer pass in which `predicate` is true.
+///   co_await WaitUntil{[this] { return load->isDone(); }};
+/// The predicate must be trivially destructible (capture `this`, references or plain values): the
+/// compiler we build with destroys temporaries of a co_await expression twice when the coroutine is
+/// destroyed while suspended, so owning captures (shared pointers, strings) are refused here; keep
+/// such things in a named local or a member instead.
+template <class F>
 struct WaitUntil {
-    std::function<bool()> predicate;
+    static_assert(std::is_trivially_destructible_v<F>,
+                  "WaitUntil: capture only this, references or plain values in the predicate");
+    F predicate;
     bool await_ready() const noexcept { return false; }
     void await_suspend(Sequence::Handle h) const {
         h.promise().wait = Sequence::Wait::Until;
@@ -90,5 +99,7 @@ struct WaitUntil {
     }
     void await_resume() const noexcept {}
 };
+template <class F>
+WaitUntil(F) -> WaitUntil<F>;
 
 }  // namespace ib

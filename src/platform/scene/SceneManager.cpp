@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "platform/core/Assets.h"
+#include "platform/core/Config.h"
 #include "platform/core/Layers.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
@@ -83,6 +84,20 @@ bool SceneManager::LoadList(std::string& error) {
             }
             Layers::SetNames(names32);
         }
+        if (project.contains("settings")) {
+            const auto& settings = project["settings"];
+            if (!settings.is_object()) {
+                error = projectFile + ": /settings: expected an object of texts";
+                return false;
+            }
+            for (const auto& [key, value] : settings.items()) {
+                if (!value.is_string()) {
+                    error = projectFile + ": /settings/" + key + ": expected a text";
+                    return false;
+                }
+                Config::SetText(key, value.get<std::string>());
+            }
+        }
     }
     return true;
 }
@@ -141,6 +156,7 @@ std::shared_ptr<SceneLoad> SceneManager::LoadSceneAsync(const std::string& name)
         return load;
     }
     if (async_ && async_->worker_.joinable()) async_->worker_.join();
+    load->startFrame_ = world_.clock().frame;
     SceneLoad* raw = load.get();
     load->worker_ = std::thread([raw, file = FileOf(name)] {
         SceneParser parser;
@@ -158,7 +174,8 @@ std::shared_ptr<SceneLoad> SceneManager::LoadSceneAsync(int index) {
 }
 
 void SceneManager::EndFrame(World&) {
-    if (async_ && async_->parsed_.load()) {
+    bool due = async_ && (deterministic_ ? world_.clock().frame > async_->startFrame_ : async_->parsed_.load());
+    if (due) {
         std::shared_ptr<SceneLoad> load = std::move(async_);
         load->worker_.join();
         if (load->parseOk_) {

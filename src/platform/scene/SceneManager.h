@@ -4,6 +4,7 @@
 // scene NAME lives in assets/scenes/NAME.json. Loading replaces every entity of the world.
 
 #include <atomic>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <thread>
@@ -35,6 +36,7 @@ private:
     std::atomic<float> parseProgress_{0};
     std::atomic<bool> parsed_{false};
     bool parseOk_ = false;
+    int64_t startFrame_ = 0;
     bool done_ = false;
     std::string error_;
     ParsedTree tree_;
@@ -67,6 +69,11 @@ public:
     std::shared_ptr<SceneLoad> LoadSceneAsync(const std::string& name);
     std::shared_ptr<SceneLoad> LoadSceneAsync(int index);
 
+    /// Headless runs must be repeatable: a background load then activates at the end of the frame
+    /// after the one it started in, waiting for its worker if needed, instead of whenever the worker
+    /// happens to finish [default off].
+    void SetDeterministicLoads(bool on) { deterministic_ = on; }
+
     /// The loaded scene's name and list position ("" and -1 before the first load).
     const std::string& activeScene() const { return active_; }
     int activeIndex() const { return IndexOf(active_); }
@@ -87,6 +94,7 @@ private:
     std::string pending_;
     std::shared_ptr<SceneLoad> async_;
     int loads_ = 0;
+    bool deterministic_ = false;
 };
 
 /// The current world's scene manager, for game code.

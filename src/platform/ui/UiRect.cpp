@@ -12,7 +12,8 @@ const bool reflected = [] {
         .Field("anchorMax", &UiRect::anchorMax)
         .Field("pivot", &UiRect::pivot)
         .Field("sizeDelta", &UiRect::sizeDelta)
-        .Field("anchoredPosition", &UiRect::anchoredPosition);
+        .Field("anchoredPosition", &UiRect::anchoredPosition)
+        .Field("screenPositioned", &UiRect::screenPositioned);
     return true;
 }();
 
@@ -25,8 +26,16 @@ Rect Layout(const Entity& e, const Canvas*& canvas) {
     if (!e.parent()) return {};
     Rect parent = Layout(*e.parent(), canvas);
     if (!canvas) return {};
-    if (UiRect* r = e.GetComponent<UiRect>().Get()) return r->ComputeRect(parent);
-    return parent;
+    UiRect* r = e.GetComponent<UiRect>().Get();
+    if (!r) return parent;
+    if (r->screenPositioned) {
+        // Code moves it: the pivot sits at the entity's position, in screen pixels.
+        Vec3 p = e.transform().position();
+        float scale = canvas->scaleFactor();
+        Vec2 pivotAt = scale > 0 ? Vec2(p.x, p.y) / scale : Vec2(p.x, p.y);
+        return {pivotAt - r->sizeDelta * r->pivot, pivotAt + r->sizeDelta * (Vec2(1, 1) - r->pivot)};
+    }
+    return r->ComputeRect(parent);
 }
 }  // namespace
 

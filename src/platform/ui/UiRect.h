@@ -23,6 +23,10 @@ public:
     /// Pivot offset from the anchors' point [reference pixels].
     Vec2 anchoredPosition{0, 0};
 
+    /// Placed by code instead of the anchors: the pivot sits at the entity's position [screen pixels,
+    /// x, y], with `sizeDelta` as its size (the cross-hair, which a tween moves across the screen).
+    bool screenPositioned = false;
+
     /// This element's rect, given its parent's (both in the same units).
     Rect ComputeRect(const Rect& parent) const;
 

@@ -17,6 +17,11 @@ void AdMediation::Initialise(bool consent) {
     calls_.push_back(consent ? "Initialise(true)" : "Initialise(false)");
 }
 
+void AdMediation::SetLargeBannerConsent(bool consent) {
+    bannerConsent_ = consent;
+    calls_.push_back(consent ? "SetLargeBannerConsent(true)" : "SetLargeBannerConsent(false)");
+}
+
 void AdMediation::ShowLargeBanner() {
     bannerVisible_ = true;
     calls_.push_back("ShowLargeBanner");
@@ -35,6 +40,7 @@ void AdMediation::Reset() {
     initialised_ = false;
     consent_ = false;
     bannerVisible_ = false;
+    bannerConsent_ = false;
     calls_.clear();
 }
 

@@ -25,7 +25,10 @@ public:
     /// Whether Initialise was called.
     bool initialised() const { return initialised_; }
     /// The consent given at Initialise (false before).
-    bool largeBannerConsent() const { return consent_; }
+    bool consent() const { return consent_; }
+    /// The large banner's own consent flag (false before it is set).
+    bool largeBannerConsent() const { return bannerConsent_; }
+    void SetLargeBannerConsent(bool consent);
 
     /// Shows the large banner (the stand-in only records it; nothing is drawn or fetched).
     void ShowLargeBanner();
@@ -50,6 +53,7 @@ private:
     bool initialised_ = false;
     bool consent_ = false;
     bool bannerVisible_ = false;
+    bool bannerConsent_ = false;
     std::vector<std::string> calls_;
 };
 

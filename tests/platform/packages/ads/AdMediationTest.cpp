@@ -36,8 +36,11 @@ TEST(AdMediation, RecordsCallsAndStateWithoutTouchingTheNetwork) {
 
     ads.Initialise(false);
     EXPECT_TRUE(ads.initialised());
-    EXPECT_FALSE(ads.largeBannerConsent());
+    EXPECT_FALSE(ads.consent());
     ads.Initialise(true);  // the player changed their mind
+    EXPECT_TRUE(ads.consent());
+    EXPECT_FALSE(ads.largeBannerConsent());  // the banner's own flag is set apart
+    ads.SetLargeBannerConsent(true);
     EXPECT_TRUE(ads.largeBannerConsent());
     ads.ShowLargeBanner();
     EXPECT_TRUE(ads.largeBannerVisible());
@@ -45,7 +48,7 @@ TEST(AdMediation, RecordsCallsAndStateWithoutTouchingTheNetwork) {
     EXPECT_FALSE(ads.largeBannerVisible());
     ads.HideLargeBanner();
 
-    const std::vector<std::string> expected{"Initialise(false)", "Initialise(true)", "ShowLargeBanner",
+    const std::vector<std::string> expected{"Initialise(false)", "Initialise(true)", "SetLargeBannerConsent(true)", "ShowLargeBanner",
                                             "HideLargeBanner", "HideLargeBanner"};
     EXPECT_EQ(ads.calls(), expected);
     EXPECT_EQ(networkAttempts - before, 0);

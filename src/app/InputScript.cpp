@@ -1,0 +1,150 @@
+#include "app/InputScript.h"
+
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+#include <sstream>
+
+#include "app/ScriptTap.h"
+#include "platform/core/World.h"
+#include "platform/input/InputSystem.h"
+#include "platform/input/Key.h"
+#include "platform/scene/SceneManager.h"
+
+namespace ib {
+
+namespace {
+using json = nlohmann::json;
+
+const char* kActions[] = {"tap", "wait_scene", "key_down", "key_up", "axis", "button", "pointer_down", "pointer_up", "quit"};
+}  // namespace
+
+bool InputScript::Load(const std::string& file, std::string& error) {
+    std::ifstream in(file);
+    if (!in) {
+        error = file + ": cannot be read";
+        return false;
+    }
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return Parse(file, ss.str(), error);
+}
+
+bool InputScript::Parse(const std::string& file, const std::string& text, std::string& error) {
+    file_ = file;
+    commands_.clear();
+    std::istringstream lines(text);
+    std::string line;
+    int number = 0;
+    while (std::getline(lines, line)) {
+        ++number;
+        if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
+        auto fail = [&](const std::string& what) {
+            error = file + " line " + std::to_string(number) + ": " + what;
+            commands_.clear();
+            return false;
+        };
+        json j = json::parse(line, nullptr, false);
+        if (j.is_discarded() || !j.is_object()) return fail("expected a JSON object");
+        ScriptCommand c;
+        c.line = number;
+        try {
+            if (!j.contains("do") || !j["do"].is_string()) return fail("expected \"do\" naming the action");
+            c.action = j["do"].get<std::string>();
+            bool known = false;
+            for (const char* a : kActions) known |= c.action == a;
+            if (!known) return fail("unknown action \"" + c.action + "\"");
+            if (j.contains("after")) {
+                if (!j["after"].is_number() || j["after"].get<double>() < 0) return fail("expected \"after\" in seconds >= 0");
+                c.after = j["after"].get<double>();
+            }
+            auto hasText = [&](const char* key) -> bool {
+                if (!j.contains(key) || !j[key].is_string()) return false;
+                return true;
+            };
+            if (c.action == "tap") {
+                if (!hasText("entity")) return fail("expected \"entity\": the path of a button");
+                c.entity = j["entity"].get<std::string>();
+            } else if (c.action == "wait_scene") {
+                if (!hasText("scene")) return fail("expected \"scene\"");
+                c.scene = j["scene"].get<std::string>();
+                if (j.contains("timeout")) c.timeout = j["timeout"].get<double>();
+            } else if (c.action == "key_down" || c.action == "key_up") {
+                if (!hasText("key")) return fail("expected \"key\"");
+                c.key = j["key"].get<std::string>();
+                if (ParseKey(c.key) == Key::None) return fail("unknown key \"" + c.key + "\"");
+            } else if (c.action == "axis") {
+                if (!hasText("name") || !j.contains("value") || !j["value"].is_number())
+                    return fail("expected \"name\" and a numeric \"value\"");
+                c.name = j["name"].get<std::string>();
+                c.value = j["value"].get<double>();
+            } else if (c.action == "button") {
+                if (!hasText("name") || !j.contains("held") || !j["held"].is_boolean())
+                    return fail("expected \"name\" and \"held\": true or false");
+                c.name = j["name"].get<std::string>();
+                c.held = j["held"].get<bool>();
+            } else if (c.action == "pointer_down" || c.action == "pointer_up") {
+                if (!j.contains("x") || !j.contains("y") || !j["x"].is_number() || !j["y"].is_number())
+                    return fail("expected numeric \"x\" and \"y\" [screen pixels]");
+                c.x = j["x"].get<double>();
+                c.y = j["y"].get<double>();
+                if (j.contains("pointer")) c.pointer = j["pointer"].get<int>();
+            }
+        } catch (const json::exception& e) {
+            return fail(std::string("bad value: ") + e.what());
+        }
+        commands_.push_back(std::move(c));
+    }
+    next_ = 0;
+    waited_ = 0;
+    return true;
+}
+
+bool InputScript::BeforeFrame(World& world, double realDt) {
+    if (!error_.empty()) return false;
+    waited_ += realDt;
+    while (next_ < commands_.size() && !quit_) {
+        const ScriptCommand& c = commands_[next_];
+        if (waited_ + 1e-9 < c.after) return true;
+        bool finished = true;
+        if (!Run(world, c, finished)) {
+            error_ = file_ + " line " + std::to_string(c.line) + ": " + error_;
+            return false;
+        }
+        if (!finished) return true;  // a condition not met yet: look again next frame
+        ++next_;
+        waited_ = 0;
+    }
+    return true;
+}
+
+bool InputScript::Run(World& world, const ScriptCommand& c, bool& finished) {
+    InputSystem& input = InputSystem::Of(world);
+    if (c.action == "quit") {
+        quit_ = true;
+    } else if (c.action == "wait_scene") {
+        if (SceneManager::Of(world).activeScene() == c.scene) return true;
+        finished = false;
+        if (waited_ - c.after > c.timeout) {
+            error_ = "scene \"" + c.scene + "\" not reached within " + std::to_string(c.timeout) + " s";
+            return false;
+        }
+    } else if (c.action == "key_down") {
+        input.PressKey(ParseKey(c.key));
+    } else if (c.action == "key_up") {
+        input.ReleaseKey(ParseKey(c.key));
+    } else if (c.action == "axis") {
+        input.virtualControls().SetAxis(c.name, static_cast<float>(c.value));
+    } else if (c.action == "button") {
+        input.virtualControls().SetButton(c.name, c.held);
+    } else if (c.action == "pointer_down") {
+        input.PointerDown(c.pointer, Vec2(c.x, c.y));
+    } else if (c.action == "pointer_up") {
+        input.PointerUp(c.pointer, Vec2(c.x, c.y));
+    } else if (c.action == "tap") {
+        return ScriptTap(world, c.entity, error_);
+    }
+    return true;
+}
+
+}  // namespace ib

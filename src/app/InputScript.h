@@ -1,0 +1,51 @@
+#pragma once
+// Scripted play for tests and for anyone who automates the game: JSON lines run in order, each after
+// `after` seconds of real time since the previous one, or once its condition holds.
+//   {"after":0.5,"do":"tap","entity":"/UI/Play"}      {"do":"wait_scene","scene":"GamePlay","timeout":10}
+//   {"do":"key_down","key":"K"} / key_up               {"do":"axis","name":"Horizontal","value":1}
+//   {"do":"button","name":"Gun","held":true}          {"do":"pointer_down","x":640,"y":360} / pointer_up
+//   {"do":"quit"}
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace ib {
+
+class World;
+
+struct ScriptCommand {
+    int line = 0;          // 1-based line in the file
+    double after = 0;      // [real seconds] since the previous command finished
+    std::string action;    // tap, wait_scene, key_down, key_up, axis, button, pointer_down, pointer_up, quit
+    std::string entity, scene, key, name;
+    double timeout = 10, value = 0, x = 0, y = 0;
+    bool held = false;
+    int pointer = 0;
+};
+
+class InputScript {
+public:
+    /// Parses the script's text. On error returns false with "FILE line N: what" in `error`.
+    bool Parse(const std::string& file, const std::string& text, std::string& error);
+    bool Load(const std::string& file, std::string& error);
+
+    /// Runs what is due before a frame of `realDt` seconds. Returns false once the script failed
+    /// (see error()); sets quit() when a quit command ran.
+    bool BeforeFrame(World& world, double realDt);
+    bool quit() const { return quit_; }
+    bool done() const { return next_ >= commands_.size(); }
+    const std::string& error() const { return error_; }
+    const std::vector<ScriptCommand>& commands() const { return commands_; }
+
+private:
+    bool Run(World& world, const ScriptCommand& c, bool& finished);
+    std::string file_;
+    std::vector<ScriptCommand> commands_;
+    size_t next_ = 0;
+    double waited_ = 0;  // real seconds since the previous command finished
+    bool quit_ = false;
+    std::string error_;
+};
+
+}  // namespace ib

@@ -1,0 +1,65 @@
+#include <gtest/gtest.h>
+
+#include "level/LevelSelect.h"
+#include "level/StarRating.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Slider.h"
+#include "SceneFixture.h"
+
+using namespace ib;
+
+namespace {
+
+class LevelSelectTest : public test::SceneFixture {
+protected:
+    int LitStars(int level) {
+        int lit = 0;
+        for (int k = 1; k <= 3; ++k)
+            lit += E("/UI/Levels/Level" + std::to_string(level) + "/Stars/Star" + std::to_string(k))
+                           .RequireComponent<Image>()
+                           .sprite == "star_on.png";
+        return lit;
+    }
+};
+
+TEST_F(LevelSelectTest, OpensTenLevelsAndShowsLocksAndStars) {
+    store->SetInt("level0rating", 2);
+    store->SetInt("level1rating", 3);
+    store->SetInt("level11rating", 3);  // locked: its stars stay unlit
+    Load("LevelSelect");
+    t.Step(1.0 / 60);
+    EXPECT_EQ(store->GetInt("level", 0), 10);
+    for (int level = 1; level <= 12; ++level) {
+        std::string b = "/UI/Levels/Level" + std::to_string(level);
+        bool open = level <= 10;
+        EXPECT_EQ(Active(b + "/Play"), open) << level;
+        EXPECT_EQ(Active(b + "/Lock"), !open) << level;
+        EXPECT_FALSE(Active(b + "/Tick")) << level;
+    }
+    EXPECT_EQ(LitStars(1), 2);
+    EXPECT_EQ(LitStars(2), 3);  // a full rating lights every star
+    EXPECT_EQ(LitStars(3), 0);
+    EXPECT_EQ(LitStars(12), 0);
+}
+
+TEST_F(LevelSelectTest, ChoosingALevelWaitsFiveSecondsThenLoadsTheLevelInTheBackground) {
+    Load("LevelSelect");
+    t.Step(1.0 / 60);
+    Tap("/UI/Levels/Level3");
+    EXPECT_EQ(GameManager::Instance().CurrentLevel, 3);
+    EXPECT_EQ(GameManager::Instance().SessionStatus, 1);
+    EXPECT_TRUE(Active("/UI/LoadingScreen"));
+    auto& select = E("/LevelSelect").RequireComponent<LevelSelect>();
+    Run(4.9);
+    EXPECT_FALSE(select.async);  // still waiting
+    Run(0.2);
+    ASSERT_TRUE(select.async);
+    for (int i = 0; i < 600 && scenes().activeScene() != "GamePlay"; ++i) {
+        float bar = E("/UI/LoadingScreen/FillBar").RequireComponent<Slider>().value;
+        EXPECT_TRUE(bar == 1.0f || bar < 0.9f) << bar;
+        t.Step(1.0 / 60);
+    }
+    EXPECT_EQ(scenes().activeScene(), "GamePlay");
+}
+
+}  // namespace

@@ -1,0 +1,60 @@
+#pragma once
+// Loads one of the game's real scenes from the build's assets into a test world.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "platform/audio/AudioListener.h"
+#include "platform/core/Time.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/store/SettingsStore.h"
+#include "platform/ui/UiSystem.h"
+#include "state/GameManager.h"
+#include "state/Preferences.h"
+#include "support/TestWorld.h"
+
+namespace ib::test {
+
+class SceneFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        store = std::make_shared<SettingsStore>();
+        t.world.SetStore(store);
+        Preferences::Instance().Load();
+        GameManager& game = GameManager::Instance();
+        game.CurrentLevel = 1;
+        game.GameStatus.clear();
+        game.SessionStatus = 0;
+        game.IsGameStart = false;
+        AudioListener::SetPaused(false);
+        std::string error;
+        scenes().SetDeterministicLoads(true);
+        ASSERT_TRUE(scenes().LoadList(error)) << error;
+    }
+    SceneManager& scenes() { return SceneManager::Of(t.world); }
+    void Load(const std::string& scene) {
+        std::string error;
+        ASSERT_TRUE(scenes().LoadNow(scene, error)) << error;
+    }
+    Entity& E(const std::string& path) {
+        Ref<Entity> e = t.world.Find(path);
+        if (!e) throw std::runtime_error("no entity " + path);
+        return *e;
+    }
+    bool Active(const std::string& path) { return E(path).activeInHierarchy(); }
+    /// Taps a button like a player (between frames), then runs one frame.
+    void Tap(const std::string& path) {
+        ASSERT_TRUE(UiSystem::Of(t.world).Tap(E(path))) << path;
+        t.Step(1.0 / 60);
+    }
+    /// Runs frames of 1/60 s until `seconds` of real time passed.
+    void Run(double seconds) {
+        for (int i = 0; i < static_cast<int>(seconds * 60 + 0.5); ++i) t.Step(1.0 / 60);
+    }
+    TestWorld t;
+    std::shared_ptr<SettingsStore> store;
+};
+
+}  // namespace ib::test
