@@ -1,0 +1,120 @@
+#include "platform/packages/thirdperson/OrbitCamera.h"
+
+#include <cmath>
+#include <stdexcept>
+
+#include "platform/core/Entity.h"
+#include "platform/core/Reflection.h"
+#include "platform/core/Time.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
+
+namespace ib {
+
+namespace {
+const bool reflected = [] {
+    Reflect<OrbitCamera>()
+        .Field("target", &OrbitCamera::target)
+        .Field("states", &OrbitCamera::states)
+        .Field("currentState", &OrbitCamera::currentState)
+        .Field("yaw", &OrbitCamera::yaw)
+        .Field("pitch", &OrbitCamera::pitch)
+        .Field("minPitch", &OrbitCamera::minPitch)
+        .Field("maxPitch", &OrbitCamera::maxPitch)
+        .Field("orbitSpeed", &OrbitCamera::orbitSpeed)
+        .Field("avoidCollisions", &OrbitCamera::avoidCollisions)
+        .Field("collisionOffset", &OrbitCamera::collisionOffset)
+        .Call("ChangeState", &OrbitCamera::ChangeStateByName)
+        .Call("ChangeStateInstant", &OrbitCamera::ChangeStateInstant)
+        .Call("Snap", &OrbitCamera::Snap);
+    return true;
+}();
+
+const OrbitCameraState kFallback{};
+
+float Approach(float current, float goal, float t) { return current + (goal - current) * t; }
+}  // namespace
+
+const OrbitCameraState& OrbitCamera::Find(const std::string& name) const {
+    for (const OrbitCameraState& s : states)
+        if (s.name == name) return s;
+    if (states.empty()) return kFallback;
+    throw std::out_of_range("OrbitCamera has no state \"" + name + "\"");
+}
+
+const OrbitCameraState& OrbitCamera::targetState() const { return Find(currentState); }
+
+void OrbitCamera::SetOrbitInput(Vec2 input) {
+    orbitInput_ = Vec2(Math::Clamp(input.x, -1, 1), Math::Clamp(input.y, -1, 1));
+}
+
+void OrbitCamera::ChangeState(const std::string& name, bool smooth) {
+    Find(name);  // throws before anything changes
+    currentState = name;
+    if (!smooth) Snap();
+}
+
+void OrbitCamera::Snap() {
+    const OrbitCameraState& s = targetState();
+    blended_ = s;
+    const Entity* t = target.Get();
+    if (!t) return;  // placed once a target is set
+    pivot_ = t->transform().position() + Axis::Up * s.height;
+    placed_ = true;
+    Place();
+}
+
+void OrbitCamera::OnStart() {
+    // The camera's field of view is set through its registered field, so this package needs no
+    // link to the renderer.
+    if (Component* cam = entity().FindComponentByTypeName("Camera"))
+        if (const FieldInfo* f = cam->type().FindField("fieldOfView"); f && f->desc->setFloat) {
+            camera_ = Ref<Component>(cam);
+            fovField_ = f;
+        }
+    Snap();
+}
+
+void OrbitCamera::OnLateFrame() {
+    const float dt = Time::Delta();
+    if (dt <= 0) return;  // paused: the view holds still
+    const Entity* t = target.Get();
+    if (!t) return;
+    if (!placed_) Snap();
+
+    yaw = Math::Repeat(yaw + orbitInput_.x * orbitSpeed.x * dt, 360);
+    pitch = Math::Clamp(pitch - orbitInput_.y * orbitSpeed.y * dt, minPitch, maxPitch);
+
+    const OrbitCameraState& goal = targetState();
+    const float k = 1 - std::exp(-std::max(goal.smoothFollow, 0.f) * dt);
+    blended_.name = goal.name;  // same text most frames: no allocation once settled
+    blended_.distance = Approach(blended_.distance, goal.distance, k);
+    blended_.height = Approach(blended_.height, goal.height, k);
+    blended_.rightOffset = Approach(blended_.rightOffset, goal.rightOffset, k);
+    blended_.fov = Approach(blended_.fov, goal.fov, k);
+    blended_.smoothFollow = goal.smoothFollow;
+    pivot_ = Math::Lerp(pivot_, t->transform().position() + Axis::Up * blended_.height, k);
+    Place();
+}
+
+void OrbitCamera::Place() {
+    const Quat rotation = Math::Euler(pitch, yaw, 0);
+    const Vec3 offset = rotation * Vec3(blended_.rightOffset, 0, -blended_.distance);
+    Vec3 position = pivot_ + offset;
+    const float length = glm::length(offset);
+    if (avoidCollisions && length > 1e-4f) {
+        const Vec3 dir = offset / length;
+        Physics::RaycastAll(pivot_, dir, hits_, length);
+        const Entity* followed = target.Get();
+        for (const RaycastHit& hit : hits_) {  // nearest first
+            const Collider* c = hit.collider.Get();
+            if (!c || (followed && c->entity().IsChildOf(*followed))) continue;
+            position = pivot_ + dir * std::max(0.f, hit.distance - collisionOffset);
+            break;
+        }
+    }
+    transform().SetPositionAndRotation(position, rotation);
+    if (Component* cam = camera_.Get()) fovField_->desc->setFloat(fovField_->address(cam->type().toObject(cam)), blended_.fov);
+}
+
+}  // namespace ib

@@ -1,0 +1,225 @@
+#include <gtest/gtest.h>
+
+#include "level/LevelManager.h"
+#include "platform/audio/AudioListener.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/input/InputSystem.h"
+#include "platform/packages/analytics/Analytics.h"
+#include "platform/ui/Text.h"
+#include "player/Character.h"
+#include "player/Health.h"
+#include "SceneFixture.h"
+#include "tutorial/TutorialManager.h"
+
+using namespace ib;
+
+namespace {
+
+class LevelFlow : public test::SceneFixture {
+protected:
+    void SetUp() override {
+        SceneFixture::SetUp();
+        Analytics::Instance().SetFile({});
+        Analytics::Instance().ClearEvents();
+    }
+    /// Loads the level scene as the level selection does for `level`.
+    void Choose(int level) {
+        GameManager::Instance().CurrentLevel = level;
+        GameManager::Instance().SessionStatus = 1;
+        Load("GamePlay");
+        t.Step(0.25);  // starts; the instruction freezes the game
+    }
+    LevelManager& Level() { return E("/GameController").RequireComponent<LevelManager>(); }
+    std::string TimerText() { return E("/UI/Timer/TimerText").RequireComponent<Text>().text; }
+    void CloseInstruction() { Tap("/UI/InstructionPanel/Close"); }
+    void PressK() {
+        InputSystem::Of(t.world).PressKey(Key::K);
+        t.Step(0.25);
+        InputSystem::Of(t.world).ReleaseKey(Key::K);
+    }
+    std::vector<std::string> Events() {
+        std::vector<std::string> names;
+        for (const auto& e : Analytics::Instance().events()) names.push_back(e.name);
+        return names;
+    }
+};
+
+TEST_F(LevelFlow, TimedLevelCountsDownTurnsRedAndIsLostAtZero) {
+    Choose(3);  // 125 s
+    EXPECT_TRUE(Active("/UI/InstructionPanel"));
+    EXPECT_EQ(Time::Scale(), 0);
+    EXPECT_TRUE(AudioListener::paused());
+    EXPECT_TRUE(Active("/UI/Timer"));
+    EXPECT_EQ(TimerText(), "02:04");  // the first tick comes at once
+    t.Step(0.25, 20);
+    EXPECT_EQ(TimerText(), "02:04");  // frozen behind the panel
+    CloseInstruction();
+    EXPECT_EQ(Time::Scale(), 1);
+    Run(1.0);
+    EXPECT_EQ(TimerText(), "02:03");
+    EXPECT_FALSE(Active("/Sounds/CountDown"));
+
+    t.Step(0.25, 4 * 107);  // 16 s left
+    EXPECT_NE(E("/UI/Timer/TimerText").RequireComponent<Text>().color, Color::Red());
+    t.Step(0.25, 4);  // 15 s left: red, and the warning sound starts
+    EXPECT_EQ(TimerText(), "00:15");
+    EXPECT_EQ(E("/UI/Timer/TimerText").RequireComponent<Text>().color, Color::Red());
+    EXPECT_TRUE(Active("/Sounds/CountDown"));
+
+    t.Step(0.25, 4 * 15);  // 0: lost
+    EXPECT_EQ(TimerText(), "00:00");
+    EXPECT_EQ(GameManager::Instance().GameStatus, "Loose");
+    EXPECT_FALSE(Active("/Sounds/CountDown"));
+    EXPECT_FALSE(Active("/UI/LevelFailed"));
+    t.Step(0.25, 7);
+    EXPECT_FALSE(Active("/UI/LevelFailed"));
+    t.Step(0.25);  // 2 s later
+    EXPECT_TRUE(Active("/UI/LevelFailed"));
+    EXPECT_EQ(Time::Scale(), 0);
+    EXPECT_EQ(Events(), (std::vector<std::string>{"Level_Start_3", "Level_Fail_3"}));
+    EXPECT_FALSE(store->HasKey("level2rating"));
+}
+
+TEST_F(LevelFlow, RatingFollowsTheClockUntilTheResultCancelsIt) {
+    struct Case {
+        double checkAt;  // game seconds of play before K
+        int rating;
+    };
+    for (Case c : {Case{117.5, 2}, Case{118.5, 1}, Case{178.5, 0}}) {
+        store->DeleteAll();
+        Choose(2);
+        CloseInstruction();
+        for (int i = 0; i < static_cast<int>(c.checkAt * 4 + 0.5) - 1; ++i) t.Step(0.25);
+        PressK();
+        t.Step(0.25, 8);
+        EXPECT_TRUE(Active("/UI/LevelComplete")) << c.checkAt;
+        EXPECT_EQ(store->GetInt("level1rating", -1), c.rating) << c.checkAt;
+    }
+}
+
+TEST_F(LevelFlow, SuccessRaisesProgressOnlyFromTheHighestOpenLevel) {
+    struct Case {
+        int level, progressBefore, progressAfter;
+        const char* panel;
+    };
+    const Case cases[] = {
+        {3, 3, 4, "/UI/LevelComplete"},
+        {2, 5, 5, "/UI/LevelComplete"},
+        {12, 12, 12, "/UI/FinalComplete"},  // the last level never raises it
+    };
+    for (const auto& c : cases) {
+        store->SetInt("level", c.progressBefore);
+        Preferences::Instance().Load();
+        Choose(c.level);
+        CloseInstruction();
+        PressK();
+        t.Step(0.25, 8);
+        EXPECT_TRUE(Active(c.panel)) << c.level;
+        EXPECT_EQ(Preferences::Instance().Level(), c.progressAfter) << c.level;
+        EXPECT_FALSE(Active("/UI/MapDisplay")) << c.level;
+    }
+}
+
+TEST_F(LevelFlow, DyingJustAfterWinningShowsTheFailurePanel) {
+    Choose(2);
+    CloseInstruction();
+    PressK();
+    t.Step(0.25, 2);
+    // The hero's death within the 2 s: lost, and the second check plays its sound too.
+    GameManager::Instance().GameStatus = "Loose";
+    Level().OnLevelCheck();
+    t.Step(0.25, 8);
+    EXPECT_TRUE(Active("/UI/LevelFailed"));
+    EXPECT_FALSE(Active("/UI/LevelComplete"));
+    EXPECT_FALSE(store->HasKey("level1rating"));
+    EXPECT_EQ(Preferences::Instance().Level(), 1);
+}
+
+TEST_F(LevelFlow, NextLevelGoesOnReturnsToTheMenuEveryFifthLevelAndStopsAtTheLast) {
+    struct Case {
+        int level;
+        std::string scene;
+        int nextLevel;
+    };
+    const Case cases[] = {{4, "GamePlay", 5}, {5, "MainMenu", 5}, {10, "MainMenu", 10}, {12, "GamePlay", 12}};
+    for (const auto& c : cases) {
+        Choose(c.level);
+        CloseInstruction();
+        PressK();
+        t.Step(0.25, 8);
+        int loads = scenes().loadCount();
+        Level().NextLevel();
+        t.Step(0.25);
+        EXPECT_EQ(scenes().activeScene(), c.scene) << c.level;
+        EXPECT_EQ(GameManager::Instance().CurrentLevel, c.nextLevel) << c.level;
+        EXPECT_EQ(scenes().loadCount(), c.level == 12 ? loads : loads + 1) << c.level;
+    }
+}
+
+TEST_F(LevelFlow, RetryKeepsTheLevelAndPauseFreezesTheCountdown) {
+    Choose(3);
+    CloseInstruction();
+    Run(2.0);
+    std::string before = TimerText();
+    Tap("/UI/Pause");
+    EXPECT_EQ(Time::Scale(), 0);
+    EXPECT_TRUE(AudioListener::paused());
+    EXPECT_FALSE(Active("/UI/MapDisplay"));
+    EXPECT_TRUE(Active("/UI/PausePanel"));
+    Run(3.0);
+    EXPECT_EQ(TimerText(), before);
+    Tap("/UI/PausePanel/Resume");
+    EXPECT_TRUE(Active("/UI/MapDisplay"));
+    EXPECT_FALSE(AudioListener::paused());
+    Run(1.0);
+    EXPECT_NE(TimerText(), before);
+
+    Level().RetryLevel();
+    t.Step(0.25, 2);
+    EXPECT_EQ(GameManager::Instance().CurrentLevel, 3);
+    EXPECT_EQ(TimerText(), "02:04");
+}
+
+TEST_F(LevelFlow, SceneOpenedDirectlyPlaysItsStartLevelWithoutTheTutorial) {
+    GameManager::Instance().SessionStatus = 0;
+    Load("GamePlay");
+    t.Step(0.25);
+    EXPECT_EQ(Level().Current, 2);  // the scene's StartLevel
+    EXPECT_FALSE(E("/Tutorial").activeSelf());
+    EXPECT_TRUE(Active("/Levels/Level2"));
+    EXPECT_EQ(Events(), std::vector<std::string>{"Level_Start_2"});
+}
+
+TEST_F(LevelFlow, LevelOneChosenWaitsBehindTheTutorial) {
+    Choose(1);
+    EXPECT_TRUE(E("/Tutorial").activeSelf());
+    EXPECT_FALSE(Active("/UI/InstructionPanel"));
+    EXPECT_FALSE(Active("/Levels/Level1"));
+    EXPECT_TRUE(Events().empty());
+    Vec3 at = E("/Player").transform().position();
+    EXPECT_EQ(at, E("/Spawns/Tutorial").transform().position());
+    // The hand-over: the gate closes and the controller's entity goes off and on.
+    TutorialManager::CloseGate();
+    E("/GameController").SetActive(false);
+    E("/GameController").SetActive(true);
+    EXPECT_TRUE(Active("/UI/InstructionPanel"));
+    EXPECT_TRUE(Active("/Levels/Level1"));
+}
+
+TEST_F(LevelFlow, ALevelNumberOutsideTheListFallsBackInsteadOfIndexingPastIt) {
+    Choose(99);
+    EXPECT_EQ(t.log.Count(LogLevel::Error), 0u);
+    EXPECT_TRUE(t.log.Contains("level 99 is not in the level list"));
+    EXPECT_EQ(Level().Current, 1);
+}
+
+TEST_F(LevelFlow, PlayerMainFollowsTheHerosCurrentForm) {
+    Choose(2);
+    CloseInstruction();
+    EXPECT_EQ(Level().PlayerMain.Get(), &E("/Player/Gorilla"));
+    Character::Instance()->SwapController();
+    t.Step(0.25);
+    EXPECT_EQ(Level().PlayerMain.Get(), &E("/Player/Robot"));
+}
+
+}  // namespace
