@@ -27,7 +27,7 @@ void LevelSelect::OnStart() {
 void LevelSelect::LevelStatus() {
     const int open = Preferences::Instance().Level();
     for (size_t i = 0; i < LevelButtons.size(); ++i) {
-        Entity& button = LevelButtons[i]->entity();
+        Entity& button = LevelButtons.at(i)->entity();
         Entity& tick = *button.FindChild("Tick");
         Entity& lock = *button.FindChild("Lock");
         Entity& play = *button.FindChild("Play");

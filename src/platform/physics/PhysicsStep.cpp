@@ -303,12 +303,15 @@ void PhysicsWorld::Impl::UpdateWheels(float dt) {
             const float compression = std::clamp(reach - distance, 0.0f, travel);
             const Vec3 normal = glm::normalize(FromBt(ray.m_hitNormalWorld));
             const Vec3 contact = FromBt(ray.m_hitPointWorld);
-            const float speed = (compression - wr.lastCompression) / dt;
+            const Vec3 com = FromBt(body.getCenterOfMassPosition());
+            // The damper works on the mount's velocity along the contact normal now, not on the
+            // change of compression since the last step: a damper that lags a step feeds energy in.
+            const Vec3 mountVelocity = FromBt(body.getVelocityInLocalPoint(ToBt(mount - com)));
+            const float speed = -glm::dot(mountVelocity, normal);
             const float load = std::max(0.0f, w.spring * compression + w.damper * speed);
             wr.lastCompression = compression;
             w.compression_ = compression;
 
-            const Vec3 com = FromBt(body.getCenterOfMassPosition());
             const Vec3 rel = contact - com;
             const Vec3 v = FromBt(body.getVelocityInLocalPoint(ToBt(rel)));
             Vec3 fwd = forward - normal * glm::dot(forward, normal);
