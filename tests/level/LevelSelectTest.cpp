@@ -49,11 +49,14 @@ TEST_F(LevelSelectTest, ChoosingALevelWaitsFiveSecondsThenLoadsTheLevelInTheBack
     EXPECT_EQ(GameManager::Instance().CurrentLevel, 3);
     EXPECT_EQ(GameManager::Instance().SessionStatus, 1);
     EXPECT_TRUE(Active("/UI/LoadingScreen"));
-    auto& select = E("/LevelSelect").RequireComponent<LevelSelect>();
+    Ref<LevelSelect> select = E("/LevelSelect").GetComponent<LevelSelect>();
     Run(4.9);
-    EXPECT_FALSE(select.async);  // still waiting
-    Run(0.2);
-    ASSERT_TRUE(select.async);
+    ASSERT_TRUE(select);
+    EXPECT_FALSE(select->async);  // still waiting
+    int framesToLoad = 0;
+    while (select && !select->async && framesToLoad < 60) t.Step(1.0 / 60), ++framesToLoad;
+    ASSERT_TRUE(select && select->async);
+    EXPECT_NEAR(framesToLoad * (1.0 / 60), 0.1, 0.02);  // the load begins 5 s after the choice
     for (int i = 0; i < 600 && scenes().activeScene() != "GamePlay"; ++i) {
         float bar = E("/UI/LoadingScreen/FillBar").RequireComponent<Slider>().value;
         EXPECT_TRUE(bar == 1.0f || bar < 0.9f) << bar;
