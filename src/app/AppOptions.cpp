@@ -16,6 +16,11 @@ int ParseAppOptions(int argc, char** argv, AppOptions& out) {
         ->check(CLI::IsMember({"trace", "debug", "info", "warn", "error", "off"}));
     app.add_option("--input-script", out.inputScript, "Play the JSON-lines input script FILE");
     app.add_option("--dump", out.dumpFile, "At exit, write the final state to FILE as JSON");
+    app.add_flag("--windowed", out.windowed, "Open a window (the default on desktop)");
+    app.add_flag("--fullscreen", out.fullscreen, "Fill the screen");
+    app.add_option("--size", out.size, "Window size WxH, e.g. 1920x1080");
+    app.add_option("--screenshot", out.screenshot, "Write the last frame to FILE.png (with --frames)");
+    app.add_flag("--gizmos", out.gizmos, "Draw the editor gizmos");
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

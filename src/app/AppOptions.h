@@ -17,6 +17,11 @@ struct AppOptions {
     std::string logLevel = "info";
     std::string inputScript;  // JSON lines of scripted input
     std::string dumpFile;     // the final state, written at exit
+    bool windowed = false;
+    bool fullscreen = false;
+    std::string size;         // "WxH"
+    std::string screenshot;   // PNG of the last frame
+    bool gizmos = false;
 };
 
 /// Parses argv. Returns -1 to go on, else the exit code (help printed: 0; bad flags: 2).

@@ -7,18 +7,25 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
-#include <thread>
+#include <algorithm>
+#include <memory>
 
 #include "app/AppOptions.h"
 #include "app/Dump.h"
 #include "app/InputScript.h"
 #include "platform/core/Assets.h"
 #include "platform/core/Config.h"
+#include "platform/audio/AudioService.h"
+#include "platform/audio/OpenALAudioBackend.h"
+#include "platform/core/Gizmos.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/device/Device.h"
 #include "platform/device/Random.h"
 #include "platform/packages/ads/AdMediation.h"
+#include "platform/render/NullRenderer.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Window.h"
 #include "platform/packages/analytics/Analytics.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/store/SettingsStore.h"
@@ -47,11 +54,37 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    WindowOptions windowOptions;
+    windowOptions.fullscreen = opt.fullscreen && !opt.windowed;
+    if (!opt.size.empty() && !windowOptions.ParseSize(opt.size)) {
+        std::fprintf(stderr, "ironback: --size expects WxH, got \"%s\"\n", opt.size.c_str());
+        return 2;
+    }
+    // The window outlives the world: the renderer's GL objects go before the context does.
+    std::unique_ptr<Window> window;
+    if (!opt.headless) {
+        try {
+            window = std::make_unique<Window>(windowOptions);
+        } catch (const WindowError& e) {
+            std::fprintf(stderr, "ironback: no window (%s); try --headless\n", e.what());
+            return 1;
+        }
+        AudioService::SetBackendFactory([] { return std::make_unique<OpenALAudioBackend>(); });
+    }
+    Gizmos::SetEnabled(opt.gizmos);
+
     std::filesystem::path dataDir = opt.dataDir.empty() ? SettingsStore::DefaultFile().parent_path()
                                                         : std::filesystem::path(opt.dataDir);
     if (!opt.dataDir.empty()) Analytics::Instance().SetFile(dataDir / "analytics.jsonl");
     World world;
     world.SetStore(std::make_shared<SettingsStore>(dataDir / "settings.json"));
+    Renderer* renderer = nullptr;
+    if (window) {
+        renderer = &world.AddService(std::make_unique<Renderer>());
+        window->Attach(&world);
+    } else {
+        world.AddService(std::make_unique<NullRenderer>());
+    }
 
     SceneManager& scenes = SceneManager::Of(world);
     scenes.SetDeterministicLoads(opt.headless);
@@ -75,18 +108,18 @@ int main(int argc, char** argv) {
 
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
-    if (!opt.headless) Log::Warn("this build has no window yet; running without one in real time");
 
     constexpr double kFrame = 1.0 / 60.0;
     int exitCode = 0;
     int64_t frame = 0;
     auto last = std::chrono::steady_clock::now();
     for (; (opt.frames < 0 || frame < opt.frames) && !g_stop && !Device::quitRequested(); ++frame) {
-        double dt = kFrame;
-        if (!opt.headless) {
-            std::this_thread::sleep_until(last + std::chrono::duration<double>(kFrame));
+        double dt = kFrame;  // headless: an exact clock
+        if (window) {
+            window->PollEvents();
+            if (window->quitRequested()) break;
             auto now = std::chrono::steady_clock::now();
-            dt = std::chrono::duration<double>(now - last).count();
+            dt = std::min(std::chrono::duration<double>(now - last).count(), 0.25);
             last = now;
         }
         if (!opt.inputScript.empty()) {
@@ -97,7 +130,10 @@ int main(int argc, char** argv) {
             }
             if (script.quit()) break;
         }
+        if (renderer && !opt.screenshot.empty() && opt.frames > 0 && frame == opt.frames - 1)
+            renderer->RequestScreenshot(opt.screenshot);
         world.Step(dt);
+        if (window) window->Present();
     }
     world.store().Flush();
     if (!opt.dumpFile.empty()) {
@@ -108,5 +144,6 @@ int main(int argc, char** argv) {
             exitCode = exitCode ? exitCode : 1;
         }
     }
+    if (window) window->Attach(nullptr);
     return exitCode;
 }

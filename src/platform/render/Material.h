@@ -1,0 +1,20 @@
+#pragma once
+// How a mesh looks: a base colour, an optional texture multiplied with it, and an emissive colour
+// added after lighting (unlit glow). Plain data; a MeshRenderer holds one and game code swaps it.
+
+#include <string>
+
+#include "platform/math/Math.h"
+
+namespace ib {
+
+struct Material {
+    Color color = Color::White();
+    /// Image file in assets/sprites (PNG, JPEG, ...), or empty for none.
+    std::string texture;
+    /// Added to the lit colour [linear RGB; black: no glow].
+    Color emissive = Color::Black();
+    bool operator==(const Material&) const = default;
+};
+
+}  // namespace ib

@@ -1,0 +1,48 @@
+#include "platform/render/MeshRenderer.h"
+
+#include <algorithm>
+
+#include "platform/anim/Animator.h"
+#include "platform/core/Entity.h"
+#include "platform/core/Reflection.h"
+
+namespace ib {
+namespace {
+const bool reflected = [] {
+    Reflect<MeshRenderer>()
+        .Field("mesh", &MeshRenderer::mesh)
+        .Field("color", &MeshRenderer::color)
+        .Asset("texture", &MeshRenderer::texture, "sprites")
+        .Field("emissive", &MeshRenderer::emissive)
+        .Field("castShadows", &MeshRenderer::castShadows);
+    return true;
+}();
+
+std::vector<Ref<MeshRenderer>>& Registry() {
+    static std::vector<Ref<MeshRenderer>> renderers;
+    return renderers;
+}
+}  // namespace
+
+void MeshRenderer::OnEnable() {
+    Registry().emplace_back(this);
+    poser_ = GetComponentInParent<Animator>();
+}
+
+void MeshRenderer::OnDisable() {
+    Ref<MeshRenderer> self(this);
+    std::erase_if(Registry(), [&](const Ref<MeshRenderer>& r) { return r == self || !r; });
+    poser_.Reset();
+}
+
+void MeshRenderer::SetMaterial(const Material& m) {
+    color = m.color;
+    texture = m.texture;
+    emissive = m.emissive;
+}
+
+const std::vector<Ref<MeshRenderer>>& MeshRenderer::all() { return Registry(); }
+
+Animator* MeshRenderer::poseSource() const { return poser_.Get(); }
+
+}  // namespace ib

@@ -1,0 +1,58 @@
+#pragma once
+// Draws a mesh at its entity's transform with a material. A composite model is an entity tree with
+// a MeshRenderer on each part. Parts named "Body", "Head", "ArmL", "ArmR", "LegL", "LegR" under an
+// entity with an Animator are swung by the animator's current pose when drawn (see ProceduralPose);
+// the transforms themselves are never changed.
+//
+// Enabled renderers on active entities are kept in a registry, so the renderer never searches the
+// scene.
+
+#include <string>
+#include <vector>
+
+#include "platform/core/Behaviour.h"
+#include "platform/core/Ref.h"
+#include "platform/render/Material.h"
+
+namespace ib {
+
+class Animator;
+
+class MeshRenderer : public Behaviour {
+public:
+    /// A procedural shape ("box", "sphere", "capsule", "cylinder", "cone", "plane") or a mesh file in
+    /// assets/meshes. An unknown name draws a box and logs one warning.
+    std::string mesh = "box";
+    /// The material's fields, as scene files set them (see Material).
+    Color color = Color::White();
+    std::string texture;
+    Color emissive = Color::Black();
+    /// Whether the mesh casts a shadow from the scene's light.
+    bool castShadows = true;
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+    /// The current material.
+    Material material() const { return {color, texture, emissive}; }
+    /// Swaps the material (skins); the next frame draws with it.
+    void SetMaterial(const Material& m);
+
+    /// The enabled renderers on active entities, of every world, in the order they were enabled.
+    /// Entries may read empty between a destroy and the end of its frame.
+    static const std::vector<Ref<MeshRenderer>>& all();
+    /// The animator whose pose moves this part, or null (found when the renderer is enabled).
+    Animator* poseSource() const;
+
+private:
+    friend class Renderer;
+    // What the renderer resolved the names to, kept so names are looked up only when they change.
+    struct Resolved {
+        std::string mesh, texture;
+        int meshId = -1, textureId = -1;
+    };
+    Resolved resolved_;
+    Ref<Animator> poser_;
+};
+
+}  // namespace ib

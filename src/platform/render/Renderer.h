@@ -1,0 +1,96 @@
+#pragma once
+// The GL renderer, an engine service: each frame's Render draws the world's enabled cameras in depth
+// order (lower first; the first clears to the sky), then the overlay passes, into the current GL
+// context's default framebuffer. Drawn: every enabled MeshRenderer (instanced by mesh and texture),
+// lit by the first enabled Light with a shadow map, fogged, over the Atmosphere's sky gradient;
+// particle billboards of every playing ParticleEffect; gizmos while Gizmos::IsEnabled().
+//
+// Needs a current GL context (open a Window first) for its whole life; throws RenderError when the
+// shaders do not build. Headless runs use NullRenderer instead and never touch GL.
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/core/Service.h"
+#include "platform/math/Math.h"
+
+namespace ib {
+
+class Gizmos;
+class OverlayPass;
+
+class RenderError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+/// What the last frame drew.
+struct RenderStats {
+    int cameras = 0;
+    int drawCalls = 0;
+    int64_t instances = 0;
+    int64_t triangles = 0;
+    int particles = 0;
+};
+
+class Renderer : public Service {
+public:
+    /// Builds the shaders and GPU resources in the current context. Throws RenderError.
+    Renderer();
+    ~Renderer() override;
+
+    /// Draws the frame (nothing while disabled).
+    void Render(World& world) override;
+    /// Forgets its snapshot of the world's particle effects before the entities go.
+    void BeforeClear(World& world) override;
+
+    /// Turns drawing on or off [default on]; off leaves the framebuffer as it is.
+    void SetEnabled(bool on) { enabled_ = on; }
+    bool enabled() const { return enabled_; }
+    /// Shadow map size [texels per side, >= 64; default 2048]. Takes effect on the next frame.
+    void SetShadowMapSize(int texels);
+
+    /// Writes the frame at the end of the next Render to `file` (PNG).
+    void RequestScreenshot(std::filesystem::path file);
+    /// Writes what has been drawn so far this frame to `file` (PNG); call after Render and before
+    /// Window::Present. False, with a warning logged, when the file cannot be written.
+    bool SaveScreenshot(const std::filesystem::path& file);
+    /// The drawn frame, top row first, 4 bytes per pixel (Screen's size).
+    void ReadPixels(std::vector<uint8_t>& rgba) const;
+    /// One drawn pixel at (x, y) [pixels from the bottom left], RGBA.
+    std::array<uint8_t, 4> ReadPixel(int x, int y) const;
+
+    /// Adds a pass drawn over the 3D view each frame (not owned; remove it before it dies).
+    void AddOverlay(OverlayPass* pass);
+    void RemoveOverlay(OverlayPass* pass);
+
+    /// A texture for overlays from `pixels` (width × height, bottom row first): 4 bytes per pixel,
+    /// or 1 (coverage, read as white with that alpha, for glyph atlases) when `alphaOnly`. Returns
+    /// its id (> 0). Throws std::invalid_argument for a bad size.
+    int CreateTexture(int width, int height, const uint8_t* pixels, bool alphaOnly = false);
+    /// Replaces a texture's pixels (same size and kind as created). Unknown ids are ignored.
+    void UpdateTexture(int id, const uint8_t* pixels);
+    /// Frees a texture made with CreateTexture (scene textures, loaded by name, stay).
+    void DestroyTexture(int id);
+
+    /// What the last frame drew.
+    const RenderStats& stats() const { return stats_; }
+    /// The gizmo calls drawn in the last frame.
+    const Gizmos& gizmos() const;
+    /// Whether the context is OpenGL ES.
+    bool isGles() const;
+
+    struct Impl;
+
+private:
+    std::unique_ptr<Impl> impl_;
+    bool enabled_ = true;
+    RenderStats stats_;
+};
+
+}  // namespace ib

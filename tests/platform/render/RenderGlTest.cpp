@@ -1,0 +1,336 @@
+// The GL renderer drawing real frames offscreen, in an OpenGL 3.3 core and an OpenGL ES 3.0 context.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include <SDL2/SDL.h>
+#include <stb_image.h>
+
+#include "platform/anim/Animator.h"
+#include "platform/anim/AnimatorController.h"
+#include "platform/audio/AudioListener.h"
+#include "platform/core/Gizmos.h"
+#include "platform/fx/ParticleEffect.h"
+#include "platform/input/InputSystem.h"
+#include "platform/render/Atmosphere.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/OverlayBatch.h"
+#include "platform/render/OverlayPass.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Screen.h"
+#include "platform/render/Window.h"
+#include "platform/store/SettingsStore.h"
+#include "support/TestWorld.h"
+
+using namespace ib;
+
+namespace {
+
+constexpr Color kSky{0.2f, 0.4f, 0.8f, 1};
+using Pixel = std::array<uint8_t, 4>;
+
+// Within a few steps of 255 × the colour.
+testing::AssertionResult Near(const Pixel& p, const Color& c, int tolerance = 3) {
+    const float want[3] = {c.r * 255, c.g * 255, c.b * 255};
+    for (int i = 0; i < 3; ++i)
+        if (std::abs(p[static_cast<size_t>(i)] - want[i]) > static_cast<float>(tolerance))
+            return testing::AssertionFailure() << "pixel " << int(p[0]) << "," << int(p[1]) << "," << int(p[2])
+                                               << " is not " << want[0] << "," << want[1] << "," << want[2];
+    return testing::AssertionSuccess();
+}
+bool Reddish(const Pixel& p) { return p[0] > 120 && p[1] < 40 && p[2] < 40; }
+bool Greenish(const Pixel& p) { return p[1] > 120 && p[0] < 40 && p[2] < 40; }
+
+// Keeps the GL driver loaded once a window has opened: the leak checker at exit then still knows
+// whose allocations it sees (Mesa's, suppressed) instead of finding frames of unloaded libraries.
+void KeepGlDriverLoaded() {
+    static const bool kept = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 && SDL_GL_LoadLibrary(nullptr) == 0;
+    (void)kept;
+}
+
+class RenderGl : public testing::TestWithParam<bool> {
+protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);  // no display needed
+        WindowOptions o;
+        o.width = 160;
+        o.height = 120;
+        o.hidden = true;
+        o.highDpi = false;
+        o.vsync = false;
+        o.targetFps = 0;
+        o.gles = GetParam();
+        try {
+            window_ = std::make_unique<Window>(o);
+        } catch (const WindowError& e) {
+            GTEST_SKIP() << "no GL context here: " << e.what();
+        }
+        KeepGlDriverLoaded();
+        t_ = std::make_unique<test::TestWorld>();
+        renderer_ = &world().AddService(std::make_unique<Renderer>());
+        renderer_->SetShadowMapSize(512);
+        auto& sky = t_->Create("Sky").AddComponent<Atmosphere>();
+        sky.skyTop = sky.skyHorizon = sky.skyBottom = kSky;
+        sky.fog = false;
+        camera_ = &t_->Create("Camera");
+        camera_->SetTag("MainCamera");
+        camera_->transform().SetPosition({0, 0, -5});
+        camera_->AddComponent<Camera>();
+    }
+    void TearDown() override {
+        t_.reset();  // the renderer's GL objects go before the context
+        window_.reset();
+    }
+
+    World& world() { return t_->world; }
+    MeshRenderer& Add(const char* name, const char* mesh, Vec3 at, Color color, Entity* parent = nullptr) {
+        Entity& e = t_->Create(name, parent);
+        e.transform().SetLocalPosition(at);
+        auto& r = e.AddComponent<MeshRenderer>();
+        r.mesh = mesh;
+        r.color = color;
+        return r;
+    }
+    Pixel Frame(int x, int y) {
+        t_->Step(0.02);
+        return renderer_->ReadPixel(x, y);
+    }
+    Pixel Centre() { return Frame(Screen::width() / 2, Screen::height() / 2); }
+    Pixel At(const Vec3& world) {
+        t_->Step(0.02);
+        Vec3 s = Camera::main()->WorldToScreenPoint(world);
+        return renderer_->ReadPixel(static_cast<int>(s.x), static_cast<int>(s.y));
+    }
+
+    std::unique_ptr<Window> window_;
+    std::unique_ptr<test::TestWorld> t_;
+    Renderer* renderer_ = nullptr;
+    Entity* camera_ = nullptr;
+};
+
+TEST_P(RenderGl, RunsInTheContextAskedFor) {
+    EXPECT_EQ(window_->isGles(), GetParam()) << window_->glVersion();
+    EXPECT_EQ(renderer_->isGles(), GetParam());
+    EXPECT_EQ(window_->glVersion().find("OpenGL ES") != std::string::npos, GetParam()) << window_->glVersion();
+}
+
+TEST_P(RenderGl, RedCubeAtTheCentreSkyAtTheCorner) {
+    Add("Cube", "box", {0, 0, 0}, Color::Red());
+    EXPECT_TRUE(Reddish(Centre()));
+    EXPECT_TRUE(Near(renderer_->ReadPixel(1, 1), kSky));
+    EXPECT_TRUE(Near(renderer_->ReadPixel(Screen::width() - 2, Screen::height() - 2), kSky));
+    EXPECT_EQ(renderer_->stats().instances, 1);
+    EXPECT_EQ(t_->Errors(), 0u);
+}
+
+TEST_P(RenderGl, MaterialSwapChangesTheDrawnColour) {
+    MeshRenderer& cube = Add("Cube", "sphere", {0, 0, 0}, Color::Red());
+    EXPECT_TRUE(Reddish(Centre()));
+    Material skin = cube.material();
+    skin.color = Color::Green();
+    cube.SetMaterial(skin);
+    EXPECT_EQ(cube.material(), skin);
+    EXPECT_TRUE(Greenish(Centre()));
+    // Emissive adds on top of lighting: a black mesh glowing blue reads blue.
+    cube.SetMaterial({Color::Black(), "", Color{0, 0, 1, 1}});
+    EXPECT_TRUE(Near(Centre(), Color{0, 0, 1, 1}));
+}
+
+TEST_P(RenderGl, PlanesShowOnlyTheirUpperSide) {
+    Add("Floor", "plane", {0, 0, 0}, Color::Green());
+    camera_->transform().SetPosition({0, 3, -1});
+    camera_->transform().LookAt({0, 0, 1});
+    EXPECT_TRUE(Greenish(Centre()));
+    camera_->transform().SetPosition({0, -3, -1});
+    camera_->transform().LookAt({0, 0, 1});
+    EXPECT_TRUE(Near(Centre(), kSky));
+}
+
+TEST_P(RenderGl, CubeCastsAShadowOnTheGround) {
+    Add("Ground", "plane", {0, 0, 0}, Color::Green()).castShadows = false;
+    Add("Block", "box", {0, 1.5f, 0}, Color::Red());
+    Entity& sun = t_->Create("Sun");
+    sun.transform().SetEulerAngles({90, 0, 0});  // straight down
+    sun.AddComponent<Light>();
+    camera_->transform().SetPosition({0, 5, -5});
+    camera_->transform().LookAt({0, 0, 0});
+    const Pixel shaded = At({0, 0, 0});
+    const Pixel lit = At({2.5f, 0, 0});
+    EXPECT_LT(shaded[1], lit[1] * 3 / 4) << int(shaded[1]) << " vs " << int(lit[1]);
+}
+
+TEST_P(RenderGl, LaterCamerasDrawOverEarlierOnes) {
+    Add("Red", "box", {0, 0, 0}, Color::Red());
+    Add("Green", "box", {0, 0, 20}, Color::Green());
+    Entity& second = t_->Create("Second");
+    second.transform().SetPosition({0, 0, 15});
+    auto& cam = second.AddComponent<Camera>();
+    cam.depth = 1;
+    EXPECT_TRUE(Greenish(Centre()));
+    EXPECT_EQ(renderer_->stats().cameras, 2);
+    cam.depth = -1;
+    EXPECT_TRUE(Reddish(Centre()));
+}
+
+TEST_P(RenderGl, DeathPoseLaysTheModelDown) {
+    auto controller = std::make_shared<AnimatorController>();
+    controller->layers.resize(1);
+    controller->layers[0].name = "Base";
+    controller->layers[0].states = {{"Idle", 1, true, 0, "idle"}, {"Die", 0.5f, false, 0, "die"}};
+    Entity& model = t_->Create("Model");
+    auto& animator = model.AddComponent<Animator>();
+    animator.SetController(controller);
+    MeshRenderer& body = Add("Body", "box", {0, 1, 0}, Color::Red(), &model);
+    body.transform().SetLocalScale({0.4f, 2, 0.4f});
+    camera_->transform().SetPosition({0, 1, -5});
+    EXPECT_TRUE(Reddish(At({0, 1.8f, 0})));
+    animator.Play("Die");
+    t_->Step(0.5, 2);
+    EXPECT_TRUE(Near(At({0, 1.8f, 0}), kSky));
+}
+
+TEST_P(RenderGl, ParticlesShowAsBillboards) {
+    Entity& e = t_->Create("Smoke");
+    auto& fx = e.AddComponent<ParticleEffect>();
+    fx.startSpeed = 0;
+    fx.startSize = 2;
+    fx.startLifetime = 10;
+    fx.rateOverTime = 200;
+    fx.loop = true;
+    t_->Step(0.1);
+    const Pixel p = Centre();
+    EXPECT_GT(renderer_->stats().particles, 0);
+    EXPECT_FALSE(Near(p, kSky, 20));
+}
+
+struct Crosshair : Behaviour {
+    void OnDrawGizmos(Gizmos& g) override {
+        g.SetColor(Color::Red());
+        g.DrawLine({-3, 0, 0}, {3, 0, 0});
+        g.DrawLine({0, -3, 0}, {0, 3, 0});
+    }
+};
+
+TEST_P(RenderGl, GizmosDrawOnlyWhenOn) {
+    t_->Create("Gizmo").AddComponent<Crosshair>();
+    // The horizontal line runs along the screen's middle row, a pixel wide: look either side of it.
+    auto lineShows = [&] {
+        t_->Step(0.02);
+        for (int y = Screen::height() / 2 - 2; y <= Screen::height() / 2 + 2; ++y)
+            if (Reddish(renderer_->ReadPixel(40, y))) return true;
+        return false;
+    };
+    EXPECT_FALSE(lineShows());
+    Gizmos::SetEnabled(true);
+    const bool shown = lineShows();
+    Gizmos::SetEnabled(false);
+    EXPECT_EQ(renderer_->gizmos().calls().size(), 2u);
+    EXPECT_TRUE(shown);
+}
+
+struct Banner : OverlayPass {
+    void DrawOverlay(World&, OverlayBatch& batch, Renderer&) override {
+        batch.DrawRect({0, 0}, {40, 30}, Color{1, 1, 0, 1});
+    }
+};
+
+TEST_P(RenderGl, OverlaysDrawOverTheScene) {
+    Add("Cube", "box", {0, 0, 0}, Color::Red());
+    Banner banner;
+    renderer_->AddOverlay(&banner);
+    EXPECT_TRUE(Near(Frame(5, 5), Color{1, 1, 0, 1}));
+    EXPECT_TRUE(Reddish(renderer_->ReadPixel(80, 60)));
+    EXPECT_TRUE(Near(renderer_->ReadPixel(60, 5), kSky));
+    renderer_->RemoveOverlay(&banner);
+    EXPECT_TRUE(Near(Frame(5, 5), kSky));
+}
+
+TEST_P(RenderGl, ScreenshotWritesTheFrameAsPng) {
+    Add("Cube", "box", {0, 0, 0}, Color::Red());
+    const auto file = std::filesystem::temp_directory_path() /
+                      ("ib-shot-" + std::to_string(::getpid()) + (GetParam() ? "-es" : "") + "/frame.png");
+    std::filesystem::remove(file);
+    renderer_->RequestScreenshot(file);
+    t_->Step(0.02);
+    int w = 0, h = 0, n = 0;
+    stbi_uc* png = stbi_load(file.string().c_str(), &w, &h, &n, 4);
+    ASSERT_NE(png, nullptr) << file;
+    EXPECT_EQ(w, Screen::width());
+    EXPECT_EQ(h, Screen::height());
+    auto px = [&](int x, int y) {  // the file's rows run from the top
+        const stbi_uc* p = png + (static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4;
+        return Pixel{p[0], p[1], p[2], p[3]};
+    };
+    EXPECT_TRUE(Reddish(px(w / 2, h / 2)));
+    EXPECT_TRUE(Near(px(1, 1), kSky));
+    stbi_image_free(png);
+    std::filesystem::remove_all(file.parent_path());
+}
+
+INSTANTIATE_TEST_SUITE_P(Contexts, RenderGl, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool>& c) { return c.param ? "GLES30" : "GL33"; });
+
+// The window's event handling: focus, keys, quit.
+class RenderWindowEvents : public RenderGl {};
+
+TEST_P(RenderWindowEvents, FocusLossPausesAudioAndFlushesTheStore) {
+    window_->Attach(&world());
+    const int flushes = world().store().flushCount();
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    SDL_PushEvent(&e);
+    window_->PollEvents();
+    EXPECT_FALSE(window_->focused());
+    EXPECT_TRUE(AudioListener::paused());
+    EXPECT_EQ(world().store().flushCount(), flushes + 1);
+    e.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+    SDL_PushEvent(&e);
+    window_->PollEvents();
+    EXPECT_TRUE(window_->focused());
+    EXPECT_FALSE(AudioListener::paused());
+    // A pause the game made itself outlasts a trip to the background.
+    AudioListener::SetPaused(true);
+    window_->SetFocused(false);
+    window_->SetFocused(true);
+    EXPECT_TRUE(AudioListener::paused());
+    AudioListener::SetPaused(false);
+    window_->Attach(nullptr);
+}
+
+TEST_P(RenderWindowEvents, KeysAndMouseReachTheInputAndCloseQuits) {
+    window_->Attach(&world());
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.keysym.scancode = SDL_SCANCODE_W;
+    SDL_PushEvent(&key);
+    SDL_Event click{};
+    click.type = SDL_MOUSEBUTTONDOWN;
+    click.button.button = SDL_BUTTON_LEFT;
+    click.button.x = 10;
+    click.button.y = 20;
+    SDL_PushEvent(&click);
+    window_->PollEvents();
+    t_->Step(0.02);
+    InputSystem& input = InputSystem::Of(world());
+    EXPECT_TRUE(input.GetKeyDown(Key::W));
+    Vec2 at;
+    ASSERT_TRUE(input.IsPointerDown(0, &at));
+    EXPECT_FLOAT_EQ(at.x, 10);
+    EXPECT_FLOAT_EQ(at.y, static_cast<float>(Screen::height() - 20));  // y up
+    EXPECT_FALSE(window_->quitRequested());
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    window_->PollEvents();
+    EXPECT_TRUE(window_->quitRequested());
+    window_->Attach(nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktop, RenderWindowEvents, testing::Values(false),
+                         [](const auto&) { return "GL33"; });
+
+}  // namespace
