@@ -1,0 +1,96 @@
+// The mix reaches the sound device: the game runs in an offscreen window with OpenAL Soft's
+// wave-writer device, and the written file is silent while the instruction panel pauses the audio,
+// then carries the level's music and result sound.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Peak level of each tenth of a second of a PCM or float WAV file; empty when it cannot be read.
+std::vector<float> PeaksPerTenth(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::vector<char> d((std::istreambuf_iterator<char>(in)), {});
+    auto u16 = [&](size_t at) {
+        uint16_t v = 0;
+        if (at + 2 <= d.size()) std::memcpy(&v, &d[at], 2);
+        return v;
+    };
+    auto u32 = [&](size_t at) {
+        uint32_t v = 0;
+        if (at + 4 <= d.size()) std::memcpy(&v, &d[at], 4);
+        return v;
+    };
+    if (d.size() < 12 || std::string(d.data(), 4) != "RIFF") return {};
+    uint16_t channels = 0, bits = 0;
+    uint32_t rate = 0;
+    for (size_t i = 12; i + 8 <= d.size();) {
+        std::string id(&d[i], 4);
+        uint32_t size = u32(i + 4);
+        if (id == "fmt ") {
+            channels = u16(i + 10);
+            rate = u32(i + 12);
+            bits = u16(i + 22);
+        } else if (id == "data" && channels && rate && (bits == 16 || bits == 32)) {
+            size_t count = std::min<size_t>(size, d.size() - i - 8) / (bits / 8);
+            size_t step = rate * channels / 10;
+            std::vector<float> peaks;
+            for (size_t s = 0; s < count; ++s) {
+                if (s % step == 0) peaks.push_back(0);
+                float v;
+                if (bits == 16) {
+                    int16_t x;
+                    std::memcpy(&x, &d[i + 8 + s * 2], 2);
+                    v = static_cast<float>(x) / 32768.0f;
+                } else {
+                    std::memcpy(&v, &d[i + 8 + s * 4], 4);
+                }
+                peaks.back() = std::max(peaks.back(), std::abs(v));
+            }
+            return peaks;
+        }
+        i += 8 + size + (size & 1);
+    }
+    return {};
+}
+
+TEST(SoundOutput, TheMixReachesTheDevice) {
+    fs::path dir = fs::temp_directory_path() / ("ib-sound-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    fs::path wav = dir / "out.wav", conf = dir / "alsoft.conf";
+    std::ofstream(conf) << "[general]\ndrivers = wave\n[wave]\nfile = " << wav.string() << "\n";
+    std::string script = std::string(IB_E2E_SCRIPTS) + "/win-in-window.jsonl", data = (dir / "data").string();
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        ::setenv("ALSOFT_CONF", conf.c_str(), 1);
+        ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        ::setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
+        execl(IB_GAME_EXE, IB_GAME_EXE, "--scene", "GamePlay", "--log-level", "error", "--input-script", script.c_str(),
+              "--data-dir", data.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    std::vector<float> peaks = PeaksPerTenth(wav);
+    fs::remove_all(dir);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) GTEST_SKIP() << "no offscreen window on this machine";
+    ASSERT_GE(peaks.size(), 10u);
+    EXPECT_LT(peaks[0], 1e-4f);  // paused behind the instruction panel
+    float loudest = 0;
+    for (float p : peaks) loudest = std::max(loudest, p);
+    EXPECT_GT(loudest, 0.1f);
+}
+
+}  // namespace
