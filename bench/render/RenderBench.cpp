@@ -1,16 +1,20 @@
-// Frames per second of the renderer for a gameplay-sized scene (2000 lit, shadowed, fogged cubes at
-// 1280×720), and the same triangles drawn by a minimal GL loop (one static buffer, one flat shader,
+// Frames per second of the renderer for a level of the game (the real scene at 1280×720), and the
+// same number of triangles drawn by a minimal GL loop (one static buffer, one flat shader,
 // one draw), offscreen on whatever GL the machine has (llvmpipe here).
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <vector>
 
 #include <epoxy/gl.h>
 
+#include "platform/core/Assets.h"
 #include "platform/core/World.h"
+#include "platform/scene/SceneManager.h"
+#include "state/GameManager.h"
 #include "platform/render/Atmosphere.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
@@ -24,41 +28,33 @@ using namespace ib;
 
 namespace {
 
-constexpr int kCubes = 2000;
 std::unique_ptr<Window> g_window;
 
 Vec3 CubePosition(int i) { return {static_cast<float>(i % 50 - 25) * 2.0f, 0.5f, static_cast<float>(i / 50) * 2.0f + 4}; }
 
+// Triangles drawn per frame by the gameplay level, for the minimal loop to match.
+int64_t g_gameplayTriangles = 0;
+
+// The real level scene (level 2, behind its instruction panel) at 1280×720.
 void BM_RenderGameplay(benchmark::State& state) {
     if (!g_window) return state.SkipWithError("no GL context");
+    Assets::SetRoot(IB_BENCH_ASSETS);
     World world;
-    world.AddService(std::make_unique<Renderer>());
-    Entity& cam = world.CreateEntity("Camera");
-    cam.SetTag("MainCamera");
-    cam.transform().SetPosition({0, 20, -20});
-    cam.transform().LookAt({0, 0, 30});
-    cam.AddComponent<Camera>().farClipPlane = 300;
-    world.CreateEntity("Sky").AddComponent<Atmosphere>();
-    Entity& sun = world.CreateEntity("Sun");
-    sun.transform().SetEulerAngles({50, -30, 0});
-    sun.AddComponent<Light>().shadowDistance = 40;
-
-    Entity& ground = world.CreateEntity("Ground");
-    ground.transform().SetLocalScale({12, 1, 12});
-    ground.AddComponent<MeshRenderer>().mesh = "plane";
-    for (int i = 0; i < kCubes; ++i) {
-        Entity& e = world.CreateEntity("Cube");
-        e.transform().SetPosition(CubePosition(i));
-        auto& r = e.AddComponent<MeshRenderer>();
-        r.color = {0.3f + 0.7f * static_cast<float>(i % 7) / 6, 0.4f, 0.6f, 1};
-    }
+    Renderer& renderer = world.AddService(std::make_unique<Renderer>());
+    SceneManager& scenes = SceneManager::Of(world);
+    std::string error;
+    GameManager::Instance().CurrentLevel = 2;
+    GameManager::Instance().SessionStatus = 1;
+    if (!scenes.LoadList(error) || !scenes.LoadNow("GamePlay", error)) return state.SkipWithError(error.c_str());
     world.Step(1.0 / 60);
     for (auto _ : state) {
         world.Step(1.0 / 60);
         glFinish();
         g_window->Present();
     }
+    g_gameplayTriangles = renderer.stats().triangles;
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["triangles"] = static_cast<double>(g_gameplayTriangles);
 }
 
 void BM_RenderMinimal(benchmark::State& state) {
@@ -79,10 +75,12 @@ void BM_RenderMinimal(benchmark::State& state) {
     glAttachShader(program, v);
     glAttachShader(program, f);
     glLinkProgram(program);
-    // The same cubes, placed on the CPU once, in one buffer.
+    // As many triangles as the level drew, as cubes placed on the CPU once, in one buffer.
     const Mesh box = Mesh::Box();
+    const int64_t perBox = static_cast<int64_t>(box.indices.size() / 3);
+    const int cubes = static_cast<int>(std::max<int64_t>(1, (g_gameplayTriangles + perBox - 1) / perBox));
     std::vector<Vec3> tris;
-    for (int i = 0; i < kCubes; ++i)
+    for (int i = 0; i < cubes; ++i)
         for (uint32_t index : box.indices) tris.push_back(box.vertices[index].position + CubePosition(i));
     GLuint vao = 0, vbo = 0;
     glGenVertexArrays(1, &vao);
