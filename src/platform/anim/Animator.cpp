@@ -1,5 +1,7 @@
 #include "platform/anim/Animator.h"
 
+#include "platform/physics/Rigidbody.h"
+
 #include <cmath>
 #include <stdexcept>
 
@@ -186,10 +188,26 @@ void Animator::Advance(float dt) {
         travel += speedNow * dt;
         Evaluate(l);
     }
-    if (travel != 0) {
-        travelDelta_ = transform().forward() * travel;
-        if (moveTransform) transform().SetPosition(transform().position() + travelDelta_);
+    if (travel != 0) travelDelta_ = transform().forward() * travel;
+    if (moveTransform) ApplyTravel(dt);
+}
+
+void Animator::ApplyTravel(float dt) {
+    // Through the rigid body when there is one, so travel collides; else the transform directly.
+    Rigidbody* body = entity().GetComponent<Rigidbody>().Get();
+    if (body && body->isActiveAndEnabled()) {
+        if (body->isKinematic) {
+            if (travelDelta_ != Vec3(0)) body->MovePosition(transform().position() + travelDelta_);
+        } else if (travelDelta_ != Vec3(0) || drivingBody_) {
+            Vec3 v = body->velocity();
+            Vec3 travelVelocity = travelDelta_ / dt;
+            body->SetVelocity(Vec3(travelVelocity.x, v.y, travelVelocity.z));  // gravity keeps its share
+        }
+        drivingBody_ = travelDelta_ != Vec3(0);
+        return;
     }
+    drivingBody_ = false;
+    if (travelDelta_ != Vec3(0)) transform().SetPosition(transform().position() + travelDelta_);
 }
 
 void Animator::Evaluate(size_t l) {

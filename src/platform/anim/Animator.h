@@ -2,8 +2,10 @@
 // Plays an animator asset (see AnimatorController.h) on an entity: parameters set by game code drive
 // the transitions between states, one current state per layer. Advances in game time in OnFrame, so
 // it stands still at time scale 0. States with a travel speed move the entity along its forward axis
-// (the movement code never moves a body that walks); travelDelta() holds that displacement so a
-// rigid-body owner can route it through physics instead (set moveTransform to false then).
+// (the movement code never moves a body that walks): with a Rigidbody on the entity the travel sets
+// the body's horizontal velocity (a kinematic body is moved with MovePosition), so walking collides;
+// without one the transform moves. travelDelta() holds the frame's displacement; set moveTransform
+// to false to route it yourself.
 //
 // The asset is found through Assets (assets/animators/<controller>) the first time the animator is
 // used; a missing or malformed file logs one error and the animator stays idle.
@@ -104,6 +106,8 @@ private:
     int ResolveLayer(std::string_view state, int layer, int& stateIndex) const;
     void Start(LayerRun& run, int to, float duration);
     void Evaluate(size_t layer);
+    void ApplyTravel(float dt);
+    bool drivingBody_ = false;  // the last frame set the body's travel velocity
 
     // Loaded lazily from const getters too, hence mutable.
     mutable std::shared_ptr<const AnimatorController> asset_;

@@ -5,6 +5,8 @@
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorController.h"
 #include "platform/core/Assets.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
 #include "support/TestWorld.h"
 
 using namespace ib;
@@ -128,6 +130,24 @@ TEST_F(AnimatorTest, TravelMovesAlongForwardAndReportsTheDelta) {
     t.Step(0.25);
     EXPECT_EQ(anim.CurrentStateName(), "Idle");
     EXPECT_EQ(anim.travelDelta(), Vec3(0, 0, 0));
+}
+
+TEST_F(AnimatorTest, TravelDrivesARigidBodyAndStopsItWhenTheStateEnds) {
+    Entity& walker = t.Create("Walker");
+    walker.AddComponent<SphereCollider>();
+    auto& body = walker.AddComponent<Rigidbody>();
+    body.useGravity = false;
+    auto& walk = walker.AddComponent<Animator>();
+    walk.SetController(AnimatorController::Parse("test.json", kController));
+    walk.SetFloat("Speed", 1);
+    walk.Play("Run");
+    t.Step(0.1, 5);
+    EXPECT_NEAR(body.velocity().z, 4.0f, 1e-3f);  // the state's travel speed, through the body
+    EXPECT_GT(walker.transform().position().z, 1.0f);
+    walk.SetFloat("Speed", 0);
+    walk.Play("Idle");
+    t.Step(0.1, 2);
+    EXPECT_NEAR(body.velocity().z, 0.0f, 1e-3f);
 }
 
 struct BadFile {
