@@ -90,7 +90,7 @@ TEST(SoundOutput, TheMixReachesTheDevice) {
     EXPECT_LT(peaks[0], 1e-4f);  // paused behind the instruction panel
     float loudest = 0;
     for (float p : peaks) loudest = std::max(loudest, p);
-    EXPECT_GT(loudest, 0.1f);
+    EXPECT_GT(loudest, 0.1f) << ::testing::PrintToString(peaks);
 }
 
 }  // namespace

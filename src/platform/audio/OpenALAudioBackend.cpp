@@ -98,7 +98,9 @@ void OpenALAudioBackend::Submit(const float* samples, size_t frames) {
     alSourceQueueBuffers(a.source, 1, &buffer);
     ALint state = 0;
     alGetSourcei(a.source, AL_SOURCE_STATE, &state);
-    if (state != AL_PLAYING && kBuffers - static_cast<int>(a.free.size()) >= 2) alSourcePlay(a.source);  // start or recover
+    // Start, or recover from an underrun: with slow frames the device may drain the queue between two
+    // submissions, and waiting for a second queued buffer would then keep it stopped for good.
+    if (state != AL_PLAYING) alSourcePlay(a.source);
 }
 
 }  // namespace ib
