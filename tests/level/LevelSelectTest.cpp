@@ -2,6 +2,7 @@
 
 #include "level/LevelSelect.h"
 #include "level/StarRating.h"
+#include "platform/input/InputSystem.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
 #include "SceneFixture.h"
@@ -63,6 +64,30 @@ TEST_F(LevelSelectTest, ChoosingALevelWaitsFiveSecondsThenLoadsTheLevelInTheBack
         t.Step(1.0 / 60);
     }
     EXPECT_EQ(scenes().activeScene(), "GamePlay");
+}
+
+TEST_F(LevelSelectTest, TheLevelChosenLastIsTheOnePlayed) {
+    Load("LevelSelect");
+    t.Step(1.0 / 60);
+    Tap("/UI/Levels/Level3");
+    Run(2.0);
+    Tap("/UI/Levels/Level4");  // a second wait starts; the first one's load comes first
+    EXPECT_EQ(GameManager::Instance().CurrentLevel, 4);
+    Run(3.5);
+    EXPECT_EQ(scenes().activeScene(), "GamePlay");
+    t.Step(1.0 / 60);
+    EXPECT_TRUE(Active("/Levels/Level4"));
+    EXPECT_FALSE(Active("/Levels/Level3"));
+}
+
+TEST_F(LevelSelectTest, BackReturnsToTheMenuAndEscapeDoesNothingOnDesktop) {
+    Load("LevelSelect");
+    t.Step(1.0 / 60);
+    InputSystem::Of(t.world).PressKey(Key::Escape);
+    Run(0.5);
+    EXPECT_EQ(scenes().activeScene(), "LevelSelect");
+    Tap("/UI/Back");
+    EXPECT_EQ(scenes().activeScene(), "MainMenu");
 }
 
 }  // namespace
