@@ -1,0 +1,173 @@
+// The world's scheduled calls by operation name and its sequences.
+
+#include "platform/core/World.h"
+
+#include "platform/core/Log.h"
+#include "platform/core/Reflection.h"
+
+namespace ib {
+namespace {
+constexpr double kTimeEpsilon = 1e-9;
+}  // namespace
+
+// --- Scheduled calls ----------------------------------------------------------------------------
+
+void World::ScheduleCall(Behaviour& owner, std::string_view op, double delay, double interval) {
+    const OperationInfo* info = owner.type().FindOperation(op);
+    if (!info) throw UnknownOperation(owner.TypeName() + " has no operation " + std::string(op));
+    if (info->arg != OperationInfo::Arg::None)
+        throw UnknownOperation(owner.TypeName() + "." + std::string(op) + " takes an argument");
+    if (delay < 0) delay = 0;
+    calls_.push_back({Ref<Behaviour>(&owner), info, clock_.time + delay, interval, ++callOrder_, -1});
+}
+
+void World::CancelCalls(const Behaviour& owner, std::string_view op) {
+    Ref<Behaviour> ref(const_cast<Behaviour*>(&owner));
+    std::erase_if(calls_, [&](const ScheduledCall& c) {
+        return c.owner == ref && (op.empty() || c.op->name == op);
+    });
+}
+
+bool World::HasCalls(const Behaviour& owner, std::string_view op) const {
+    Ref<Behaviour> ref(const_cast<Behaviour*>(&owner));
+    for (const auto& c : calls_)
+        if (c.owner == ref && (op.empty() || c.op->name == op)) return true;
+    return false;
+}
+
+void World::RunTimers() {
+    const double now = clock_.time + kTimeEpsilon;
+    for (;;) {
+        size_t best = calls_.size();
+        for (size_t i = 0; i < calls_.size(); ++i) {
+            const ScheduledCall& c = calls_[i];
+            if (c.due > now || c.lastFrame == clock_.frame) continue;
+            if (best == calls_.size() || c.due < calls_[best].due ||
+                (c.due == calls_[best].due && c.order < calls_[best].order))
+                best = i;
+        }
+        if (best == calls_.size()) break;
+        ScheduledCall call = calls_[best];
+        if (call.interval > 0) {
+            calls_[best].due += call.interval;
+        } else if (call.interval == 0) {
+            calls_[best].lastFrame = clock_.frame;  // a zero interval runs once per frame
+            calls_[best].due = clock_.time;
+        } else {
+            calls_.erase(calls_.begin() + static_cast<long>(best));
+        }
+        Behaviour* owner = call.owner.Get();
+        if (!owner) continue;
+        try {
+            call.op->invoke(*owner, OperationArg{});
+        } catch (const std::exception& e) {
+            LogCallbackError(*owner, call.op->name.c_str(), e.what());
+        }
+    }
+}
+
+// --- Sequences ----------------------------------------------------------------------------------
+
+SequenceHandle World::StartSequence(Behaviour& owner, Sequence sequence) {
+    Sequence::Handle h = sequence.Release();
+    if (!h) return {};
+    if (!owner.alive() || !owner.entity_->activeInHierarchy_) {
+        Log::Warn(owner.entity_->Path() + " " + owner.TypeName() + ": sequence not started, the entity is inactive");
+        h.destroy();
+        return {};
+    }
+    uint64_t id = ++sequenceIds_;
+    size_t index = sequences_.size();
+    sequences_.push_back({h, Ref<Behaviour>(&owner), id, false});
+    uint64_t outer = executingSequence_;
+    executingSequence_ = id;
+    h.resume();
+    executingSequence_ = outer;
+    RunningSequence& s = sequences_[index];
+    if (h.done() || s.stopped || !owner.alive() || !owner.entity_->activeInHierarchy_) {
+        std::exception_ptr error = h.promise().error;
+        h.destroy();
+        s.handle = {};
+        s.stopped = true;
+        if (error) std::rethrow_exception(error);
+    }
+    return {id};
+}
+
+void World::StopSequence(SequenceHandle handle) {
+    for (auto& s : sequences_) {
+        if (s.id != handle.id || s.stopped) continue;
+        s.stopped = true;
+        if (s.id != executingSequence_ && s.handle) {
+            s.handle.destroy();
+            s.handle = {};
+        }
+    }
+}
+
+void World::StopSequences(const Behaviour& owner) {
+    Ref<Behaviour> ref(const_cast<Behaviour*>(&owner));
+    for (auto& s : sequences_) {
+        if (s.stopped || !(s.owner == ref)) continue;
+        s.stopped = true;
+        if (s.id != executingSequence_ && s.handle) {
+            s.handle.destroy();
+            s.handle = {};
+        }
+    }
+}
+
+size_t World::runningSequenceCount() const {
+    size_t n = 0;
+    for (const auto& s : sequences_) n += s.stopped ? 0 : 1;
+    return n;
+}
+
+void World::RunSequences() {
+    const int64_t frame = clock_.frame;
+    const double now = clock_.time + kTimeEpsilon;
+    const size_t n = sequences_.size();
+    for (size_t i = 0; i < n; ++i) {
+        if (sequences_[i].stopped) continue;
+        Behaviour* owner = sequences_[i].owner.Get();
+        Sequence::Handle h = sequences_[i].handle;
+        if (!owner || !owner->entity_->activeInHierarchy_) {
+            h.destroy();
+            sequences_[i].handle = {};
+            sequences_[i].stopped = true;
+            continue;
+        }
+        auto& p = h.promise();
+        bool ready = p.frame < frame;
+        if (ready && p.wait == Sequence::Wait::Seconds) ready = now >= p.until;
+        if (ready && p.wait == Sequence::Wait::Until) {
+            try {
+                ready = p.predicate && p.predicate();
+            } catch (const std::exception& e) {
+                LogCallbackError(*owner, "sequence", e.what());
+                ready = false;
+            }
+        }
+        if (!ready) continue;
+        executingSequence_ = sequences_[i].id;
+        h.resume();
+        executingSequence_ = 0;
+        RunningSequence& s = sequences_[i];
+        if (h.done() || s.stopped) {
+            if (p.error) {
+                try {
+                    std::rethrow_exception(p.error);
+                } catch (const std::exception& e) {
+                    if (Behaviour* o = s.owner.Get()) LogCallbackError(*o, "sequence", e.what());
+                } catch (...) {
+                }
+            }
+            h.destroy();
+            s.handle = {};
+            s.stopped = true;
+        }
+    }
+    std::erase_if(sequences_, [](const RunningSequence& s) { return s.stopped && !s.handle; });
+}
+
+}  // namespace ib
