@@ -14,6 +14,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/OverlayPass.h"
 #include "platform/render/ProceduralPose.h"
 #include "platform/render/RendererImpl.h"
 #include "platform/render/Screen.h"
@@ -274,7 +275,28 @@ void Renderer::Impl::Collect(World& world, RenderStats& stats) {
 
 // --- Renderer ----------------------------------------------------------------------------------------
 
-Renderer::Renderer() : impl_(std::make_unique<Impl>(!epoxy_is_desktop_gl())) {}
+namespace {
+std::vector<Renderer::OverlayFactory>& DefaultOverlays() {
+    static std::vector<Renderer::OverlayFactory> factories;  // filled by static initialisers
+    return factories;
+}
+}  // namespace
+
+Renderer::Renderer() : impl_(std::make_unique<Impl>(!epoxy_is_desktop_gl())) {
+    for (OverlayFactory make : DefaultOverlays())
+        if (std::unique_ptr<OverlayPass> pass = make()) {
+            AddOverlay(pass.get());
+            ownedOverlays_.push_back(std::move(pass));
+        }
+}
+
+void Renderer::RegisterDefaultOverlay(OverlayFactory factory) {
+    if (factory) DefaultOverlays().push_back(factory);
+}
+
+const std::vector<OverlayPass*>& Renderer::overlays() const { return impl_->overlays; }
+
+int Renderer::SpriteTexture(const std::string& name) { return impl_->ResolveTexture(name); }
 
 Renderer::~Renderer() = default;
 
@@ -297,8 +319,11 @@ void Renderer::Render(World& world) {
     m.cameras.clear();
     for (const Ref<Camera>& ref : Camera::allCameras())
         if (const Camera* c = ref.Get(); c && InWorld(*c, world)) m.cameras.push_back(ref);
-    std::stable_sort(m.cameras.begin(), m.cameras.end(),
-                     [](const Ref<Camera>& a, const Ref<Camera>& b) { return a->depth < b->depth; });
+    // Depth order, ties in enabling order; an insertion sort keeps it stable without the temporary
+    // buffer std::stable_sort allocates every frame (there are only a few cameras).
+    for (size_t i = 1; i < m.cameras.size(); ++i)
+        for (size_t j = i; j > 0 && m.cameras[j]->depth < m.cameras[j - 1]->depth; --j)
+            std::swap(m.cameras[j], m.cameras[j - 1]);
     const Ref<Camera> mainRef = Camera::main();
     const Camera* main = mainRef.Get();
     if (main && !InWorld(*main, world)) main = nullptr;

@@ -68,6 +68,15 @@ public:
     /// Adds a pass drawn over the 3D view each frame (not owned; remove it before it dies).
     void AddOverlay(OverlayPass* pass);
     void RemoveOverlay(OverlayPass* pass);
+    /// Makes one pass per Renderer created from now on: that renderer owns it and draws it before the
+    /// passes added later (the UI registers its pass this way when its library is linked).
+    using OverlayFactory = std::unique_ptr<OverlayPass> (*)();
+    static void RegisterDefaultOverlay(OverlayFactory factory);
+    /// The passes drawn each frame, in order.
+    const std::vector<OverlayPass*>& overlays() const;
+    /// The overlay texture of sprite `name` in assets/sprites/ (loaded on first use, then cached);
+    /// 0, plain white, with one warning, when the file cannot be read.
+    int SpriteTexture(const std::string& name);
 
     /// A texture for overlays from `pixels` (width × height, bottom row first): 4 bytes per pixel,
     /// or 1 (coverage, read as white with that alpha, for glyph atlases) when `alphaOnly`. Returns
@@ -89,6 +98,7 @@ public:
 
 private:
     std::unique_ptr<Impl> impl_;
+    std::vector<std::unique_ptr<OverlayPass>> ownedOverlays_;  // made by the default factories
     bool enabled_ = true;
     RenderStats stats_;
 };

@@ -16,6 +16,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/render/Screen.h"
 #include "platform/render/Screenshot.h"
+#include "platform/render/SdlInputImpl.h"
 #include "platform/render/SdlKeysImpl.h"
 #include "platform/store/SettingsStore.h"
 
@@ -25,6 +26,7 @@ struct Window::State {
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
     std::vector<EventSink*> sinks;
+    SdlInput input;  // touch and gamepads
     std::chrono::steady_clock::time_point nextFrame = std::chrono::steady_clock::now();
 };
 
@@ -75,6 +77,7 @@ Window::Window(const WindowOptions& options) : state_(std::make_unique<State>())
     vsync_ = options.vsync && SDL_GL_SetSwapInterval(1) == 0;
     if (!options.vsync) SDL_GL_SetSwapInterval(0);
     UpdateScreenSize();
+    state_->input.Open();
     Log::Info("window " + std::to_string(drawableWidth()) + "x" + std::to_string(drawableHeight()) + ", GL " +
               version_ + " on " + reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
 }
@@ -85,7 +88,10 @@ Window::~Window() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-void Window::Attach(World* world) { world_ = world; }
+void Window::Attach(World* world) {
+    world_ = world;
+    state_->input.Attach(world);
+}
 
 int Window::drawableWidth() const {
     int w = 0, h = 0;
@@ -172,6 +178,7 @@ void Window::PollEvents() {
                 break;
             default: break;
         }
+        state_->input.OnEvent(e);
         for (EventSink* sink : state_->sinks) sink->OnEvent(e);
     }
 }

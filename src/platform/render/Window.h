@@ -1,9 +1,10 @@
 #pragma once
 // The game's window and its OpenGL context (3.3 core, or ES 3.0; any higher version is taken).
 // Polling reads the window's events: quit, resizes (which set Screen's size to the drawable's
-// pixels), focus, keyboard and mouse. Keys and the left mouse button go to the attached world's
-// InputSystem (mouse is pointer 0, y up); F12 asks the world's Renderer for a screenshot in the
-// user's pictures folder. Losing focus or going to the background pauses the game's audio and
+// pixels), focus, keyboard, mouse, touch and gamepads. Keys and the left mouse button go to the
+// attached world's InputSystem (mouse is pointer 0, y up), and so do fingers (pointers from 1) and
+// game controllers (see SdlInputImpl.h for the mapping); F12 asks the world's Renderer for a
+// screenshot in the user's pictures folder. Losing focus or going to the background pauses the game's audio and
 // flushes the settings store; coming back lets the audio go on (unless the game paused it itself).
 //
 // Opening touches SDL video; headless runs never create a Window. One window per process. Keep the

@@ -1,0 +1,146 @@
+// ib_spritegen: draws the game's UI sprites and map icons as PNG files with alpha. The output only
+// depends on this code, so every build writes the same bytes.
+//   ib_spritegen --out build/assets/sprites
+
+#include <CLI/CLI.hpp>
+#include <filesystem>
+#include <functional>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "SpriteCanvas.h"
+
+namespace {
+
+using namespace ib::sprites;
+using C = SpriteCanvas;
+
+constexpr Rgba kWhite{1, 1, 1, 1};
+constexpr Rgba kShade{0.1f, 0.1f, 0.12f, 0.85f};  // dark edge that keeps light shapes readable on light ground
+
+// Sprites are white with a dark edge: the image's colour tints them, the edge keeps them readable.
+void Lock(C& c) {
+    auto shackle = C::Intersect(c.Outline(c.Circle({0.5f, 0.42f}, 0.2f), 0.09f), c.Box({0, 0}, {1, 0.5f}));
+    auto legs = C::Union(c.Box({0.255f, 0.4f}, {0.345f, 0.52f}), c.Box({0.655f, 0.4f}, {0.745f, 0.52f}));
+    auto body = c.Box({0.2f, 0.48f}, {0.8f, 0.9f}, 0.06f);
+    auto hole = C::Union(c.Circle({0.5f, 0.64f}, 0.06f), c.Box({0.47f, 0.64f}, {0.53f, 0.78f}));
+    auto all = C::Union(C::Union(shackle, legs), body);
+    c.Fill(c.Outline(all, 0.05f), kShade);
+    c.Fill(C::Union(shackle, legs), Rgba{0.85f, 0.85f, 0.88f, 1});
+    c.Fill(C::Subtract(body, hole), kWhite);
+}
+
+void Play(C& c) {
+    auto triangle = c.Polygon({{0.3f, 0.16f}, {0.84f, 0.5f}, {0.3f, 0.84f}});
+    c.Fill(c.Outline(triangle, 0.06f), kShade);
+    c.Fill(triangle, kWhite);
+}
+
+void Tick(C& c) {
+    auto mark = C::Union(c.Segment({0.2f, 0.52f}, {0.42f, 0.74f}, 0.14f), c.Segment({0.42f, 0.74f}, {0.82f, 0.28f}, 0.14f));
+    c.Fill(c.Outline(mark, 0.05f), kShade);
+    c.Fill(mark, kWhite);
+}
+
+void StarOn(C& c) {
+    auto star = c.Star({0.5f, 0.54f}, 0.46f, 0.2f);
+    c.Fill(c.Outline(star, 0.05f), kShade);
+    c.Fill(star, kWhite);
+}
+
+// An empty star: only the rim, so a lit and an unlit star differ in shape as well as colour.
+void StarOff(C& c) {
+    auto star = c.Star({0.5f, 0.54f}, 0.44f, 0.19f);
+    c.Fill(c.Outline(star, 0.09f), kShade);
+    c.Fill(c.Outline(star, 0.05f), kWhite);
+}
+
+void Crosshair(C& c) {
+    auto ring = c.Outline(c.Circle({0.5f, 0.5f}, 0.3f), 0.05f);
+    auto ticks = C::Union(C::Union(c.Segment({0.5f, 0.04f}, {0.5f, 0.28f}, 0.05f), c.Segment({0.5f, 0.72f}, {0.5f, 0.96f}, 0.05f)),
+                          C::Union(c.Segment({0.04f, 0.5f}, {0.28f, 0.5f}, 0.05f), c.Segment({0.72f, 0.5f}, {0.96f, 0.5f}, 0.05f)));
+    auto all = C::Union(C::Union(ring, ticks), c.Circle({0.5f, 0.5f}, 0.035f));
+    c.Fill(c.Outline(all, 0.04f), kShade);
+    c.Fill(all, kWhite);
+}
+
+// Icons are white, so the image's colour tints them.
+void Gun(C& c) {
+    auto barrel = c.Box({0.1f, 0.3f}, {0.88f, 0.47f}, 0.03f);
+    auto grip = c.Polygon({{0.6f, 0.44f}, {0.86f, 0.44f}, {0.9f, 0.86f}, {0.66f, 0.86f}});
+    auto guard = C::Intersect(c.Outline(c.Circle({0.52f, 0.5f}, 0.09f), 0.05f), c.Box({0.3f, 0.47f}, {0.62f, 0.7f}));
+    c.Fill(C::Union(C::Union(barrel, grip), guard), kWhite);
+}
+
+void Punch(C& c) {
+    auto fist = c.Box({0.22f, 0.3f}, {0.78f, 0.74f}, 0.12f);
+    for (int i = 0; i < 4; ++i) fist = C::Union(fist, c.Circle({0.3f + 0.133f * static_cast<float>(i), 0.3f}, 0.08f));
+    c.Fill(C::Union(fist, c.Box({0.32f, 0.72f}, {0.68f, 0.9f}, 0.03f)), kWhite);
+    c.Fill(c.Segment({0.32f, 0.55f}, {0.6f, 0.55f}, 0.035f), kShade);  // the thumb's crease
+}
+
+void Run(C& c) {
+    auto w = 0.09f;
+    auto figure = c.Circle({0.62f, 0.14f}, 0.09f);
+    figure = C::Union(figure, c.Segment({0.56f, 0.3f}, {0.46f, 0.56f}, w));          // body
+    figure = C::Union(figure, c.Segment({0.56f, 0.32f}, {0.76f, 0.44f}, w));         // front arm
+    figure = C::Union(figure, c.Segment({0.54f, 0.32f}, {0.32f, 0.4f}, w));          // back arm
+    figure = C::Union(figure, c.Segment({0.46f, 0.56f}, {0.64f, 0.72f}, w));         // front thigh
+    figure = C::Union(figure, c.Segment({0.64f, 0.72f}, {0.6f, 0.92f}, w));          // front shin
+    figure = C::Union(figure, c.Segment({0.46f, 0.56f}, {0.34f, 0.76f}, w));         // back thigh
+    figure = C::Union(figure, c.Segment({0.34f, 0.76f}, {0.14f, 0.8f}, w));          // back shin
+    c.Fill(figure, kWhite);
+}
+
+void Pause(C& c) {
+    c.Fill(C::Union(c.Box({0.24f, 0.18f}, {0.42f, 0.82f}, 0.04f), c.Box({0.58f, 0.18f}, {0.76f, 0.82f}, 0.04f)), kWhite);
+}
+
+void MapPlayer(C& c) {
+    auto arrow = c.Polygon({{0.5f, 0.08f}, {0.86f, 0.88f}, {0.5f, 0.7f}, {0.14f, 0.88f}});
+    c.Fill(c.Outline(arrow, 0.08f), kShade);
+    c.Fill(arrow, kWhite);
+}
+
+void MapEnemy(C& c) {
+    c.Fill(c.Circle({0.5f, 0.5f}, 0.42f), kShade);
+    c.Fill(c.Circle({0.5f, 0.5f}, 0.34f), kWhite);
+}
+
+struct Recipe {
+    const char* name;
+    int size;
+    void (*draw)(C&);
+};
+
+const Recipe kRecipes[] = {
+    {"lock", 128, Lock},       {"play", 128, Play},         {"tick", 128, Tick},
+    {"star_on", 128, StarOn},  {"star_off", 128, StarOff},  {"crosshair", 128, Crosshair},
+    {"gun", 128, Gun},         {"punch", 128, Punch},       {"run", 128, Run},
+    {"pause", 128, Pause},     {"map_player", 64, MapPlayer}, {"map_enemy", 64, MapEnemy},
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app{"Draws the game's UI sprites into PNG files"};
+    std::string out = "assets/sprites";
+    bool quiet = false;
+    app.add_option("-o,--out", out, "Folder to write the .png files into (created when missing)");
+    app.add_flag("-q,--quiet", quiet, "Print nothing on success");
+    CLI11_PARSE(app, argc, argv);
+    std::error_code ec;
+    std::filesystem::create_directories(out, ec);
+    for (const Recipe& r : kRecipes) {
+        SpriteCanvas canvas(r.size);
+        r.draw(canvas);
+        const auto file = std::filesystem::path(out) / (std::string(r.name) + ".png");
+        if (!canvas.WritePng(file)) {
+            std::cerr << "ib_spritegen: cannot write " << file.string() << "\n";
+            return 1;
+        }
+        if (!quiet) std::cout << file.string() << "\n";
+    }
+    return 0;
+}
