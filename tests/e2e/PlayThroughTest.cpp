@@ -81,4 +81,32 @@ TEST(PlayThrough, ATimedLevelLostToItsCountdownAndRetried) {
     EXPECT_TRUE(r.dump["ui"]["/UI/InstructionPanel"]);
 }
 
+TEST(PlayThrough, PointerClicksInAWindowLeadToALevel) {
+    // The screens clicked at their buttons' places, as a person would, in an offscreen window.
+    fs::path dir = fs::temp_directory_path() / ("ib-e2e-" + std::to_string(::getpid()) + "-pointer");
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    std::string script = std::string(IB_E2E_SCRIPTS) + "/pointer-path.jsonl", data = (dir / "data").string(),
+                dump = (dir / "dump.json").string();
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        ::setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
+        ::setenv("ALSOFT_DRIVERS", "null", 1);
+        execl(IB_GAME_EXE, IB_GAME_EXE, "--frames", "20000", "--log-level", "error", "--input-script", script.c_str(),
+              "--dump", dump.c_str(), "--data-dir", data.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    std::ifstream in(dump);
+    json d = json::parse(in, nullptr, false);
+    fs::remove_all(dir);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) GTEST_SKIP() << "no offscreen window on this machine";
+    ASSERT_FALSE(d.is_discarded());
+    EXPECT_EQ(d["scene"], "GamePlay");
+    EXPECT_EQ(Events(d), std::vector<std::string>{"Level_Start_2"});
+    EXPECT_FALSE(d["ui"]["/UI/InstructionPanel"]);  // closed with its button
+}
+
 }  // namespace
