@@ -10,6 +10,7 @@ namespace ib {
 VirtualControls::VirtualControls(const InputSystem& input) : input_(input) {
     BindKey("Gun", Key::Space);
     BindKey("Shift", Key::LeftShift);
+    BindKey("Punch", Key::F);  // the melee button has no key of its own on a desktop otherwise
 }
 
 const VirtualControls::Entry* VirtualControls::Find(std::string_view name) const {
