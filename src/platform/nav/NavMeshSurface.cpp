@@ -15,27 +15,16 @@ namespace ib {
 namespace {
 const bool reflected = [] {
     Reflect<NavMeshSurface>()
-        .Field("agentRadius", &NavMeshSurface::agentRadius)
-        .Field("agentHeight", &NavMeshSurface::agentHeight)
-        .Field("maxClimb", &NavMeshSurface::maxClimb)
-        .Field("maxSlope", &NavMeshSurface::maxSlope)
-        .Field("cellSize", &NavMeshSurface::cellSize)
-        .Field("cellHeight", &NavMeshSurface::cellHeight)
+        .Field<float>("agentRadius", &NavMeshSurface::agentRadius)
+        .Field<float>("agentHeight", &NavMeshSurface::agentHeight)
+        .Field<float>("maxClimb", &NavMeshSurface::maxClimb)
+        .Field<float>("maxSlope", &NavMeshSurface::maxSlope)
+        .Field<float>("cellSize", &NavMeshSurface::cellSize)
+        .Field<float>("cellHeight", &NavMeshSurface::cellHeight)
         .Call("Bake", &NavMeshSurface::Bake);
     return true;
 }();
 }  // namespace
-
-NavBakeSettings NavMeshSurface::settings() const {
-    NavBakeSettings s;
-    s.agentRadius = agentRadius;
-    s.agentHeight = agentHeight;
-    s.maxClimb = maxClimb;
-    s.maxSlope = maxSlope;
-    s.cellSize = cellSize;
-    s.cellHeight = cellHeight;
-    return s;
-}
 
 void NavMeshSurface::CollectGeometry(const World& world, std::vector<Vec3>& vertices, std::vector<int>& indices) {
     world.VisitActive([&](Entity& e) {

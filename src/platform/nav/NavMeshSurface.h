@@ -14,26 +14,15 @@ namespace ib {
 
 class World;
 
-class NavMeshSurface : public Behaviour {
+/// The bake settings are its scene fields (agentRadius, agentHeight, maxClimb, maxSlope, cellSize,
+/// cellHeight), with NavBakeSettings' defaults.
+class NavMeshSurface : public Behaviour, public NavBakeSettings {
 public:
-    /// [units, > 0]
-    float agentRadius = 0.5f;
-    /// [units, > 0]
-    float agentHeight = 2.0f;
-    /// Tallest step [units, >= 0].
-    float maxClimb = 0.4f;
-    /// Steepest walkable slope [degrees, 0..90].
-    float maxSlope = 45.0f;
-    /// Voxel size [units, > 0].
-    float cellSize = 0.2f;
-    /// [units, > 0]
-    float cellHeight = 0.1f;
-
     /// Bakes now from the scene's current static geometry and loads the mesh (logs a warning when
     /// nothing walkable is found).
     void Bake();
     /// The fields as bake settings.
-    NavBakeSettings settings() const;
+    const NavBakeSettings& settings() const { return *this; }
     /// Appends the world-space triangles of the navigation-static colliders of `world`.
     static void CollectGeometry(const World& world, std::vector<Vec3>& vertices, std::vector<int>& indices);
 
