@@ -11,6 +11,7 @@
 #include "platform/scene/SceneManager.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Slider.h"
 
 namespace ib {
 
@@ -47,16 +48,18 @@ std::string DumpState(const World& world, int64_t frames, const LogCapture& log)
         if (l.level >= LogLevel::Warn) lines.push_back({{"level", LogLevelName(l.level)}, {"text", l.text}});
     out["log"] = lines;
 
-    json ui = json::object();
+    json ui = json::object(), sliders = json::object();
     world.VisitAll([&](Entity& e) {
         for (const Entity* a = e.parent(); a; a = a->parent())
             if (a->GetComponent<Canvas>()) {
                 ui[e.Path()] = e.activeInHierarchy();
+                if (Ref<Slider> s = e.GetComponent<Slider>()) sliders[e.Path()] = s->value;
                 break;
             }
         return false;
     });
     out["ui"] = ui;
+    out["sliders"] = sliders;
 
     char hash[32];
     std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(world.StateHash()));

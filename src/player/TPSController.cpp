@@ -48,6 +48,10 @@ void TPSController::ReadInput() {
 }
 
 void TPSController::Move() {
+    // Each form has its own camera, and a form first shown during a change of form is created while
+    // the old form's camera is still on: once that camera goes away, follow the one that took over.
+    if (const Camera* c = cam.Get(); !c || !c->isActiveAndEnabled())
+        if (Ref<Camera> main = Camera::main()) cam = main;
     const Transform& camera = cam->transform();
     Vec3 f = camera.up();
     f.y = 0;  // not re-normalised: a camera looking down gives a shorter vector

@@ -108,6 +108,36 @@ void MapEnemy(C& c) {
     c.Fill(c.Circle({0.5f, 0.5f}, 0.34f), kWhite);
 }
 
+// Two arrows chasing each other round a circle: change of form.
+void Transform(C& c) {
+    auto ring = C::Subtract(c.Outline(c.Circle({0.5f, 0.5f}, 0.3f), 0.1f),
+                            C::Union(c.Box({0.44f, 0}, {0.56f, 0.3f}), c.Box({0.44f, 0.7f}, {0.56f, 1})));
+    auto heads = C::Union(c.Polygon({{0.56f, 0.06f}, {0.76f, 0.2f}, {0.56f, 0.34f}}),
+                          c.Polygon({{0.44f, 0.66f}, {0.24f, 0.8f}, {0.44f, 0.94f}}));
+    auto all = C::Union(ring, heads);
+    c.Fill(c.Outline(all, 0.05f), kShade);
+    c.Fill(all, kWhite);
+}
+
+// A flame: rage.
+void Rage(C& c) {
+    auto flame = C::Union(c.Circle({0.5f, 0.64f}, 0.24f),
+                          c.Polygon({{0.28f, 0.58f}, {0.36f, 0.3f}, {0.46f, 0.4f}, {0.52f, 0.1f}, {0.64f, 0.36f},
+                                     {0.7f, 0.26f}, {0.74f, 0.58f}}));
+    auto core = c.Circle({0.5f, 0.7f}, 0.1f);
+    c.Fill(c.Outline(flame, 0.05f), kShade);
+    c.Fill(C::Subtract(flame, core), kWhite);
+}
+
+// Two opposite arrows: swap weapons.
+void Swap(C& c) {
+    auto top = C::Union(c.Box({0.18f, 0.3f}, {0.66f, 0.4f}), c.Polygon({{0.64f, 0.18f}, {0.86f, 0.35f}, {0.64f, 0.52f}}));
+    auto bottom = C::Union(c.Box({0.34f, 0.6f}, {0.82f, 0.7f}), c.Polygon({{0.36f, 0.48f}, {0.14f, 0.65f}, {0.36f, 0.82f}}));
+    auto all = C::Union(top, bottom);
+    c.Fill(c.Outline(all, 0.05f), kShade);
+    c.Fill(all, kWhite);
+}
+
 struct Recipe {
     const char* name;
     int size;
@@ -119,6 +149,7 @@ const Recipe kRecipes[] = {
     {"star_on", 128, StarOn},  {"star_off", 128, StarOff},  {"crosshair", 128, Crosshair},
     {"gun", 128, Gun},         {"punch", 128, Punch},       {"run", 128, Run},
     {"pause", 128, Pause},     {"map_player", 64, MapPlayer}, {"map_enemy", 64, MapEnemy},
+    {"transform", 128, Transform}, {"rage", 128, Rage},     {"swap", 128, Swap},
 };
 
 }  // namespace

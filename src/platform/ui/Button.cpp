@@ -7,6 +7,7 @@ namespace {
 const bool reflected = [] {
     Reflect<Button>()
         .Field<bool>("interactable", &Button::interactable)
+        .Field<std::string>("shortcut", &Button::shortcut)
         .Field("onClick", &Button::onClick)
         .Field("onPress", &Button::onPress)
         .Field("onRelease", &Button::onRelease)

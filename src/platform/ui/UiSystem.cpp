@@ -69,6 +69,26 @@ void UiSystem::BeginFrame(World& world) {
             case PointerPhase::Up: Up(e.pointer, e.position); break;
         }
     }
+    Shortcuts(input);
+}
+
+void UiSystem::Shortcuts(const InputSystem& input) {
+    // Index loop: a widget's handler may enable or disable widgets (a button that hides its panel).
+    for (size_t i = 0; i < widgets_.size(); ++i) {
+        Widget* w = widgets_[i].Get();
+        if (!w) continue;
+        const Key key = w->shortcutKey();
+        if (key == Key::None) continue;
+        const int pointer = ShortcutPointer(key);
+        const Vec2 at = w->ScreenRect().center();
+        if (input.GetKeyDown(key) && w->IsInteractable() && !CaptureOf(pointer)) {
+            captures_.push_back({pointer, Ref<Widget>(w)});
+            world_.Guard(*w, "OnPointerDown", [&] { w->OnPointerDown(pointer, at); });
+        } else if (input.GetKeyUp(key) && CaptureOf(pointer) == w) {
+            std::erase_if(captures_, [&](const Capture& c) { return c.pointer == pointer; });
+            if (w->isActiveAndEnabled()) world_.Guard(*w, "OnPointerUp", [&] { w->OnPointerUp(pointer, at, true); });
+        }
+    }
 }
 
 Widget* UiSystem::CaptureOf(int pointer) const {

@@ -3,18 +3,22 @@
 // the topmost interactable widget under it, which keeps that pointer (its moves and its release)
 // until it goes up. Each pointer is tracked on its own, so several fingers work several widgets at
 // once. Topmost = drawn last: canvases by sort order, then children after their parents and siblings
-// in order. The first widget enabled adds the service (and the InputSystem) to its world.
+// in order. A widget's shortcut key works it like a finger on its centre, pressed and released with
+// the key (only while the widget can take a pointer). The first widget enabled adds the service (and
+// the InputSystem) to its world.
 
 #include <cstddef>
 #include <vector>
 
 #include "platform/core/Ref.h"
 #include "platform/core/Service.h"
+#include "platform/input/Key.h"
 #include "platform/math/Math.h"
 
 namespace ib {
 
 class Entity;
+class InputSystem;
 class Widget;
 class World;
 
@@ -22,6 +26,8 @@ class UiSystem : public Service {
 public:
     /// Pointer id used by Tap.
     static constexpr int kTapPointer = -1;
+    /// Pointer id of a widget's shortcut key (one per key, so several keys hold several widgets).
+    static constexpr int ShortcutPointer(Key key) { return -100 - static_cast<int>(key); }
 
     explicit UiSystem(World& world);
     ~UiSystem() override;
@@ -56,6 +62,7 @@ private:
     void Down(int pointer, Vec2 position);
     void Drag(int pointer, Vec2 position);
     void Up(int pointer, Vec2 position);
+    void Shortcuts(const InputSystem& input);
     bool DrawnAfter(const Widget& a, const Widget& b) const;
 
     World& world_;

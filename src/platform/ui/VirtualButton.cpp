@@ -9,6 +9,7 @@ namespace {
 const bool reflected = [] {
     Reflect<VirtualButton>()
         .Field<bool>("interactable", &VirtualButton::interactable)
+        .Field<std::string>("shortcut", &VirtualButton::shortcut)
         .Field("buttonName", &VirtualButton::buttonName);
     return true;
 }();

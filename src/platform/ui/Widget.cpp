@@ -1,6 +1,7 @@
 #include "platform/ui/Widget.h"
 
 #include "platform/core/Entity.h"
+#include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UiRect.h"
@@ -8,7 +9,12 @@
 
 namespace ib {
 
-void Widget::OnEnable() { UiSystem::Of(world()).Register(*this); }
+void Widget::OnEnable() {
+    shortcutKey_ = shortcut.empty() ? Key::None : ParseKey(shortcut);
+    if (!shortcut.empty() && shortcutKey_ == Key::None)
+        Log::Warn("widget " + entity().name() + ": unknown shortcut key \"" + shortcut + "\"");
+    UiSystem::Of(world()).Register(*this);
+}
 
 void Widget::OnDisable() {
     ReleasePointers();

@@ -5,7 +5,10 @@
 // pointer's moves and its release, whatever happens elsewhere (so one finger can hold the stick while
 // another fires). Disabling a widget lets go of every pointer it held.
 
+#include <string>
+
 #include "platform/core/Behaviour.h"
+#include "platform/input/Key.h"
 #include "platform/math/Math.h"
 #include "platform/ui/Rect.h"
 
@@ -15,6 +18,9 @@ class Widget : public Behaviour {
 public:
     /// Takes pointers only when true (non-interactable widgets let pointers through to those below).
     bool interactable = true;
+    /// A key that works the widget as a finger on its centre would: down with the key, up with it
+    /// (a key name: "T", "Escape", "Space"; empty: none). Read when the widget is enabled.
+    std::string shortcut;
 
     /// Joins the world's UiSystem registry (adding the service when missing).
     void OnEnable() override;
@@ -23,6 +29,8 @@ public:
 
     /// Interactable, enabled and on an active entity: the state in which it can take a pointer.
     bool IsInteractable() const { return interactable && isActiveAndEnabled(); }
+    /// The key `shortcut` names (Key::None without one).
+    Key shortcutKey() const { return shortcutKey_; }
     /// Its rect on the screen [pixels, y up] (empty outside a canvas).
     Rect ScreenRect() const;
     /// Screen pixels per reference pixel of its canvas (1 outside a canvas).
@@ -38,6 +46,9 @@ public:
 protected:
     /// Lets go of every pointer held, as if released away from the widget (on disable).
     virtual void ReleasePointers() {}
+
+private:
+    Key shortcutKey_ = Key::None;
 };
 
 }  // namespace ib

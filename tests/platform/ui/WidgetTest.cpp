@@ -226,4 +226,60 @@ TEST_F(WidgetTest, TapPressesAndClicksOnlyAnActiveInteractableButton) {
     EXPECT_EQ(clicks, 1);
 }
 
+TEST_F(WidgetTest, ShortcutKeyWorksAWidgetAsAFingerWould) {
+    // A button clicks when its key goes up; a virtual button holds while its key is held; a widget
+    // that cannot take a pointer ignores its key.
+    Entity& e = Place("Transform", canvasEntity, 0, 0, 100, 100);
+    auto& b = e.AddComponent<Button>();
+    Clicks c;
+    c.Watch(b, "T");
+    Entity& g = Place("Gun", canvasEntity, 200, 0, 300, 100);
+    g.SetActive(false);
+    auto& gun = g.AddComponent<VirtualButton>();
+    gun.buttonName = "Fire";
+    gun.shortcut = "G";
+    b.shortcut = "t";
+    g.SetActive(true);
+    e.SetActive(false);
+    e.SetActive(true);  // the key name is read on enable
+
+    input.PressKey(Key::T);
+    input.PressKey(Key::G);
+    Frame();
+    EXPECT_EQ(c.log, std::vector<std::string>{"T press"});
+    EXPECT_TRUE(VirtualInput::GetButton("Fire"));
+    Frame();
+    EXPECT_TRUE(VirtualInput::GetButton("Fire"));
+    input.ReleaseKey(Key::T);
+    input.ReleaseKey(Key::G);
+    Frame();
+    EXPECT_EQ(c.log, (std::vector<std::string>{"T press", "T release", "T click"}));
+    EXPECT_FALSE(VirtualInput::GetButton("Fire"));
+
+    b.interactable = false;
+    input.PressKey(Key::T);
+    Frame();
+    input.ReleaseKey(Key::T);
+    Frame();
+    EXPECT_EQ(c.log.size(), 3u);
+}
+
+TEST_F(WidgetTest, HidingAButtonWhileItsKeyIsHeldReleasesItWithoutAClick) {
+    Entity& e = Place("Pause", canvasEntity, 0, 0, 100, 100);
+    e.SetActive(false);
+    auto& b = e.AddComponent<Button>();
+    b.shortcut = "Escape";
+    e.SetActive(true);
+    Clicks c;
+    c.Watch(b, "P");
+    input.PressKey(Key::Escape);
+    Frame();
+    e.SetActive(false);
+    input.ReleaseKey(Key::Escape);
+    Frame();
+    e.SetActive(true);
+    Frame();
+    EXPECT_EQ(c.log, (std::vector<std::string>{"P press", "P release"}));
+}
+
 }  // namespace

@@ -1,0 +1,82 @@
+#include "combat/Weapon.h"
+
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Log.h"
+#include "platform/core/Reflection.h"
+#include "platform/core/Time.h"
+#include "platform/fx/ParticleEffect.h"
+#include "platform/input/VirtualInput.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
+#include "platform/ui/Slider.h"
+#include "player/Character.h"
+#include "player/IDamageable.h"
+#include "state/SoundManager.h"
+
+namespace ib {
+
+namespace {
+constexpr float kRange = 100;
+}
+
+void Weapon::OnStart() { playerHolder = entity().GetComponentInParent<Character>(); }
+
+void Weapon::OnFrame() {
+    timer += Time::Delta();
+    // A paused game (the pause panel, the instruction) holds fire: Space would still reach the button.
+    if (Time::Scale() <= 0) return;
+    if (!VirtualInput::GetButton("Gun")) return;
+    if (weapon2->activeSelf()) {
+        if (timer > fireRate2) {
+            Shoot2(transform().forward());
+            Log::Debug("Shooting weapon 2");
+        }
+    } else if (timer > fireRate1) {
+        Shoot(transform().forward());
+        Log::Debug("Shooting weapon 1");
+    }
+}
+
+void Weapon::Shoot(Vec3 direction) { Fire(*shootEffect, direction); }
+
+void Weapon::Shoot2(Vec3 direction) { Fire(*shoot2Effect, direction); }
+
+void Weapon::Fire(ParticleEffect& effect, const Vec3& direction) {
+    const Vec3 muzzle = transform().position();
+    effect.transform().SetPosition(muzzle);
+    effect.transform().SetForward(direction);
+    if (effect.isPlaying()) effect.Stop();
+    effect.Play();
+    SoundManager& sounds = *SoundManager::Instance();
+    sounds.PlayEffect(*sounds.fireSound);
+
+    RaycastHit hit;
+    if (Physics::Raycast(muzzle, direction, hit, kRange)) {
+        Ref<IDamageable> target = hit.collider->entity().GetComponentInParent<IDamageable>();
+        const float speed = effect.startSpeed;
+        const float distance = glm::length(hit.point - muzzle);
+        if (IDamageable* damageable = target.Get()) {
+            damageable->TakeDamage(power);
+            Character::Instance()->enemyHealthSlider->SetValue(damageable->CurrentHealth());
+        }
+        if (speed > 0) effect.startLifetimeMultiplier = distance / speed;  // a scene with no speed keeps the last
+    }
+    timer = 0;
+}
+
+namespace {
+const bool reflected = [] {
+    Reflect<Weapon>()
+        .Field("power", &Weapon::power)
+        .Field("fireRate1", &Weapon::fireRate1)
+        .Field("fireRate2", &Weapon::fireRate2)
+        .Field("bulletLife", &Weapon::bulletLife)
+        .Field("weapon1", &Weapon::weapon1)
+        .Field("weapon2", &Weapon::weapon2)
+        .Field("shootEffect", &Weapon::shootEffect)
+        .Field("shoot2Effect", &Weapon::shoot2Effect);
+    return true;
+}();
+}  // namespace
+
+}  // namespace ib

@@ -1,0 +1,321 @@
+#!/usr/bin/env python3
+# Writes the game's scenes (assets/scenes/*.json) from the layouts below. The scene files are kept in
+# the repository as written; run this after changing a layout:  python3 tools/scenes/generate.py
+import json
+import os
+SCENES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets", "scenes")
+def ent(name, comps=None, children=None, active=True, tag=None, pos=None, rot=None, scale=None, layer=None, nav=False):
+    e = {"name": name}
+    if tag: e["tag"] = tag
+    if layer: e["layer"] = layer
+    if not active: e["active"] = False
+    if nav: e["navigationStatic"] = True
+    t = {}
+    if pos: t["position"] = pos
+    if rot: t["rotation"] = rot
+    if scale: t["scale"] = scale
+    if t: e["transform"] = t
+    if comps: e["components"] = comps
+    if children: e["children"] = children
+    return e
+def rect(amin=(0.5,0.5), amax=None, size=(100,100), pos=(0,0), pivot=(0.5,0.5), screen=False):
+    r = {"type": "UiRect", "anchorMin": list(amin), "anchorMax": list(amax or amin), "sizeDelta": list(size), "anchoredPosition": list(pos), "pivot": list(pivot)}
+    if screen: r["screenPositioned"] = True
+    return r
+def image(color): return {"type": "Image", "color": color}
+def text(s, size=28, color="#FFFFFF", align="MiddleCenter"): return {"type": "Text", "text": s, "fontSize": size, "color": color, "alignment": align}
+def bind(target, comp, call, arg=None):
+    b = {"target": target, "component": comp, "call": call}
+    if arg is not None: b["arg"] = arg
+    return b
+def button(name, label, binds, amin=(0.5,0.5), size=(240,70), pos=(0,0), color="#3A6EA5", active=True, extra=None, press=None):
+    comps = [rect(amin, size=size, pos=pos), image(color), {"type": "Button", "onClick": binds}]
+    if press: comps[-1].update(press)
+    if extra: comps += extra
+    return ent(name, comps, [ent("Label", [text(label)])] if label else None, active=active)
+def camera(pos=(0,2,-10), rot=(0,0,0)):
+    return ent("Main Camera", [{"type": "Camera"}, {"type": "AudioListener"}], tag="MainCamera", pos=list(pos), rot=list(rot))
+def canvas(children): return ent("UI", [{"type": "Canvas", "referenceResolution": [1280, 720]}], children, layer="UI")
+def panel(name, children, active=False, color="#000000B0", extra=None):
+    return ent(name, [rect((0,0),(1,1),(0,0)), image(color), {"type": "ActiveSwitch"}] + (extra or []), children, active=active)
+def dumps(v, ind=0):
+    pad = "  " * ind
+    if isinstance(v, dict):
+        if not v: return "{}"
+        items = [f'{pad}  {json.dumps(k)}: {dumps(x, ind+1)}' for k, x in v.items()]
+        flat = "{ " + ", ".join(f"{json.dumps(k)}: {dumps(x, 0)}" for k, x in v.items()) + " }"
+        if len(flat) < 100 and "\n" not in flat: return flat
+        return "{\n" + ",\n".join(items) + "\n" + pad + "}"
+    if isinstance(v, list):
+        if all(not isinstance(x, (dict, list)) for x in v): return json.dumps(v)
+        flat = "[" + ", ".join(dumps(x, 0) for x in v) + "]"
+        if len(flat) < 100 and "\n" not in flat: return flat
+        return "[\n" + ",\n".join(pad + "  " + dumps(x, ind+1) for x in v) + "\n" + pad + "]"
+    return json.dumps(v)
+def write(name, entities):
+    with open(os.path.join(SCENES, f"{name}.json"), "w") as f:
+        f.write(dumps({"entities": entities}) + "\n")
+
+# --- Visuals -------------------------------------------------------------------------------------
+def part(name, mesh, color, pos, scale, rot=None):
+    return ent(name, [{"type": "MeshRenderer", "mesh": mesh, "color": color}], pos=list(pos), scale=list(scale), rot=rot)
+def gorilla_model(color="#4A3A30"):
+    return [part("Body", "capsule", color, (0, 1.1, 0), (1.1, 0.8, 0.9)),
+            part("Head", "sphere", "#3A2C24", (0, 2.0, 0.15), (0.6, 0.55, 0.6)),
+            part("ArmL", "capsule", color, (-0.75, 1.2, 0), (0.35, 0.7, 0.35)),
+            part("ArmR", "capsule", color, (0.75, 1.2, 0), (0.35, 0.7, 0.35)),
+            part("LegL", "capsule", color, (-0.3, 0.4, 0), (0.35, 0.45, 0.35)),
+            part("LegR", "capsule", color, (0.3, 0.4, 0), (0.35, 0.45, 0.35))]
+def robot_model(color="#8090A0", eye="#FF3020"):
+    return [part("Body", "box", color, (0, 1.2, 0), (0.9, 1.0, 0.6)),
+            ent("Head", [{"type": "MeshRenderer", "mesh": "box", "color": "#607080"}], [
+                ent("Eye", [{"type": "MeshRenderer", "mesh": "sphere", "color": eye, "emissive": eye}], pos=[0, 0.05, 0.28], scale=[0.3, 0.15, 0.1])],
+                pos=[0, 2.0, 0], scale=[0.55, 0.45, 0.5]),
+            part("ArmL", "box", color, (-0.65, 1.2, 0), (0.25, 0.8, 0.25)),
+            part("ArmR", "box", color, (0.65, 1.2, 0), (0.25, 0.8, 0.25)),
+            part("LegL", "box", color, (-0.25, 0.35, 0), (0.3, 0.7, 0.3)),
+            part("LegR", "box", color, (0.25, 0.35, 0), (0.3, 0.7, 0.3))]
+def world_dressing():
+    return [ent("Sun", [{"type": "Light", "intensity": 1.0, "shadows": True}], rot=[50, -30, 0]),
+            ent("Sky", [{"type": "Atmosphere"}])]
+
+# Entry: a tap anywhere loads the menu.
+write("Entry", [
+    camera((0, 1.6, -5)), *world_dressing(),
+    ent("Hero", [{"type": "Animator", "controller": "gorilla.json", "moveTransform": False}], gorilla_model(), pos=[-2.2, 0, 0], rot=[0, 150, 0]),
+    ent("Entry", [{"type": "TaptoPlayScript"}]),
+    canvas([
+        ent("Title", [rect((0.5,0.65), size=(900,120)), text("IRONBACK", 72)]),
+        button("TapArea", "Tap to play", [bind("/Entry", "TaptoPlayScript", "LoadMenuScene")], amin=(0.5,0.5), size=(1280,720), color="#00000000"),
+    ]),
+])
+
+# Main menu with exit dialog, consent prompt and rate prompt.
+write("MainMenu", [
+    camera((0, 1.6, -5)), *world_dressing(),
+    ent("Hero", [{"type": "Animator", "controller": "gorilla.json", "moveTransform": False}], gorilla_model(), pos=[-2.6, 0, 0], rot=[0, 150, 0]),
+    ent("Mech", [{"type": "Animator", "controller": "robot.json", "moveTransform": False}], robot_model("#C0A030", "#30C0FF"), pos=[2.6, 0, 0], rot=[0, 210, 0]),
+    ent("Menu", [{"type": "MainMenu", "ExitDialog": "/UI/ExitDialog", "RateUs": "/UI/RatePanel"}]),
+    ent("Rating", [{"type": "RatingDialog", "RateUsDilog": "/UI/RatePanel"}]),
+    canvas([
+        ent("Title", [rect((0.5,0.8), size=(900,120)), text("IRONBACK", 72)]),
+        button("Play", "Play", [bind("/Menu", "MainMenu", "OnClick_Play")], pos=(0, 40)),
+        button("MoreGames", "More games", [bind("/Menu", "MainMenu", "OnClick_MoreGames")], pos=(0, -50)),
+        button("PrivacyPolicy", "Privacy policy", [bind("/Menu", "MainMenu", "OnClick_PrivacyPolicy")], pos=(0, -140)),
+        button("Exit", "Exit", [bind("/UI/ExitDialog", "ActiveSwitch", "Show")], pos=(0, -230)),
+        ent("Consent", [rect((0,0),(1,1),(0,0)), {"type": "ConsentScript"}], [
+            panel("Panel", [
+                ent("Question", [rect((0.5,0.7), size=(1000,160)), text("We use your data to show ads that fit you. Do you agree?", 32)]),
+                button("Yes", "Yes", [bind("/UI/Consent", "ConsentScript", "Yes")], pos=(-150, -40)),
+                button("No", "No", [bind("/UI/Consent", "ConsentScript", "No")], pos=(150, -40)),
+                button("Privacy", "Privacy policy", [bind("/UI/Consent", "ConsentScript", "openPrivacyPolicy")], pos=(-150, -140)),
+                button("Terms", "Terms", [bind("/UI/Consent", "ConsentScript", "openTermPolicy")], pos=(150, -140)),
+            ]),
+        ]),
+        panel("ExitDialog", [
+            ent("Question", [rect((0.5,0.8), size=(800,80)), text("Leave the game?", 40)]),
+            button("AdsImage", "", [bind("/UI/ExitDialog", "ExitDialog", "OnAdsButtonClick")], size=(480,240), pos=(0, 40), color="#FFFFFF"),
+            button("Quit", "Quit", [bind("/Menu", "MainMenu", "OnClick_Exit")], pos=(-150, -170)),
+            button("Stay", "Stay", [bind("/UI/ExitDialog", "ActiveSwitch", "Hide")], pos=(150, -170)),
+        ], extra=[{"type": "ExitDialog", "_adsImage": "/UI/ExitDialog/AdsImage", "adsArray": [
+            {"_image": "", "_url": "https://example.com/games/jungle-run", "BundleId": "com.example.junglerun"},
+            {"_image": "", "_url": "https://example.com/games/steel-city", "BundleId": "com.example.steelcity"}]}]),
+        panel("RatePanel", [
+            ent("Question", [rect((0.5,0.7), size=(900,80)), text("Enjoying the game? Rate it!", 40)]),
+            button("RateNow", "Rate now", [bind("/Rating", "RatingDialog", "eventHandler", "yes")], pos=(-270, -60)),
+            button("Later", "Later", [bind("/Rating", "RatingDialog", "eventHandler", "later")], pos=(0, -60)),
+            button("No", "No", [bind("/Rating", "RatingDialog", "eventHandler", "no")], pos=(270, -60)),
+        ]),
+    ]),
+])
+
+# Level selection: twelve buttons with Tick, Lock, Play and Stars; loading screen with its bar.
+def level_button(i):
+    x = (i % 6) * 190 - 475
+    y = 120 - (i // 6) * 220
+    stars = ent("Stars", [rect((0.5,0), size=(150,40), pos=(0,-30)), {"type": "StarRating", "NoStar": "star_off.png", "Star": "star_on.png",
+        "Stars": [f"/UI/Levels/Level{i+1}/Stars/Star{k}" for k in (1,2,3)]}],
+        [ent(f"Star{k}", [rect((0.5,0.5), size=(40,40), pos=((k-2)*48, 0)), {"type": "Image", "sprite": "star_off.png", "color": "#FFD700"}]) for k in (1,2,3)])
+    return ent(f"Level{i+1}", [rect((0.5,0.5), size=(150,150), pos=(x,y)), image("#3A6EA5"),
+        {"type": "Button", "onClick": [bind("/LevelSelect", "LevelSelect", "PlayLevel", i+1)]}], [
+        ent("Number", [rect((0.5,0.8), size=(150,40)), text(str(i+1), 32)]),
+        ent("Tick", [rect((1,1), size=(40,40)), {"type": "Image", "sprite": "tick.png", "color": "#33CC33"}], active=False),
+        ent("Lock", [rect((0.5,0.5), size=(60,60)), {"type": "Image", "sprite": "lock.png", "color": "#DDDDDD"}], active=False),
+        ent("Play", [rect((0.5,0.5), size=(60,60)), {"type": "Image", "sprite": "play.png", "color": "#FFFFFF"}]),
+        stars])
+write("LevelSelect", [
+    camera(), *world_dressing(),
+    ent("LevelSelect", [{"type": "LevelSelect", "Load_Screen": "/UI/LoadingScreen", "Locked": True,
+        "LevelButtons": [f"/UI/Levels/Level{i+1}" for i in range(12)], "FillBar": "/UI/LoadingScreen/FillBar"}]),
+    canvas([
+        ent("Title", [rect((0.5,0.92), size=(900,80)), text("Choose a level", 48)]),
+        ent("Levels", [rect((0,0),(1,1),(0,0))], [level_button(i) for i in range(12)]),
+        button("Back", "Back", [bind("/LevelSelect", "LevelSelect", "BackBtn")], amin=(0.1,0.08), size=(200,60)),
+        button("Quit", "Quit", [bind("/LevelSelect", "LevelSelect", "GameQuit")], amin=(0.9,0.08), size=(200,60)),
+        panel("LoadingScreen", [
+            ent("Text", [rect((0.5,0.6), size=(600,80)), text("Loading...", 44)]),
+            ent("FillBar", [rect((0.5,0.4), size=(800,30)), image("#FFB000"), {"type": "Slider", "interactable": False, "minValue": 0, "maxValue": 1, "value": 0}]),
+        ], color="#101820FF"),
+    ]),
+])
+
+# The level scene: every level's content side by side.
+LEVELS = [
+    # objective, timed, seconds, instruction
+    (1, False, 0, "Learn to fight: knock the training robot down."),
+    (2, False, 0, "Clear the yard: two robots guard it."),
+    (3, True, 125, "Beat the clock: three robots in 125 seconds."),
+    (2, False, 0, "Turn into the robot and shoot your way through."),
+    (3, False, 0, "The depot: three robots wait behind the crates."),
+    (3, True, 90, "A quick one: 90 seconds for three robots."),
+    (4, False, 0, "Four robots on the bridge."),
+    (4, False, 0, "Night patrol: keep to the shadows."),
+    (4, True, 180, "Storm the factory in three minutes."),
+    (5, False, 0, "The last yard before the city."),
+    (5, False, 0, "The city gate."),
+    (6, True, 240, "The tower: six robots, four minutes."),
+]
+def robot(level, k):
+    x = (k - 1) * 4.0
+    return ent(f"Robot{k}", [
+        {"type": "AIRobotCharacter"}, {"type": "Health", "startingHealth": 100},
+        {"type": "Rigidbody", "mass": 400, "drag": 2, "freezeRotationX": True, "freezeRotationY": True, "freezeRotationZ": True},
+        {"type": "BoxCollider", "size": [1, 2, 1], "center": [0, 1, 0]},
+        {"type": "SphereCollider", "isTrigger": True, "radius": 1.4, "center": [0, 1, 0]},
+        {"type": "MapIcon", "sprite": "map_enemy.png", "color": "#FF3030"}, {"type": "Animator", "controller": "robot.json", "moveTransform": False}],
+        robot_model(), tag="Enemy", pos=[x, 0, 12 + level], layer="Enemy")
+levels = []
+spawns = [ent("Tutorial", pos=[0, 0, -20])]
+for i, (obj, timed, secs, text_) in enumerate(LEVELS):
+    n = i + 1
+    levels.append(ent(f"Level{n}", None, [robot(n, k) for k in range(1, obj + 1)], active=False))
+    spawns.append(ent(f"Spawn{n}", pos=[0, 0, n * 1.0]))
+level_data = [{"LevelObject": f"/Levels/Level{i+1}", "SpawnPoint": f"/Spawns/Spawn{i+1}", "Objective": obj,
+               "isTimeBased": timed, "LevelTime": secs, "Instruction": text_} for i, (obj, timed, secs, text_) in enumerate(LEVELS)]
+def sfx(name, clip, loop=False, play=False, active=True):
+    c = {"type": "AudioSource", "loop": loop, "playOnEnable": play}
+    if clip: c["clip"] = clip
+    return ent(name, [c], active=active)
+def result_panel(name, title, buttons):
+    return panel(name, [ent("Title", [rect((0.5,0.7), size=(900,100)), text(title, 56)])] + buttons)
+LM = "/GameController"
+def lm(call): return bind(LM, "LevelManager", call)
+CAMERA_STATES = [{"name": "Default", "distance": 9, "height": 2.5, "fov": 60, "smoothFollow": 8},
+                 {"name": "Aiming", "distance": 6, "height": 2, "rightOffset": 1, "fov": 50, "smoothFollow": 12},
+                 {"name": "Strafing", "distance": 7.5, "height": 2.4, "rightOffset": 0.8, "fov": 58, "smoothFollow": 6}]
+def form_camera(name, target, active=True):
+    return ent(name, [{"type": "Camera"}, {"type": "AudioListener"},
+        {"type": "OrbitCamera", "target": target, "pitch": 20, "currentState": "Default", "states": CAMERA_STATES}],
+        tag="MainCamera", pos=[0, 9, -14], rot=[30, 0, 0], active=active)
+def shot_effect(name):
+    # A tracer: a quick stream along the shot; the weapon stretches the lifetime to end at the hit.
+    return ent(name, [{"type": "ParticleEffect", "playOnEnable": False, "loop": False, "duration": 0.06, "startSpeed": 60,
+                       "startLifetime": 1, "startSize": 0.18, "spreadAngle": 1, "rateOverTime": 250, "maxParticles": 64,
+                       "bursts": [{"time": 0, "count": 3}]}])
+def weapon_model(name, mesh, color, active=True, scale=(0.18, 0.18, 0.7)):
+    return ent(name, [{"type": "MeshRenderer", "mesh": mesh, "color": color}], pos=[0, 0, 0.1], scale=list(scale), active=active)
+def ui_button(name, sprite, at, size, binds, shortcut, color="#FFFFFFC0"):
+    return ent(name, [rect(at, size=size), {"type": "Image", "sprite": sprite, "color": color},
+                      {"type": "Button", "onClick": binds, "shortcut": shortcut}])
+TRANSFORM = bind("/Player", "GorillaTransform", "Transform")
+write("GamePlay", [
+    form_camera("GorillaCamera", "/Player/Gorilla"),
+    form_camera("RobotCamera", "/Player/Robot", active=False),
+    *world_dressing(),
+    ent("Ground", [{"type": "BoxCollider", "size": [200, 1, 200]}], [
+        part("Visual", "box", "#5C7A3A", (0, 0, 0), (200, 1, 200))], pos=[0, -0.5, 0], nav=True, layer="Ground"),
+    ent("Props", None, [part(f"Crate{i}", "box", "#8A6A40", ((i % 4) * 7 - 10, 0.75, (i // 4) * 9 + 6), (1.5, 1.5, 1.5)) for i in range(8)]),
+    ent("Tutorial", [{"type": "TutorialManager"}]),
+    ent("Sounds", [{"type": "SoundManager", "fireSound": "/Sounds/Fire", "targetNutralized": "/Sounds/TargetNeutralized",
+                    "TargetLocked": "/Sounds/TargetLocked", "Blast": "/Sounds/Blast", "transformingSound": "/Sounds/Transforming",
+                    "punchSound": "/Sounds/Punch", "smashSound": "/Sounds/Smash"}], [
+        sfx("Fire", "shot.wav"), sfx("TargetNeutralized", "success.wav"), sfx("TargetLocked", "lock_on.wav"),
+        sfx("Blast", "blast.wav"), sfx("Transforming", "transform.wav"), sfx("Punch", "punch.wav"), sfx("Smash", "blast.wav"),
+        sfx("Background", "music.wav", loop=True, play=True), sfx("FX", None),
+        sfx("CountDown", "tick.wav", loop=True, play=True, active=False)]),
+    ent("Player", [{"type": "Character", "controllers": ["/Player/Gorilla", "/Player/Robot"], "crossHiar": "/UI/CrossHair",
+                    "map": "/UI/MapDisplay/Minimap", "healthSlider": "/UI/HealthBar", "enemyHealthSlider": "/UI/EnemyHealthBar"},
+                   {"type": "Health", "startingHealth": 100},
+                   {"type": "GorillaTransform", "playerGorilla": "/Player/Gorilla", "playerGorillaCamera": "/GorillaCamera",
+                    "playerRobot": "/Player/Robot", "playerRobotCamera": "/RobotCamera", "gorillaInterface": "/UI/GorillaControls",
+                    "robotInterface": "/UI/RobotControls", "playerTransformation": "/Player/Transformation",
+                    "tranformationAnimator": "/Player/Transformation", "hudImageRobot": "/UI/RobotHud"},
+                   {"type": "HeroTransform"}], [
+        ent("Gorilla", [{"type": "CapsuleCollider", "radius": 0.6, "height": 2, "center": [0, 1, 0]},
+                        {"type": "Rigidbody", "mass": 80, "freezeRotationX": True, "freezeRotationY": True, "freezeRotationZ": True},
+                        {"type": "MapIcon", "sprite": "map_player.png", "color": "#30FF30"},
+                        {"type": "Animator", "controller": "hero_gorilla.json"},
+                        {"type": "TPSController", "turnSpeed": 10, "groundCheckDistance": 1.2},
+                        {"type": "MeleeAttack", "hitDelay": 0.15, "hitWindow": 0.25}],
+            gorilla_model() + [ent("Fist", [{"type": "SphereCollider", "isTrigger": True, "radius": 0.5}, {"type": "MeleeHitBox"}], pos=[0, 1.2, 1.0], layer="Weapon")],
+            tag="Player", layer="Player"),
+        ent("Robot", [{"type": "CapsuleCollider", "radius": 0.5, "height": 2.2, "center": [0, 1.1, 0]},
+                      {"type": "Rigidbody", "mass": 120, "freezeRotationX": True, "freezeRotationY": True, "freezeRotationZ": True},
+                      {"type": "MapIcon", "sprite": "map_player.png", "color": "#30FF30"},
+                      {"type": "Animator", "controller": "hero_robot.json"},
+                      {"type": "TPSController", "turnSpeed": 8, "groundCheckDistance": 1.2}],
+            robot_model("#C0A030", "#30C0FF") + [
+                ent("Gun", [{"type": "Weapon", "power": 10, "fireRate1": 0.3, "fireRate2": 0.12, "bulletLife": 2,
+                             "weapon1": "/Player/Robot/Gun/Cannon", "weapon2": "/Player/Robot/Gun/Blaster",
+                             "shootEffect": "/Player/Robot/ShotEffect1", "shoot2Effect": "/Player/Robot/ShotEffect2"}], [
+                    weapon_model("Cannon", "box", "#303840"),
+                    weapon_model("Blaster", "cylinder", "#B03020", active=False, scale=(0.24, 0.35, 0.24))],
+                    pos=[0.3, 1.35, 0.75], layer="Weapon"),
+                shot_effect("ShotEffect1"), shot_effect("ShotEffect2")],
+            tag="Player", layer="Player", active=False),
+        # Stands in for the hero while it changes form.
+        ent("Transformation", [{"type": "Animator", "controller": "hero_transformation.json", "moveTransform": False},
+                               {"type": "AudioSource", "clip": "transform.wav", "playOnEnable": True}],
+            robot_model("#8A7040", "#30C0FF"), active=False),
+    ]),
+    ent("Spawns", None, spawns),
+    ent("Levels", None, levels),
+    ent("GameController", [{"type": "LevelManager", "PlayerMain": "/Player", "tutorialSpawn": "/Spawns/Tutorial", "StartLevel": 2,
+        "Game_Elements": {"LevelComplete": "/UI/LevelComplete", "FinalComplete": "/UI/FinalComplete", "LevelFailed": "/UI/LevelFailed",
+                          "Instruction_Panel": "/UI/InstructionPanel", "LoadingScreen": "/UI/LoadingScreen", "Timer": "/UI/Timer",
+                          "Timer_txt": "/UI/Timer/TimerText", "InstructionText": "/UI/InstructionPanel/InstructionText"},
+        "SFX_Elements": {"Background_SFX": "/Sounds/Background", "FXAudioSource": "/Sounds/FX", "LevelCompleteSFX": "success.wav",
+                         "LevelFailedSFX": "fail.wav", "CoundDownSFX": "/Sounds/CountDown"},
+        "Levels": level_data}], tag="GameController"),
+    canvas([
+        ent("HealthBar", [rect((0.22,0.94), size=(320,24)), image("#30C030"), {"type": "Slider", "interactable": False, "minValue": 0, "maxValue": 100, "value": 100}]),
+        ent("EnemyHealthBar", [rect((0.85,0.94), size=(320,24)), image("#C03030"), {"type": "Slider", "interactable": False, "minValue": 0, "maxValue": 100, "value": 100}], active=False),
+        ent("CrossHair", [rect((0,0), size=(64,64), screen=True), {"type": "Image", "sprite": "crosshair.png", "color": "#FF4040E0"}], active=False),
+        ent("MapDisplay", [rect((0.9,0.75), size=(200,200)), image("#00000080")], [ent("Minimap", [{"type": "Minimap", "size": 80}])]),
+        ent("Timer", [rect((0.5,0.94), size=(200,60)), image("#00000080")], [ent("TimerText", [rect((0,0),(1,1),(0,0)), text("00:00", 40)])], active=False),
+        ent("Joystick", [rect((0,0),(0.4,0.6),(0,0)), {"type": "Joystick", "radius": 90}]),
+        ent("Shift", [rect((0.93,0.42), size=(100,100)), {"type": "Image", "sprite": "run.png", "color": "#FFFFFFC0"}, {"type": "VirtualButton", "buttonName": "Shift"}]),
+        # Each form's controls; the transform button sits in both, so it is out of reach while changing.
+        ent("GorillaControls", [rect((0,0),(1,1),(0,0))], [
+            ent("Punch", [rect((0.78,0.12), size=(120,120)), {"type": "Image", "sprite": "punch.png", "color": "#FFFFFFC0"}, {"type": "VirtualButton", "buttonName": "Punch"}]),
+            ui_button("Transform", "transform.png", (0.9,0.2), (110,110), [TRANSFORM], "T"),
+        ]),
+        ent("RobotControls", [rect((0,0),(1,1),(0,0))], [
+            ent("Gun", [rect((0.78,0.12), size=(130,130)), {"type": "Image", "sprite": "gun.png", "color": "#FFFFFFC0"}, {"type": "VirtualButton", "buttonName": "Gun"}]),
+            ui_button("Transform", "transform.png", (0.9,0.2), (110,110), [TRANSFORM], "T"),
+        ], active=False),
+        ent("RobotHud", [rect((0.22,0.89), size=(140,34)), image("#30C0FF90")], [ent("Label", [rect((0,0),(1,1),(0,0)), text("ROBOT", 24)])], active=False),
+        ent("Pause", [rect((0.04,0.93), size=(70,70)), {"type": "Image", "sprite": "pause.png", "color": "#FFFFFF"},
+                      {"type": "Button", "shortcut": "Escape", "onClick": [lm("PauseGame"), bind("/UI/PausePanel", "ActiveSwitch", "Show")]}]),
+        panel("InstructionPanel", [
+            ent("InstructionText", [rect((0.5,0.6), size=(1000,200)), text("", 40)]),
+            button("Close", "Go!", [lm("HideInstruction")], pos=(0, -150)),
+        ]),
+        panel("PausePanel", [
+            ent("Title", [rect((0.5,0.7), size=(600,100)), text("Paused", 56)]),
+            button("Resume", "Resume", [lm("ResumeGame"), bind("/UI/PausePanel", "ActiveSwitch", "Hide")], pos=(0, 0)),
+            button("Menu", "Main menu", [lm("MainMenu")], pos=(0, -100)),
+        ]),
+        result_panel("LevelComplete", "Level complete!", [
+            button("Next", "Next", [lm("NextLevel")], pos=(0, 0)),
+            button("Retry", "Retry", [lm("RetryLevel")], pos=(0, -100)),
+            button("Menu", "Main menu", [lm("MainMenu")], pos=(0, -200))]),
+        result_panel("FinalComplete", "You beat every level!", [
+            button("Menu", "Main menu", [lm("MainMenu")], pos=(0, -100))]),
+        result_panel("LevelFailed", "Level failed", [
+            button("Retry", "Retry", [lm("RetryLevel")], pos=(0, 0)),
+            button("Menu", "Main menu", [lm("MainMenu")], pos=(0, -100))]),
+        panel("LoadingScreen", [ent("Text", [rect((0.5,0.5), size=(600,80)), text("Loading...", 44)])], color="#101820FF"),
+    ]),
+])
+
