@@ -218,6 +218,9 @@ def ui_button(name, sprite, at, size, binds, shortcut, color="#FFFFFFC0"):
     return ent(name, [rect(at, size=size), {"type": "Image", "sprite": sprite, "color": color},
                       {"type": "Button", "onClick": binds, "shortcut": shortcut}])
 TRANSFORM = bind("/Player", "GorillaTransform", "Transform")
+# The animator's states move the forms; the motor's speeds set their pace (the run power doubles them).
+FORM_MOTOR = {"type": "ThirdPersonMotor", "rootMotion": True, "freeWalkSpeed": 1, "freeRunningSpeed": 1, "freeSprintSpeed": 1,
+              "strafeWalkSpeed": 1, "strafeRunningSpeed": 1, "strafeSprintSpeed": 1, "crouchSpeed": 1}
 write("GamePlay", [
     form_camera("GorillaCamera", "/Player/Gorilla"),
     form_camera("RobotCamera", "/Player/Robot", active=False),
@@ -240,12 +243,16 @@ write("GamePlay", [
                     "playerRobot": "/Player/Robot", "playerRobotCamera": "/RobotCamera", "gorillaInterface": "/UI/GorillaControls",
                     "robotInterface": "/UI/RobotControls", "playerTransformation": "/Player/Transformation",
                     "tranformationAnimator": "/Player/Transformation", "hudImageRobot": "/UI/RobotHud"},
-                   {"type": "HeroTransform"}], [
+                   {"type": "HeroTransform"},
+                   {"type": "GorillaPowers", "rageModeButton": "/UI/GorillaControls/Rage"},
+                   {"type": "RobotPowers", "weapon1": "/Player/Robot/Gun/Cannon", "weapon2": "/Player/Robot/Gun/Blaster",
+                    "weaponSwapButton": "/UI/RobotControls/Swap"},
+                   {"type": "Powers", "runButton": "/UI/Run"}], [
         ent("Gorilla", [{"type": "CapsuleCollider", "radius": 0.6, "height": 2, "center": [0, 1, 0]},
                         {"type": "Rigidbody", "mass": 80, "freezeRotationX": True, "freezeRotationY": True, "freezeRotationZ": True},
                         {"type": "MapIcon", "sprite": "map_player.png", "color": "#30FF30"},
                         {"type": "Animator", "controller": "hero_gorilla.json"},
-                        {"type": "TPSController", "turnSpeed": 10, "groundCheckDistance": 1.2},
+                        {"type": "TPSController", "turnSpeed": 10, "groundCheckDistance": 1.2}, FORM_MOTOR,
                         {"type": "MeleeAttack", "hitDelay": 0.15, "hitWindow": 0.25}],
             gorilla_model() + [ent("Fist", [{"type": "SphereCollider", "isTrigger": True, "radius": 0.5}, {"type": "MeleeHitBox"}], pos=[0, 1.2, 1.0], layer="Weapon")],
             tag="Player", layer="Player"),
@@ -253,7 +260,7 @@ write("GamePlay", [
                       {"type": "Rigidbody", "mass": 120, "freezeRotationX": True, "freezeRotationY": True, "freezeRotationZ": True},
                       {"type": "MapIcon", "sprite": "map_player.png", "color": "#30FF30"},
                       {"type": "Animator", "controller": "hero_robot.json"},
-                      {"type": "TPSController", "turnSpeed": 8, "groundCheckDistance": 1.2}],
+                      {"type": "TPSController", "turnSpeed": 8, "groundCheckDistance": 1.2}, FORM_MOTOR],
             robot_model("#C0A030", "#30C0FF") + [
                 ent("Gun", [{"type": "Weapon", "power": 10, "fireRate1": 0.3, "fireRate2": 0.12, "bulletLife": 2,
                              "weapon1": "/Player/Robot/Gun/Cannon", "weapon2": "/Player/Robot/Gun/Blaster",
@@ -284,15 +291,19 @@ write("GamePlay", [
         ent("MapDisplay", [rect((0.9,0.75), size=(200,200)), image("#00000080")], [ent("Minimap", [{"type": "Minimap", "size": 80}])]),
         ent("Timer", [rect((0.5,0.94), size=(200,60)), image("#00000080")], [ent("TimerText", [rect((0,0),(1,1),(0,0)), text("00:00", 40)])], active=False),
         ent("Joystick", [rect((0,0),(0.4,0.6),(0,0)), {"type": "Joystick", "radius": 90}]),
-        ent("Shift", [rect((0.93,0.42), size=(100,100)), {"type": "Image", "sprite": "run.png", "color": "#FFFFFFC0"}, {"type": "VirtualButton", "buttonName": "Shift"}]),
+        ent("Run", [rect((0.93,0.42), size=(100,100)), {"type": "Image", "sprite": "run.png", "color": "#FFFFFFC0"},
+                    {"type": "Button", "shortcut": "LeftShift", "onPress": [bind("/Player", "Powers", "OnPressed_RunButton")],
+                     "onRelease": [bind("/Player", "Powers", "OnReleased_RunButton")]}]),
         # Each form's controls; the transform button sits in both, so it is out of reach while changing.
         ent("GorillaControls", [rect((0,0),(1,1),(0,0))], [
             ent("Punch", [rect((0.78,0.12), size=(120,120)), {"type": "Image", "sprite": "punch.png", "color": "#FFFFFFC0"}, {"type": "VirtualButton", "buttonName": "Punch"}]),
             ui_button("Transform", "transform.png", (0.9,0.2), (110,110), [TRANSFORM], "T"),
+            ui_button("Rage", "rage.png", (0.66,0.1), (100,100), [bind("/Player", "GorillaPowers", "OnClick_RageMode")], "R", color="#FF9040D0"),
         ]),
         ent("RobotControls", [rect((0,0),(1,1),(0,0))], [
             ent("Gun", [rect((0.78,0.12), size=(130,130)), {"type": "Image", "sprite": "gun.png", "color": "#FFFFFFC0"}, {"type": "VirtualButton", "buttonName": "Gun"}]),
             ui_button("Transform", "transform.png", (0.9,0.2), (110,110), [TRANSFORM], "T"),
+            ui_button("Swap", "swap.png", (0.66,0.1), (100,100), [bind("/Player", "RobotPowers", "OnClick_SwapWeapons")], "Q", color="#40C0FFD0"),
         ], active=False),
         ent("RobotHud", [rect((0.22,0.89), size=(140,34)), image("#30C0FF90")], [ent("Label", [rect((0,0),(1,1),(0,0)), text("ROBOT", 24)])], active=False),
         ent("Pause", [rect((0.04,0.93), size=(70,70)), {"type": "Image", "sprite": "pause.png", "color": "#FFFFFF"},

@@ -166,6 +166,7 @@ void Animator::Advance(float dt) {
     travelDelta_ = Vec3(0, 0, 0);
     Ensure();
     if (!asset_ || !(dt > 0)) return;
+    const float frameDt = dt;  // the body's travel velocity is per second of the frame, not of the animation
     dt *= speed > 0 ? speed : 0;
     if (dt <= 0) return;
     float travel = 0;
@@ -189,7 +190,7 @@ void Animator::Advance(float dt) {
         Evaluate(l);
     }
     if (travel != 0) travelDelta_ = transform().forward() * travel;
-    if (moveTransform) ApplyTravel(dt);
+    if (moveTransform) ApplyTravel(frameDt);
 }
 
 void Animator::ApplyTravel(float dt) {

@@ -1,5 +1,7 @@
 #include "platform/packages/thirdperson/ThirdPersonMotor.h"
 
+#include <algorithm>
+
 #include <cmath>
 
 #include "platform/anim/Animator.h"
@@ -29,6 +31,7 @@ const bool reflected = [] {
         .Field("isStrafing", &ThirdPersonMotor::isStrafing)
         .Field("isCrouching", &ThirdPersonMotor::isCrouching)
         .Field("isWalking", &ThirdPersonMotor::isWalking)
+        .Field("rootMotion", &ThirdPersonMotor::rootMotion)
         .Field("inputFrame", &ThirdPersonMotor::inputFrame)
         .Field("groundCheckDistance", &ThirdPersonMotor::groundCheckDistance)
         .Field("animator", &ThirdPersonMotor::animator);
@@ -99,6 +102,10 @@ void ThirdPersonMotor::OnPhysicsStep() {
     const float dt = Time::Delta();
     grounded_ = ProbeGround();
     Rigidbody* rb = body_.Get();
+    if (rootMotion) {
+        moveVelocity_ = Vec3(0);
+        return;
+    }
     if (lockMovement) {
         if (!wasLocked_ && rb && !rb->isKinematic) {
             const Vec3 v = rb->velocity();
@@ -139,7 +146,13 @@ bool ThirdPersonMotor::ProbeGround() {
     return false;
 }
 
-void ThirdPersonMotor::OnFrame() { FeedAnimator(); }
+void ThirdPersonMotor::OnFrame() {
+    if (!rootMotion) {
+        FeedAnimator();
+    } else if (Animator* anim = animator.Get()) {
+        anim->speed = std::max(0.0f, CurrentModeSpeed());
+    }
+}
 
 void ThirdPersonMotor::FeedAnimator() {
     Animator* anim = animator.Get();

@@ -20,6 +20,11 @@
 // each frame: floats "InputMagnitude" (0.5 walk, 1 run, 1.5 sprint, times the input length),
 // "InputHorizontal", "InputVertical" (the move in the character's own axes) and bools "IsStrafing",
 // "IsSprinting", "IsGrounded"; parameters the animator lacks are skipped.
+//
+// With `rootMotion` the animator's states move the character (their travel) and something else
+// feeds its parameters: the motor then neither moves, turns nor feeds it, and its mode speed is the
+// animator's playback speed instead (1 = the animations' own pace), so doubling the speeds doubles
+// the pace and the travel.
 
 #include <vector>
 
@@ -53,6 +58,8 @@ public:
     bool isCrouching = false;
     /// Walk instead of run when neither crouching nor sprinting.
     bool isWalking = false;
+    /// The animator moves the character; the mode speed sets its playback speed (see the top).
+    bool rootMotion = false;
     /// The entity whose yaw the input is relative to (the camera); empty: world axes.
     Ref<Entity> inputFrame;
     /// Ground probe below the entity's origin (its feet) [units, >= 0].

@@ -217,5 +217,25 @@ TEST(ThirdPersonMotor, FeedsTheAnimatorParametersItHasAndSkipsTheRest) {
     EXPECT_EQ(h.t.log.Count(LogLevel::Warn), 0u) << "missing parameters are skipped silently";
 }
 
+TEST(ThirdPersonMotor, RootMotionLeavesTheMovingToTheAnimatorAtTheModeSpeedsPace) {
+    Hero h;
+    auto& anim = h.hero.AddComponent<Animator>();
+    anim.SetController(AnimatorController::Parse("walker.json", R"({
+        "parameters": [ { "name": "InputMagnitude", "type": "float" } ],
+        "layers": [ { "name": "Base", "default": "Run",
+                      "states": [ { "name": "Run", "length": 1, "loop": true, "travelSpeed": 3 } ] } ] })"));
+    h.motor->rootMotion = true;
+    h.motor->freeRunningSpeed = 1;
+    h.motor->SetInput(Vec2(1, 0));  // ignored: the animator moves the hero along its facing (+z)
+    h.t.Step(kStep, 25);
+    EXPECT_NEAR(h.MeasureSpeed(0.5f), 3, 0.15f);
+    EXPECT_NEAR(h.Position().x, 0, 1e-3f);
+    EXPECT_EQ(anim.GetFloat("InputMagnitude"), 0) << "the motor does not feed the animator";
+    h.motor->freeRunningSpeed *= 2;
+    h.t.Step(kStep, 2);
+    EXPECT_FLOAT_EQ(anim.speed, 2);
+    EXPECT_NEAR(h.MeasureSpeed(0.5f), 6, 0.3f);
+}
+
 }  // namespace
 }  // namespace ib
