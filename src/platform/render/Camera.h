@@ -1,17 +1,18 @@
 #pragma once
-// A perspective camera: the view from its entity (x right, y up, looking along +z, left-handed as the
-// engine's axes) onto the whole screen. Enabled cameras are kept in a registry in the order they were
-// enabled (a scene load enables them in hierarchy order), so finding the main camera never searches
-// the scene.
+// A camera: the view from its entity (x right, y up, looking along +z, left-handed as the engine's
+// axes), perspective or orthographic, onto its rect of the screen (the whole screen by default).
+// Enabled cameras are kept in a registry in the order they were enabled (a scene load enables them in
+// hierarchy order), so finding the main camera never searches the scene.
 //
-// Screen points are in pixels, x from the left and y from the bottom of the screen; their z is the
-// depth along the camera's forward axis [world units].
+// Screen points are in pixels of the whole screen, x from the left and y from the bottom, whatever the
+// camera's rect; their z is the depth along the camera's forward axis [world units].
 
 #include <vector>
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
 #include "platform/math/Math.h"
+#include "platform/render/ViewportRect.h"
 
 namespace ib {
 
@@ -32,6 +33,18 @@ public:
     float farClipPlane = 1000;
     /// Draw order among cameras: lower draws first.
     float depth = 0;
+    /// The part of the screen the camera draws into [fractions of the screen].
+    ViewportRect rect;
+    /// Parallel projection instead of perspective; `fieldOfView` is then unused.
+    bool orthographic = false;
+    /// Half the height of the orthographic view [world units, > 0].
+    float orthographicSize = 5;
+
+    /// A rectangle of screen pixels: the bottom-left corner and the extent [pixels].
+    struct PixelRect {
+        int x = 0, y = 0, width = 0, height = 0;
+        bool operator==(const PixelRect&) const = default;
+    };
 
     /// Joins the registry of enabled cameras (and leaves it).
     void OnEnable() override;
@@ -43,7 +56,10 @@ public:
     /// The enabled cameras of every world, in the order they were enabled.
     static const std::vector<Ref<Camera>>& allCameras();
 
-    /// Screen width / height.
+    /// `rect` on the current screen, rounded to whole pixels and cut to the screen; a width or height
+    /// of 0 means the camera draws nothing.
+    PixelRect pixelRect() const;
+    /// Width / height of the camera's rect on the screen.
     float aspect() const;
     /// World → camera space (the inverse of the entity's position and rotation; scale ignored).
     Mat4 worldToCameraMatrix() const;
@@ -62,6 +78,11 @@ private:
     float Near() const;
     float Far() const;
     float Fov() const;
+    float OrthoSize() const;
+    // Screen point → the camera's normalised device x and y, in [-1, 1] across its rect.
+    Vec2 ToNdc(const Vec3& screen) const;
+    // Half the view's extent at depth 1 (perspective) or at any depth (orthographic) [world units].
+    Vec2 HalfExtent() const;
 };
 
 }  // namespace ib

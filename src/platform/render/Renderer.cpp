@@ -4,10 +4,8 @@
 #include <cstring>
 
 #include <glm/gtc/matrix_transform.hpp>
-#include <stb_image.h>
 
 #include "platform/anim/Animator.h"
-#include "platform/core/Assets.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/render/Atmosphere.h"
@@ -17,6 +15,7 @@
 #include "platform/render/OverlayPass.h"
 #include "platform/render/ProceduralPose.h"
 #include "platform/render/RendererImpl.h"
+#include "platform/render/SceneView.h"
 #include "platform/render/Screen.h"
 #include "platform/render/Screenshot.h"
 
@@ -57,6 +56,7 @@ Renderer::Impl::Impl(bool es) : gles(es) {
     overlayTexture = overlay.Uniform("uTexture");
 
     glGenBuffers(1, &instanceBuffer);
+    glGenBuffers(1, &blendedBuffer);
     glGenVertexArrays(1, &emptyVao);
     glGenVertexArrays(1, &particleVao);
     glGenBuffers(1, &particleBuffer);
@@ -75,10 +75,10 @@ Renderer::Impl::Impl(bool es) : gles(es) {
 }
 
 Renderer::Impl::~Impl() {
-    for (const Texture& t : textures)
-        if (t.id) glDeleteTextures(1, &t.id);
+    for (Texture& t : textures) FreeTexture(t);
     meshes.clear();
     glDeleteBuffers(1, &instanceBuffer);
+    glDeleteBuffers(1, &blendedBuffer);
     glDeleteVertexArrays(1, &emptyVao);
     glDeleteVertexArrays(1, &particleVao);
     glDeleteBuffers(1, &particleBuffer);
@@ -89,33 +89,6 @@ Renderer::Impl::~Impl() {
     glDeleteBuffers(1, &overlayIndices);
     if (shadowFbo) glDeleteFramebuffers(1, &shadowFbo);
     if (shadowTexture) glDeleteTextures(1, &shadowTexture);
-}
-
-int Renderer::Impl::AddTexture(int width, int height, const uint8_t* pixels, bool alphaOnly) {
-    Texture t{0, width, height, alphaOnly};
-    glGenTextures(1, &t.id);
-    glBindTexture(GL_TEXTURE_2D, t.id);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    if (alphaOnly) {
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE, pixels);
-        // Coverage reads as white with that alpha, in GL 3.3 and ES 3.0 alike.
-        const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
-        for (int i = 0; i < 4; ++i) glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R + i, swizzle[i]);
-    } else {
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
-    }
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-    // Reuse a freed slot so ids stay small.
-    for (size_t i = 1; i < textures.size(); ++i)
-        if (textures[i].id == 0) {
-            textures[i] = t;
-            return static_cast<int>(i);
-        }
-    textures.push_back(t);
-    return static_cast<int>(textures.size() - 1);
 }
 
 int Renderer::Impl::ResolveMesh(const std::string& name) {
@@ -130,29 +103,6 @@ int Renderer::Impl::ResolveMesh(const std::string& name) {
         Log::Warn("mesh \"" + name + "\" is neither a shape nor a mesh file (" + error + "); drawing a box");
     }
     meshIds[name] = id;
-    return id;
-}
-
-int Renderer::Impl::ResolveTexture(const std::string& name) {
-    if (name.empty()) return 0;
-    if (auto it = textureIds.find(name); it != textureIds.end()) return it->second;
-    int id = 0;
-    int w = 0, h = 0, channels = 0;
-    stbi_uc* data = Assets::IsSafeName(name)
-                        ? stbi_load(Assets::PathOf("sprites", name).string().c_str(), &w, &h, &channels, 4)
-                        : nullptr;
-    if (data) {
-        // Images are stored top row first; GL's texture rows start at the bottom.
-        const size_t row = static_cast<size_t>(w) * 4;
-        std::vector<uint8_t> flipped(row * static_cast<size_t>(h));
-        for (int y = 0; y < h; ++y)
-            std::memcpy(&flipped[static_cast<size_t>(h - 1 - y) * row], data + static_cast<size_t>(y) * row, row);
-        stbi_image_free(data);
-        id = AddTexture(w, h, flipped.data(), false);
-    } else {
-        Log::Warn("texture \"" + name + "\" cannot be read from assets/sprites; drawing untextured");
-    }
-    textureIds[name] = id;
     return id;
 }
 
@@ -221,6 +171,8 @@ void Renderer::Impl::Collect(World& world, RenderStats& stats) {
     unsorted.clear();
     unsortedShadows.clear();
     items.clear();
+    blended.clear();
+    blendedParts.clear();
     for (const Ref<MeshRenderer>& ref : MeshRenderer::all()) {
         MeshRenderer* r = ref.Get();
         if (!r || !InWorld(*r, world)) continue;
@@ -240,6 +192,12 @@ void Renderer::Impl::Collect(World& world, RenderStats& stats) {
         const Color& em = r->emissive;
         inst.color[0] = c.r, inst.color[1] = c.g, inst.color[2] = c.b, inst.color[3] = c.a;
         inst.emissive[0] = em.r, inst.emissive[1] = em.g, inst.emissive[2] = em.b, inst.emissive[3] = 0;
+        if (c.a < 1) {
+            // Ordered per view when drawn (DrawTransparent).
+            blended.push_back(inst);
+            blendedParts.push_back({res.meshId, res.textureId, Vec3(model[3])});
+            continue;
+        }
         // Groups by mesh, then texture, then shadow casting.
         const uint64_t key = (static_cast<uint64_t>(res.meshId) << 33) | (static_cast<uint64_t>(res.textureId) << 1) |
                              (r->castShadows ? 0u : 1u);
@@ -261,7 +219,7 @@ void Renderer::Impl::Collect(World& world, RenderStats& stats) {
             groups.push_back({mesh, texture, i, 0, shadows});
         ++groups.back().count;
     }
-    stats.instances = static_cast<int64_t>(instances.size());
+    stats.instances = static_cast<int64_t>(instances.size() + blended.size());
 
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
     const size_t bytes = instances.size() * sizeof(GlInstance);
@@ -295,8 +253,6 @@ void Renderer::RegisterDefaultOverlay(OverlayFactory factory) {
 }
 
 const std::vector<OverlayPass*>& Renderer::overlays() const { return impl_->overlays; }
-
-int Renderer::SpriteTexture(const std::string& name) { return impl_->ResolveTexture(name); }
 
 Renderer::~Renderer() = default;
 
@@ -334,24 +290,42 @@ void Renderer::Render(World& world) {
 
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, width, height);
+    glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     glClearColor(m.lighting.skyHorizon.x, m.lighting.skyHorizon.y, m.lighting.skyHorizon.z, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    const Camera::PixelRect screen{0, 0, width, height};
     bool first = true;
     for (const Ref<Camera>& ref : m.cameras) {
         const Camera* cam = ref.Get();
         if (!cam) continue;
-        const Mat4 view = cam->worldToCameraMatrix();
-        const Mat4 projection = cam->projectionMatrix();
-        const Mat4 viewProj = projection * view;
-        if (first) m.DrawSky(view, projection);
+        const Camera::PixelRect r = cam->pixelRect();
+        if (r.width < 1 || r.height < 1) continue;
+        const bool whole = r == screen;
+        SceneView view;
+        view.view = cam->worldToCameraMatrix();
+        view.projection = cam->projectionMatrix();
+        view.eye = cam->transform().position();
+        view.orthographic = cam->orthographic;
+        view.sky = view.fog = true;
+        const Mat4 viewProj = view.projection * view.view;
+        glViewport(r.x, r.y, r.width, r.height);
+        // The scissor keeps a part-screen camera's clears inside its rect.
+        if (!whole) {
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(r.x, r.y, r.width, r.height);
+        }
+        if (first || !whole) m.DrawSky(view.view, view.projection);
         glClear(GL_DEPTH_BUFFER_BIT);
         first = false;
-        m.DrawOpaque(viewProj, cam->transform().position(), stats_);
+        m.DrawOpaque(view, stats_);
+        m.DrawTransparent(view, stats_);
         m.DrawParticles(world, *cam, viewProj, stats_);
         if (cam == main) m.DrawGizmos(world, viewProj);
+        if (!whole) glDisable(GL_SCISSOR_TEST);
         ++stats_.cameras;
     }
+    glViewport(0, 0, width, height);
     m.DrawOverlays(world, *this, width, height);
 
     if (!m.pendingScreenshot.empty()) {
@@ -403,29 +377,8 @@ void Renderer::AddOverlay(OverlayPass* pass) {
 
 void Renderer::RemoveOverlay(OverlayPass* pass) { std::erase(impl_->overlays, pass); }
 
-int Renderer::CreateTexture(int width, int height, const uint8_t* pixels, bool alphaOnly) {
-    if (width < 1 || height < 1 || width > 16384 || height > 16384 || !pixels)
-        throw std::invalid_argument("texture size " + std::to_string(width) + "x" + std::to_string(height));
-    return impl_->AddTexture(width, height, pixels, alphaOnly);
-}
-
-void Renderer::UpdateTexture(int id, const uint8_t* pixels) {
-    if (id <= 0 || static_cast<size_t>(id) >= impl_->textures.size() || !pixels) return;
-    const Impl::Texture& t = impl_->textures[static_cast<size_t>(id)];
-    if (!t.id) return;
-    glBindTexture(GL_TEXTURE_2D, t.id);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, t.width, t.height, t.alphaOnly ? GL_RED : GL_RGBA, GL_UNSIGNED_BYTE, pixels);
-}
-
-void Renderer::DestroyTexture(int id) {
-    if (id <= 0 || static_cast<size_t>(id) >= impl_->textures.size()) return;
-    // Scene textures stay for the renderer's life: mesh renderers keep their ids.
-    for (const auto& entry : impl_->textureIds)
-        if (entry.second == id) return;
-    Impl::Texture& t = impl_->textures[static_cast<size_t>(id)];
-    if (t.id) glDeleteTextures(1, &t.id);
-    t = {};
+void Renderer::DrawView(const SceneView& view, int target) {
+    impl_->DrawView(view, target, Screen::width(), Screen::height(), stats_);
 }
 
 const Gizmos& Renderer::gizmos() const { return impl_->gizmos; }

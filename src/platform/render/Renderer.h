@@ -1,9 +1,14 @@
 #pragma once
 // The GL renderer, an engine service: each frame's Render draws the world's enabled cameras in depth
-// order (lower first; the first clears to the sky), then the overlay passes, into the current GL
-// context's default framebuffer. Drawn: every enabled MeshRenderer (instanced by mesh and texture),
-// lit by the first enabled Light with a shadow map, fogged, over the Atmosphere's sky gradient;
-// particle billboards of every playing ParticleEffect; gizmos while Gizmos::IsEnabled().
+// order (lower first), each into its rect of the screen, then the overlay passes, into the current GL
+// context's default framebuffer. The screen is cleared to the sky's horizon colour; the first camera
+// draws the sky in its rect, later ones only clear depth, unless their rect is not the whole screen:
+// those draw their own sky inside it. Drawn: every enabled MeshRenderer (instanced by mesh and
+// texture), lit by the first enabled Light with a shadow map, fogged, over the Atmosphere's sky
+// gradient; see-through ones (colour alpha < 1) after the others, back to front, blended and without
+// writing depth (and casting no shadow); particle billboards of every playing ParticleEffect; gizmos
+// while Gizmos::IsEnabled(). Overlay passes may draw further views of the scene into render textures
+// (DrawView), for maps.
 //
 // Needs a current GL context (open a Window first) for its whole life; throws RenderError when the
 // shaders do not build. Headless runs use NullRenderer instead and never touch GL.
@@ -23,6 +28,7 @@ namespace ib {
 
 class Gizmos;
 class OverlayPass;
+struct SceneView;
 
 class RenderError : public std::runtime_error {
 public:
@@ -84,8 +90,18 @@ public:
     int CreateTexture(int width, int height, const uint8_t* pixels, bool alphaOnly = false);
     /// Replaces a texture's pixels (same size and kind as created). Unknown ids are ignored.
     void UpdateTexture(int id, const uint8_t* pixels);
-    /// Frees a texture made with CreateTexture (scene textures, loaded by name, stay).
+    /// Frees a texture made with CreateTexture or CreateRenderTexture (scene textures, loaded by
+    /// name, stay).
     void DestroyTexture(int id);
+    /// A texture that DrawView draws into and overlays show, width × height [pixels, 1..4096], with
+    /// its own depth buffer. Returns its id (> 0). Throws std::invalid_argument for a bad size and
+    /// RenderError when the GL cannot draw into it.
+    int CreateRenderTexture(int width, int height);
+    /// Draws the meshes gathered for this frame, seen by `view` and lit as the cameras see them (no
+    /// particles, no gizmos), into render texture `target`, cleared to the view's background first.
+    /// Meant for overlay passes, which run once the cameras have drawn; leaves the screen's
+    /// framebuffer bound. Ids of other textures are ignored.
+    void DrawView(const SceneView& view, int target);
 
     /// What the last frame drew.
     const RenderStats& stats() const { return stats_; }

@@ -21,6 +21,7 @@ namespace ib {
 
 class Camera;
 class MeshRenderer;
+struct SceneView;
 class OverlayPass;
 class ParticleEffect;
 class World;
@@ -30,6 +31,7 @@ struct Renderer::Impl {
         GLuint id = 0;
         int width = 0, height = 0;
         bool alphaOnly = false;
+        GLuint fbo = 0, depth = 0;  // render textures only
     };
     // One run of instances sharing a mesh and a texture.
     struct Group {
@@ -40,6 +42,15 @@ struct Renderer::Impl {
     struct Item {
         uint64_t key;
         uint32_t index;  // into instances
+    };
+    // A see-through instance: what it draws with and where it sits, for ordering.
+    struct BlendedPart {
+        int mesh = 0, texture = 0;
+        Vec3 centre{0, 0, 0};
+    };
+    struct BlendedItem {
+        float farness;   // larger draws first
+        uint32_t index;  // into blended
     };
     // The scene's lighting for this frame.
     struct Lighting {
@@ -59,22 +70,29 @@ struct Renderer::Impl {
     // Scene → instances (Renderer.cpp).
     void Collect(World& world, RenderStats& stats);
     int ResolveMesh(const std::string& name);
-    int ResolveTexture(const std::string& name);
     Mat4 ModelMatrix(const MeshRenderer& r) const;
     void GatherLighting(World& world);
 
     // Passes (RendererPasses.cpp).
     void ShadowPass(const Camera& main, RenderStats& stats);
     void DrawSky(const Mat4& view, const Mat4& projection);
-    void DrawOpaque(const Mat4& viewProj, const Vec3& cameraPosition, RenderStats& stats);
+    void UseLit(const SceneView& view);
+    void DrawOpaque(const SceneView& view, RenderStats& stats);
+    void DrawTransparent(const SceneView& view, RenderStats& stats);
+    void DrawView(const SceneView& view, int target, int screenWidth, int screenHeight, RenderStats& stats);
     void DrawParticles(World& world, const Camera& camera, const Mat4& viewProj, RenderStats& stats);
     void DrawGizmos(World& world, const Mat4& viewProj);
-    void DrawOverlays(World& world, Renderer& owner, int width, int height);
     void EnsureShadowMap();
     void RefreshEffects(World& world);
+    // The overlay passes (RendererOverlays.cpp).
+    void DrawOverlays(World& world, Renderer& owner, int width, int height);
 
-    // Textures (Renderer.cpp).
+    // Textures (RendererTextures.cpp).
+    int ResolveTexture(const std::string& name);
     int AddTexture(int width, int height, const uint8_t* pixels, bool alphaOnly);
+    int AddRenderTexture(int width, int height);
+    int StoreTexture(const Texture& t);
+    static void FreeTexture(Texture& t);
 
     bool gles;
     GlShader lit, shadow, sky, particle, line, overlay;
@@ -97,6 +115,8 @@ struct Renderer::Impl {
 
     GLuint instanceBuffer = 0;
     size_t instanceCapacity = 0;
+    GLuint blendedBuffer = 0;  // the see-through instances, ordered for the view being drawn
+    size_t blendedCapacity = 0;
     GLuint emptyVao = 0;
     GLuint particleVao = 0, particleBuffer = 0;
     size_t particleCapacity = 0;
@@ -115,6 +135,9 @@ struct Renderer::Impl {
     std::vector<bool> unsortedShadows;
     std::vector<Item> items;
     std::vector<Group> groups;
+    std::vector<GlInstance> blended, blendedOrdered;
+    std::vector<BlendedPart> blendedParts;
+    std::vector<BlendedItem> blendedOrder;
     std::vector<float> particleData, lineData, overlayData;
     std::vector<Ref<Camera>> cameras;
 

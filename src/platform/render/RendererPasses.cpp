@@ -1,4 +1,5 @@
-// The renderer's passes: shadow map, sky, opaque meshes, particles, gizmos and overlays.
+// The renderer's 3D passes: shadow map, sky, opaque and see-through meshes, views into render
+// textures, particles and gizmos.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -8,8 +9,8 @@
 #include "platform/core/World.h"
 #include "platform/fx/ParticleEffect.h"
 #include "platform/render/Camera.h"
-#include "platform/render/OverlayPass.h"
 #include "platform/render/RendererImpl.h"
+#include "platform/render/SceneView.h"
 
 namespace ib {
 namespace {
@@ -111,24 +112,16 @@ void Renderer::Impl::DrawSky(const Mat4& view, const Mat4& projection) {
     glDepthMask(GL_TRUE);
 }
 
-void Renderer::Impl::DrawOpaque(const Mat4& viewProj, const Vec3& cameraPosition, RenderStats& stats) {
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LESS);
-    glDepthMask(GL_TRUE);
-    glDisable(GL_BLEND);
-    glEnable(GL_CULL_FACE);
-    glCullFace(GL_BACK);
-    // Meshes wind anticlockwise about their outward normals; the left-handed view shows that clockwise.
-    glFrontFace(GL_CW);
+void Renderer::Impl::UseLit(const SceneView& view) {
     lit.Use();
-    GlShader::Set(litU.viewProj, viewProj);
+    GlShader::Set(litU.viewProj, view.projection * view.view);
     GlShader::Set(litU.lightViewProj, lightViewProj);
     GlShader::Set(litU.toLight, lighting.toLight);
     GlShader::Set(litU.lightColor, lighting.color);
     GlShader::Set(litU.ambient, lighting.ambient);
-    GlShader::Set(litU.camera, cameraPosition);
+    GlShader::Set(litU.camera, view.eye);
     const float span = std::max(lighting.fogEnd - lighting.fogStart, 1e-3f);
-    GlShader::Set(litU.fog, Vec4(lighting.fogStart, 1 / span, lighting.fog ? 1.0f : 0.0f, 0));
+    GlShader::Set(litU.fog, Vec4(lighting.fogStart, 1 / span, lighting.fog && view.fog ? 1.0f : 0.0f, 0));
     GlShader::Set(litU.fogColor, lighting.fogColor);
     GlShader::Set(litU.shadow, Vec2(shadowsDrawn ? 1.0f : 0.0f, lighting.shadowStrength));
     GlShader::Set(litU.texture, 0);
@@ -138,6 +131,18 @@ void Renderer::Impl::DrawOpaque(const Mat4& viewProj, const Vec3& cameraPosition
     if (!shadowTexture) EnsureShadowMap();
     glBindTexture(GL_TEXTURE_2D, shadowTexture);
     glActiveTexture(GL_TEXTURE0);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    // Meshes wind anticlockwise about their outward normals; the left-handed view shows that clockwise.
+    glFrontFace(GL_CW);
+}
+
+void Renderer::Impl::DrawOpaque(const SceneView& view, RenderStats& stats) {
+    UseLit(view);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
     int bound = -1;
     for (const Group& g : groups) {
         if (g.texture != bound) {
@@ -150,6 +155,69 @@ void Renderer::Impl::DrawOpaque(const Mat4& viewProj, const Vec3& cameraPosition
         stats.triangles += static_cast<int64_t>(mesh.triangleCount() * g.count);
     }
     glBindVertexArray(0);
+}
+
+void Renderer::Impl::DrawTransparent(const SceneView& view, RenderStats& stats) {
+    if (blended.empty()) return;
+    // Farthest first, so each blends over what lies behind it. Parallel views order by depth along
+    // the view: their eye is nowhere in particular.
+    blendedOrder.clear();
+    for (uint32_t i = 0; i < blendedParts.size(); ++i) {
+        const Vec3& c = blendedParts[i].centre;
+        const Vec3 d = c - view.eye;
+        const float farness = view.orthographic ? (view.view * Vec4(c, 1)).z : glm::dot(d, d);
+        blendedOrder.push_back({farness, i});
+    }
+    std::sort(blendedOrder.begin(), blendedOrder.end(), [](const BlendedItem& a, const BlendedItem& b) {
+        return a.farness > b.farness || (a.farness == b.farness && a.index < b.index);
+    });
+    blendedOrdered.resize(blended.size());
+    for (size_t i = 0; i < blendedOrder.size(); ++i) blendedOrdered[i] = blended[blendedOrder[i].index];
+    Upload(GL_ARRAY_BUFFER, blendedBuffer, blendedCapacity, blendedOrdered.size(), sizeof(GlInstance),
+           blendedOrdered.data());
+
+    UseLit(view);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    // Colour blends over; alpha adds up toward opaque, so a render texture stays as solid as its ground.
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    // Neighbours in the order sharing a mesh and a texture draw as one run: instances draw in order.
+    size_t start = 0;
+    while (start < blendedOrder.size()) {
+        const BlendedPart& part = blendedParts[blendedOrder[start].index];
+        size_t end = start + 1;
+        while (end < blendedOrder.size() && blendedParts[blendedOrder[end].index].mesh == part.mesh &&
+               blendedParts[blendedOrder[end].index].texture == part.texture)
+            ++end;
+        glBindTexture(GL_TEXTURE_2D, textures.at(static_cast<size_t>(part.texture)).id);
+        const GlMesh& mesh = *meshes.at(static_cast<size_t>(part.mesh));
+        mesh.DrawInstanced(blendedBuffer, start, end - start);
+        ++stats.drawCalls;
+        stats.triangles += static_cast<int64_t>(mesh.triangleCount() * (end - start));
+        start = end;
+    }
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+}
+
+void Renderer::Impl::DrawView(const SceneView& view, int target, int screenWidth, int screenHeight, RenderStats& stats) {
+    if (target <= 0 || static_cast<size_t>(target) >= textures.size()) return;
+    const Texture& t = textures[static_cast<size_t>(target)];
+    if (!t.fbo) return;
+    glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+    glViewport(0, 0, t.width, t.height);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    const Color& bg = view.background;
+    glClearColor(bg.r, bg.g, bg.b, bg.a);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (view.sky) DrawSky(view.view, view.projection);
+    DrawOpaque(view, stats);
+    DrawTransparent(view, stats);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, screenWidth, screenHeight);
 }
 
 void Renderer::Impl::RefreshEffects(World& world) {
@@ -260,73 +328,6 @@ void Renderer::Impl::DrawGizmos(World& world, const Mat4& viewProj) {
     glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(count));
     glDisable(GL_BLEND);
     glBindVertexArray(0);
-}
-
-void Renderer::Impl::DrawOverlays(World& world, Renderer& owner, int width, int height) {
-    if (overlays.empty()) return;
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    for (OverlayPass* pass : overlays) {
-        batch.Clear();
-        pass->DrawOverlay(world, batch, owner);
-        const auto& quads = batch.quads();
-        if (quads.empty()) continue;
-        overlayData.clear();
-        for (const OverlayBatch::Quad& q : quads) {
-            const Color& c = q.color;
-            overlayData.insert(overlayData.end(),
-                               {q.min.x, q.min.y, q.uvMin.x, q.uvMin.y, c.r, c.g, c.b, c.a,  //
-                                q.max.x, q.min.y, q.uvMax.x, q.uvMin.y, c.r, c.g, c.b, c.a,  //
-                                q.max.x, q.max.y, q.uvMax.x, q.uvMax.y, c.r, c.g, c.b, c.a,  //
-                                q.min.x, q.max.y, q.uvMin.x, q.uvMax.y, c.r, c.g, c.b, c.a});
-        }
-        glBindVertexArray(overlayVao);
-        if (quads.size() > overlayCapacity) {
-            // Indices only depend on the quad count: rebuild them when it grows.
-            std::vector<uint32_t> indices;
-            const size_t cap = std::max(quads.size(), overlayCapacity * 2);
-            indices.reserve(cap * 6);
-            for (uint32_t i = 0; i < cap; ++i)
-                indices.insert(indices.end(), {4 * i, 4 * i + 1, 4 * i + 2, 4 * i, 4 * i + 2, 4 * i + 3});
-            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, overlayIndices);
-            glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)),
-                         indices.data(), GL_STATIC_DRAW);
-            glBindBuffer(GL_ARRAY_BUFFER, overlayBuffer);
-            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(cap * 32 * sizeof(float)), nullptr, GL_DYNAMIC_DRAW);
-            overlayCapacity = cap;
-        }
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, overlayIndices);
-        glBindBuffer(GL_ARRAY_BUFFER, overlayBuffer);
-        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(overlayData.size() * sizeof(float)),
-                        overlayData.data());
-        constexpr GLsizei stride = 8 * sizeof(float);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, Offset(0));
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, Offset(2 * sizeof(float)));
-        glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, Offset(4 * sizeof(float)));
-        overlay.Use();
-        GlShader::Set(overlayScreen, Vec2(static_cast<float>(width), static_cast<float>(height)));
-        GlShader::Set(overlayTexture, 0);
-        glActiveTexture(GL_TEXTURE0);
-        // One draw per run of quads sharing a texture, in submission order.
-        size_t start = 0;
-        while (start < quads.size()) {
-            size_t end = start + 1;
-            while (end < quads.size() && quads[end].texture == quads[start].texture) ++end;
-            const size_t tex = static_cast<size_t>(quads[start].texture);
-            const GLuint id = tex < textures.size() && textures[tex].id ? textures[tex].id : textures[0].id;
-            glBindTexture(GL_TEXTURE_2D, id);
-            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>((end - start) * 6), GL_UNSIGNED_INT,
-                           Offset(start * 6 * sizeof(uint32_t)));
-            start = end;
-        }
-        glBindVertexArray(0);
-    }
-    glDisable(GL_BLEND);
 }
 
 }  // namespace ib

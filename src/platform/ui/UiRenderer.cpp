@@ -13,6 +13,7 @@
 #include "platform/render/GlyphAtlas.h"
 #include "platform/render/OverlayBatch.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/SceneView.h"
 #include "platform/render/TextLayout.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/ui/Button.h"
@@ -33,7 +34,8 @@ const bool registered = [] {
 }();
 
 constexpr int64_t kRescanFrames = 120;  // a safety net for canvases added deep inside old trees
-constexpr Color kMapGround{0.16f, 0.3f, 0.2f, 0.85f};
+constexpr Color kMapGround{0.16f, 0.3f, 0.2f, 0.85f};  // where the map view shows no mesh
+constexpr int kMaxMapPixels = 2048;                       // per side of a map's render texture
 constexpr Color kMapEdge{0.05f, 0.08f, 0.06f, 0.9f};
 constexpr Color kPad{0.08f, 0.08f, 0.1f, 0.4f};
 constexpr Color kPadPressed{0.9f, 0.9f, 0.95f, 0.55f};
@@ -65,6 +67,7 @@ Rect ChildRect(const Entity& e, const Rect& parent, float scale) {
 UiRenderer::UiRenderer() : atlas_(std::make_unique<GlyphAtlas>(1024)), layout_(std::make_unique<TextLayout>()) {
     canvases_.reserve(8);
     drawn_.reserve(8);
+    mapTextures_.reserve(2);
 }
 
 UiRenderer::~UiRenderer() = default;
@@ -124,6 +127,32 @@ int UiRenderer::ShapeTexture(bool ring) {
     return ring ? ring_ : disc_;
 }
 
+int UiRenderer::DrawMapView(const Minimap& map, const Rect& ground) {
+    const Vec2 size = ground.size();
+    if (size.x < 1 || size.y < 1) return 0;
+    if (mapTexturesOf_ != renderer_) {
+        mapTextures_.clear();  // ids of another renderer: that one frees them
+        mapTexturesOf_ = renderer_;
+    }
+    if (mapsDrawn_ == mapTextures_.size()) mapTextures_.emplace_back();  // a map more than ever before
+    MapTexture& t = mapTextures_[mapsDrawn_++];
+    const int w = std::min(static_cast<int>(std::lround(size.x)), kMaxMapPixels);
+    const int h = std::min(static_cast<int>(std::lround(size.y)), kMaxMapPixels);
+    if (t.width != w || t.height != h) {
+        // Only when the map's size on screen changes.
+        if (t.id) renderer_->DestroyTexture(t.id);
+        t = {renderer_->CreateRenderTexture(w, h), w, h};
+    }
+    SceneView view;
+    view.view = map.ViewMatrix();
+    view.projection = map.ProjectionMatrix();
+    view.eye = map.EyePosition();
+    view.orthographic = true;
+    view.background = kMapGround;
+    renderer_->DrawView(view, t.id);
+    return t.id;
+}
+
 void UiRenderer::Quad(const Rect& r, Color c, float alpha, int texture) {
     c.a *= alpha;
     if (c.a <= 0.002f || r.max.x <= r.min.x || r.max.y <= r.min.y) return;
@@ -134,6 +163,7 @@ void UiRenderer::DrawOverlay(World& world, OverlayBatch& batch, Renderer& render
     batch_ = &batch;
     renderer_ = &renderer;
     world_ = &world;
+    mapsDrawn_ = 0;
     UpdateFade(world);
     FindCanvases(world);
     drawn_.clear();
@@ -224,7 +254,10 @@ void UiRenderer::DrawEntity(const Entity& e, const Rect& r, float scale, float& 
         Quad(square, kMapEdge, alpha);
         const float edge = std::max(2.0f, side * 0.02f);
         const Rect ground{square.min + Vec2(edge), square.max - Vec2(edge)};
-        Quad(ground, kMapGround, alpha);
+        // The view's texture holds the ground colour where no mesh is; without a target, plain ground.
+        const int view = map->target ? DrawMapView(*map, ground) : 0;
+        if (view) Quad(ground, Color::White(), alpha, view);
+        else Quad(ground, kMapGround, alpha);
         MinimapSystem* icons = world_->GetService<MinimapSystem>();  // none yet: no icons either
         if (map->target && icons) {
             const float dot = std::max(6.0f, side * 0.06f);

@@ -7,8 +7,9 @@
 //   - Image: its rect in its colour, or its sprite tinted by it; a Button on the entity multiplies
 //     in the button's tint. With a Slider the image becomes the slider: a darker track over the
 //     whole rect and a fill of the image's colour over fillFraction of it, from the left.
-//   - Minimap: a coloured square over the rect and each icon as a dot (or its sprite) at
-//     WorldToMap of its entity.
+//   - Minimap: a framed square over the rect showing the scene from above (a parallel view drawn
+//     into a render texture of the square's size each frame, see Minimap::ViewMatrix), and each
+//     icon as a dot (or its sprite) at WorldToMap of its entity.
 //   - Joystick: a base ring (where the finger went down while held, else the rect's centre) and a
 //     knob at the current deflection; VirtualButton: a round pad filling the rect (an Image without
 //     sprite is drawn as that pad), brighter while pressed.
@@ -32,6 +33,7 @@ namespace ib {
 class Canvas;
 class Entity;
 class GlyphAtlas;
+class Minimap;
 class TextLayout;
 
 class UiRenderer : public OverlayPass {
@@ -74,6 +76,12 @@ private:
     void DrawEntity(const Entity& e, const Rect& screen, float scale, float& alpha);
     void Quad(const Rect& r, Color c, float alpha, int texture = 0);
     int ShapeTexture(bool ring);
+    int DrawMapView(const Minimap& map, const Rect& ground);
+
+    // A render texture the map views draw into, one per map drawn in a frame (in drawing order).
+    struct MapTexture {
+        int id = 0, width = 0, height = 0;
+    };
 
     std::unique_ptr<GlyphAtlas> atlas_;
     std::unique_ptr<TextLayout> layout_;
@@ -86,6 +94,9 @@ private:
     int fontTexture_ = 0;
     int disc_ = 0, ring_ = 0;            // coverage textures for round shapes
     const Renderer* texturesOf_ = nullptr;
+    std::vector<MapTexture> mapTextures_;
+    size_t mapsDrawn_ = 0;               // this frame's, so far
+    const Renderer* mapTexturesOf_ = nullptr;
     OverlayBatch* batch_ = nullptr;      // valid inside DrawOverlay only
     Renderer* renderer_ = nullptr;
     World* world_ = nullptr;

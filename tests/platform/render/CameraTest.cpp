@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/render/Camera.h"
 #include "platform/render/Screen.h"
+#include "platform/scene/SceneParser.h"
 #include "support/TestWorld.h"
 
 using namespace ib;
@@ -60,6 +63,86 @@ TEST_F(CameraTest, AxesFollowTheEngineConvention) {
     ExpectNear(cam.WorldToScreenPoint({10, 0, -5}), {500, 200, 10}, 1e-3f, "turned");
     Vec4 clip = cam.projectionMatrix() * cam.worldToCameraMatrix() * Vec4(10, 0, 0, 1);
     EXPECT_NEAR(clip.z / clip.w, (1000.3f - 2 * 0.3f * 1000 / 10) / (1000 - 0.3f), 1e-4f);  // depth in [-1, 1]
+}
+
+// Screen points stay in whole-screen pixels whatever the camera's rect and projection.
+TEST_F(CameraTest, RectAndOrthographicProjectionPlacePointsOnTheScreen) {
+    Screen::SetSize(800, 400);
+    struct Case {
+        const char* what;
+        ViewportRect rect;
+        bool orthographic;
+        Vec3 world, screen;
+    };
+    // Perspective: 90° vertical, so at depth 10 the view is 10 up; the right half is 400×400.
+    // Orthographic: size 5, so the whole 2:1 screen spans 20 × 10 world units at any depth.
+    const ViewportRect whole, rightHalf{0.5f, 0, 0.5f, 1}, topLeftQuarter{0, 0.5f, 0.5f, 0.5f};
+    for (const Case& c : {Case{"right half, its centre", rightHalf, false, {0, 0, 10}, {600, 200, 10}},
+                          Case{"right half, top right", rightHalf, false, {10, 10, 10}, {800, 400, 10}},
+                          Case{"right half, bottom left", rightHalf, false, {-10, -10, 10}, {400, 0, 10}},
+                          Case{"orthographic, top right", whole, true, {10, 5, 3}, {800, 400, 3}},
+                          Case{"orthographic, same place farther", whole, true, {10, 5, 90}, {800, 400, 90}},
+                          Case{"orthographic, left of centre", whole, true, {-5, 0, 4}, {200, 200, 4}},
+                          Case{"orthographic quarter, bottom left", topLeftQuarter, true, {-10, -5, 4}, {0, 200, 4}},
+                          Case{"orthographic quarter, centre", topLeftQuarter, true, {0, 0, 4}, {200, 300, 4}}}) {
+        Camera& cam = MakeCamera(c.what);  // at the origin looking along +z
+        cam.fieldOfView = 90;
+        cam.orthographicSize = 5;
+        cam.rect = c.rect;
+        cam.orthographic = c.orthographic;
+        ExpectNear(cam.WorldToScreenPoint(c.world), c.screen, 1e-3f, c.what);
+        ExpectNear(cam.ScreenToWorldPoint(c.screen), c.world, 1e-3f, c.what);
+        const Ray ray = cam.ScreenPointToRay(c.screen);
+        ExpectNear(ray.GetPoint(glm::dot(c.world - ray.origin, ray.direction)), c.world, 1e-3f, c.what);
+        if (c.orthographic) ExpectNear(ray.direction, {0, 0, 1}, 1e-6f, c.what);
+        t.world.Destroy(cam.entity());
+    }
+}
+
+TEST_F(CameraTest, OrthographicDepthSpansNearToFar) {
+    Camera& cam = MakeCamera("Cam");
+    cam.orthographic = true;
+    cam.nearClipPlane = 1;
+    cam.farClipPlane = 21;
+    const Mat4 p = cam.projectionMatrix();
+    for (auto [depth, ndc] : {std::pair{1.0f, -1.0f}, std::pair{11.0f, 0.0f}, std::pair{21.0f, 1.0f}}) {
+        const Vec4 clip = p * Vec4(0, 0, depth, 1);
+        EXPECT_NEAR(clip.w, 1, 1e-6f) << depth;  // no perspective divide
+        EXPECT_NEAR(clip.z, ndc, 1e-5f) << depth;
+    }
+}
+
+TEST_F(CameraTest, RectIsCutToTheScreenInWholePixels) {
+    Screen::SetSize(800, 400);
+    struct Case {
+        ViewportRect rect;
+        Camera::PixelRect pixels;
+    };
+    const float nan = std::nanf("");
+    for (const Case& c : {Case{{0.25f, 0.25f, 0.5f, 0.5f}, {200, 100, 400, 200}},
+                          Case{{0.8f, 0, 0.5f, 1}, {640, 0, 160, 400}},        // past the right edge
+                          Case{{-0.5f, 0, 1, 1}, {0, 0, 400, 400}},           // starts off the left edge
+                          Case{{0.3f, 0.3f, 0, 0.5f}, {240, 120, 0, 200}},    // no width: nothing drawn
+                          Case{{nan, 0, nan, 1}, {0, 0, 800, 400}}}) {        // nonsense reads as the edges
+        Camera& cam = MakeCamera("Cam");
+        cam.rect = c.rect;
+        EXPECT_EQ(cam.pixelRect(), c.pixels) << c.rect.x << "," << c.rect.y << " " << c.rect.width << "x" << c.rect.height;
+        t.world.Destroy(cam.entity());
+    }
+}
+
+TEST_F(CameraTest, SceneFilesSetTheRectAndProjection) {
+    SceneParser parser;
+    ParsedTree tree;
+    std::string error;
+    ASSERT_TRUE(parser.Parse("cams.json", R"({"entities": [{"name": "Map", "components": [{"type": "Camera",
+        "orthographic": true, "orthographicSize": 12, "rect": {"x": 0.75, "width": 0.25}}]}]})", tree, error))
+        << error;
+    t.world.AdoptAll(std::move(tree.roots), nullptr, [&] { tree.ApplyFixups(); });
+    const Camera& cam = t.world.Find("/Map")->RequireComponent<Camera>();
+    EXPECT_TRUE(cam.orthographic);
+    EXPECT_FLOAT_EQ(cam.orthographicSize, 12);
+    EXPECT_EQ(cam.rect, (ViewportRect{0.75f, 0, 0.25f, 1}));  // fields left out keep their defaults
 }
 
 TEST_F(CameraTest, MainIsTheFirstEnabledTaggedCameraElseTheFirstEnabled) {

@@ -175,6 +175,54 @@ TEST_P(RenderGl, LaterCamerasDrawOverEarlierOnes) {
     EXPECT_TRUE(Reddish(Centre()));
 }
 
+TEST_P(RenderGl, PartScreenCameraDrawsOnlyInsideItsRect) {
+    Add("Red", "box", {0, 0, 0}, Color::Red());  // the main camera's view: red across the middle column
+    // Small and left of the second camera's centre: drawn with the wrong projection it lands elsewhere.
+    const Vec3 greenAt{-1.2f, 0.8f, 20};
+    Add("Green", "box", greenAt, Color::Green()).transform().SetLocalScale(Vec3(0.4f));
+    Entity& second = t_->Create("Second");
+    second.transform().SetPosition({0, 0, 15});
+    auto& cam = second.AddComponent<Camera>();
+    cam.depth = 1;
+    cam.rect = {0.5f, 0, 0.5f, 1};  // the right half, 80×120
+    const int middle = Screen::height() / 2;
+    const Pixel leftOfCentre = Frame(Screen::width() / 2 - 4, middle);
+    EXPECT_TRUE(Reddish(leftOfCentre)) << "the main view stays in the left half";
+    EXPECT_TRUE(Near(renderer_->ReadPixel(Screen::width() / 2 + 4, middle), kSky)) << "the second's own sky";
+    const Vec3 green = cam.WorldToScreenPoint(greenAt);
+    EXPECT_GT(green.x, Screen::width() / 2.0f);
+    EXPECT_TRUE(Greenish(renderer_->ReadPixel(static_cast<int>(green.x), static_cast<int>(green.y))));
+    EXPECT_EQ(renderer_->stats().cameras, 2);
+}
+
+TEST_P(RenderGl, SeeThroughMeshesBlendBackToFront) {
+    // Front to back in enabling order, so drawing them in that order would blend wrongly.
+    MeshRenderer& front = Add("Front", "box", {0, 0, 0}, Color::Red());
+    MeshRenderer& back = Add("Back", "box", {0, 0, 2}, Color{0, 0, 1, 1});
+    front.castShadows = back.castShadows = false;
+    auto show = [&](float frontAlpha, float backAlpha) {
+        front.entity().SetActive(frontAlpha > 0);
+        back.entity().SetActive(backAlpha > 0);
+        front.color.a = frontAlpha;
+        back.color.a = backAlpha;
+        return Centre();
+    };
+    const Pixel red = show(1, 0), blue = show(0, 1);
+    const Pixel sky{51, 102, 204, 255};
+    struct Case {
+        const char* what;
+        float frontAlpha, backAlpha;
+        float red, blue, sky;  // the expected mix of the opaque colours
+    };
+    for (const Case& c : {Case{"half red over blue", 0.5f, 1, 0.5f, 0.5f, 0},
+                          Case{"half red over half blue over sky", 0.5f, 0.5f, 0.5f, 0.25f, 0.25f},
+                          Case{"half blue hidden behind red", 1, 0.5f, 1, 0, 0}}) {
+        const Pixel got = show(c.frontAlpha, c.backAlpha);
+        for (size_t i = 0; i < 3; ++i)
+            EXPECT_NEAR(got[i], c.red * red[i] + c.blue * blue[i] + c.sky * sky[i], 4) << c.what << ", channel " << i;
+    }
+}
+
 TEST_P(RenderGl, DeathPoseLaysTheModelDown) {
     auto controller = std::make_shared<AnimatorController>();
     controller->layers.resize(1);

@@ -18,7 +18,9 @@
 #include "platform/packages/minimap/Minimap.h"
 #include "platform/packages/minimap/MinimapSystem.h"
 #include "platform/render/Atmosphere.h"
+#include "platform/render/Camera.h"
 #include "platform/render/GlyphAtlas.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Screen.h"
 #include "platform/render/Window.h"
@@ -240,6 +242,54 @@ TEST_P(RenderUi, MinimapShowsIconsWhereTheyAreAroundTheTarget) {
     EXPECT_FALSE(Close(f_.At(140, 90), kSky));               // the map's ground
 }
 
+TEST_P(RenderUi, MinimapShowsTheSceneFromAboveNorthUp) {
+    // The main camera looks at a yellow wall far from the map's ground.
+    Entity& eye = f_.t->Create("Camera");
+    eye.transform().SetPosition({500, 0, -5});
+    eye.AddComponent<Camera>();
+    auto box = [&](const char* name, Vec3 at, Vec3 scale, Color c) {
+        Entity& e = f_.t->Create(name);
+        e.transform().SetPosition(at);
+        e.transform().SetLocalScale(scale);
+        e.AddComponent<MeshRenderer>().color = c;
+    };
+    box("Wall", {500, 0, 10}, {100, 100, 1}, Color{1, 1, 0, 1});
+    Entity& player = f_.t->Create("Player");
+    player.transform().SetPosition({30, 0, -20});
+    const Vec3 tile{4, 1, 4};
+    box("Under", {30, -2, -20}, tile, Color::Red());       // right under the target
+    box("East", {40, -2, -20}, tile, Color::Green());      // a quarter map east
+    box("North", {30, -2, -10}, tile, Color{0, 0, 1, 1});  // a quarter map north
+
+    Entity& display = f_.Element("Map", {120, 120});  // 100..220 × 30..150
+    display.SetActive(false);
+    f_.Step();
+    const std::array<std::array<int, 2>, 4> outside{{{97, 90}, {223, 90}, {160, 27}, {160, 153}}};
+    std::array<Pixel, 4> before{};
+    for (size_t i = 0; i < outside.size(); ++i) before[i] = f_.At(outside[i][0], outside[i][1]);
+    ASSERT_TRUE(Close(f_.At(160, 90), Color{1, 1, 0, 1}, 100)) << "the wall fills the main view";
+
+    auto& map = display.AddComponent<Minimap>();
+    map.size = 40;
+    map.Follow(player);
+    display.SetActive(true);
+    f_.Step();
+    const float quarter = (120 - 2 * 2.4f) * 0.25f;  // inside the map's edge
+    struct Case {
+        const char* what;
+        float dx, dy;  // from the map's centre [quarters of the map]
+        Color color;
+    };
+    for (const Case& c : {Case{"under the target", 0, 0, Color::Red()}, Case{"east, to the right", 1, 0, Color::Green()},
+                          Case{"north, up", 0, 1, Color{0, 0, 1, 1}}}) {
+        const Pixel p = f_.At(static_cast<int>(160 + c.dx * quarter), static_cast<int>(90 + c.dy * quarter));
+        EXPECT_TRUE(Close(p, c.color, 40)) << c.what << ": " << int(p[0]) << "," << int(p[1]) << "," << int(p[2]);
+    }
+    EXPECT_FALSE(Close(f_.At(160 - static_cast<int>(quarter), 90), Color{1, 1, 0, 1}, 100)) << "the map hides the wall";
+    for (size_t i = 0; i < outside.size(); ++i)
+        EXPECT_EQ(f_.At(outside[i][0], outside[i][1]), before[i]) << "the main view outside the map, point " << i;
+}
+
 TEST_P(RenderUi, SteadyFramesAllocateNothing) {
     Entity& play = f_.Element("Play", {120, 40}, {-80, 40});
     play.AddComponent<Image>().color = Color{0, 0, 1, 1};
@@ -258,6 +308,7 @@ TEST_P(RenderUi, SteadyFramesAllocateNothing) {
     MinimapSystem::Of(f_.t->world);
     map.Follow(f_.t->Create("Player"));
     f_.t->Create("Enemy").AddComponent<MapIcon>();
+    f_.t->Create("Glass").AddComponent<MeshRenderer>().color = Color{1, 1, 1, 0.5f};  // the map view orders it
     f_.Step(3);
     UiRenderer& ui = *UiRenderer::Of(*f_.renderer);
     OverlayBatch batch;

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include "platform/core/Reflection.h"
 #include "platform/core/World.h"
 #include "platform/packages/minimap/MinimapSystem.h"
@@ -17,10 +19,16 @@ const bool reflected = [] {
     return true;
 }();
 
+// Scene values can be anything: a bad size must not divide by zero, a bad height not lose the view.
+float Span(const Minimap& map) { return std::isfinite(map.size) && map.size > 0 ? map.size : 1; }
+float Height(const Minimap& map) { return std::isfinite(map.height) && map.height > 0.1f ? map.height : 50; }
+constexpr float kNear = 0.05f;
+constexpr float kDepthBelowTarget = 500;  // [world units]: a level's ground lies well within
+
 // Map offset of `world` from the target, in map widths (0 = centre, ±0.5 = edge).
 Vec2 Offset(const Minimap& map, Vec3 world) {
     const Vec3 centre = map.target->transform().position();
-    const float span = map.size > 0 ? map.size : 1;  // a bad size must not divide by zero
+    const float span = Span(map);
     return {(world.x - centre.x) / span, (world.z - centre.z) / span};
 }
 }  // namespace
@@ -35,6 +43,19 @@ Vec2 Minimap::WorldToMap(Vec3 world) const {
 bool Minimap::IsOnMap(Vec3 world) const {
     const Vec2 o = Offset(*this, world);
     return std::abs(o.x) <= 0.5f && std::abs(o.y) <= 0.5f;
+}
+
+Vec3 Minimap::EyePosition() const { return target->transform().position() + Vec3(0, Height(*this), 0); }
+
+Mat4 Minimap::ViewMatrix() const {
+    const Vec3 eye = EyePosition();
+    // Down the -y axis with +z (north) up the view; left-handed, so +x comes out to the right.
+    return glm::lookAtLH(eye, eye - Vec3(0, 1, 0), Vec3(0, 0, 1));
+}
+
+Mat4 Minimap::ProjectionMatrix() const {
+    const float half = Span(*this) * 0.5f;
+    return glm::orthoLH_NO(-half, half, -half, half, kNear, Height(*this) + kDepthBelowTarget);
 }
 
 }  // namespace ib

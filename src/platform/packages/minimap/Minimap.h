@@ -1,7 +1,8 @@
 #pragma once
 // A top-down map that follows one entity (the player). The map is north-up: its u axis is world +x,
-// its v axis world +z, and the followed entity sits at the centre. The renderer reads `height`,
-// `size` and the icons; this component holds no visuals itself.
+// its v axis world +z, and the followed entity sits at the centre. The UI draws it as a parallel view
+// of the scene from `height` above the target (ViewMatrix, ProjectionMatrix) with the icons on top;
+// this component holds no visuals itself.
 
 #include <vector>
 
@@ -33,6 +34,18 @@ public:
     Vec2 WorldToMap(Vec3 world) const;
     /// Whether `world` lies on the map (inside the `size` square around the target).
     bool IsOnMap(Vec3 world) const;
+
+    /// Where the map looks down from: `height` above the target [world]. Throws MissingReference
+    /// without a target.
+    Vec3 EyePosition() const;
+    /// World → the map's view space, looking straight down from EyePosition: x is world +x, y is
+    /// world +z, z the depth below the eye (left-handed, as a camera's). Throws MissingReference
+    /// without a target.
+    Mat4 ViewMatrix() const;
+    /// The map's view space → clip space: a parallel projection of a square `size` across, reaching
+    /// from just below the eye to far below the target, so ViewMatrix then this puts WorldToMap's
+    /// (0.5, 0.5) at the clip centre.
+    Mat4 ProjectionMatrix() const;
 };
 
 }  // namespace ib

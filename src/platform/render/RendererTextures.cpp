@@ -1,0 +1,133 @@
+// The renderer's textures: images loaded by name, textures made for overlays, render textures.
+#include <cstring>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <stb_image.h>
+
+#include "platform/core/Assets.h"
+#include "platform/core/Log.h"
+#include "platform/render/RendererImpl.h"
+
+namespace ib {
+
+int Renderer::Impl::AddTexture(int width, int height, const uint8_t* pixels, bool alphaOnly) {
+    Texture t{0, width, height, alphaOnly};
+    glGenTextures(1, &t.id);
+    glBindTexture(GL_TEXTURE_2D, t.id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    if (alphaOnly) {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE, pixels);
+        // Coverage reads as white with that alpha, in GL 3.3 and ES 3.0 alike.
+        const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
+        for (int i = 0; i < 4; ++i) glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R + i, swizzle[i]);
+    } else {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    }
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    return StoreTexture(t);
+}
+
+int Renderer::Impl::AddRenderTexture(int width, int height) {
+    Texture t{0, width, height, false};
+    glGenTextures(1, &t.id);
+    glBindTexture(GL_TEXTURE_2D, t.id);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glGenRenderbuffers(1, &t.depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+    glGenFramebuffers(1, &t.fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.id, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth);
+    const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (status != GL_FRAMEBUFFER_COMPLETE) {
+        FreeTexture(t);
+        throw RenderError("a " + std::to_string(width) + "x" + std::to_string(height) +
+                          " render texture cannot be drawn into");
+    }
+    return StoreTexture(t);
+}
+
+int Renderer::Impl::StoreTexture(const Texture& t) {
+    // Reuse a freed slot so ids stay small.
+    for (size_t i = 1; i < textures.size(); ++i)
+        if (textures[i].id == 0) {
+            textures[i] = t;
+            return static_cast<int>(i);
+        }
+    textures.push_back(t);
+    return static_cast<int>(textures.size() - 1);
+}
+
+void Renderer::Impl::FreeTexture(Texture& t) {
+    if (t.fbo) glDeleteFramebuffers(1, &t.fbo);
+    if (t.depth) glDeleteRenderbuffers(1, &t.depth);
+    if (t.id) glDeleteTextures(1, &t.id);
+    t = {};
+}
+
+int Renderer::Impl::ResolveTexture(const std::string& name) {
+    if (name.empty()) return 0;
+    if (auto it = textureIds.find(name); it != textureIds.end()) return it->second;
+    int id = 0;
+    int w = 0, h = 0, channels = 0;
+    stbi_uc* data = Assets::IsSafeName(name)
+                        ? stbi_load(Assets::PathOf("sprites", name).string().c_str(), &w, &h, &channels, 4)
+                        : nullptr;
+    if (data) {
+        // Images are stored top row first; GL's texture rows start at the bottom.
+        const size_t row = static_cast<size_t>(w) * 4;
+        std::vector<uint8_t> flipped(row * static_cast<size_t>(h));
+        for (int y = 0; y < h; ++y)
+            std::memcpy(&flipped[static_cast<size_t>(h - 1 - y) * row], data + static_cast<size_t>(y) * row, row);
+        stbi_image_free(data);
+        id = AddTexture(w, h, flipped.data(), false);
+    } else {
+        Log::Warn("texture \"" + name + "\" cannot be read from assets/sprites; drawing untextured");
+    }
+    textureIds[name] = id;
+    return id;
+}
+
+int Renderer::SpriteTexture(const std::string& name) { return impl_->ResolveTexture(name); }
+
+int Renderer::CreateTexture(int width, int height, const uint8_t* pixels, bool alphaOnly) {
+    if (width < 1 || height < 1 || width > 16384 || height > 16384 || !pixels)
+        throw std::invalid_argument("texture size " + std::to_string(width) + "x" + std::to_string(height));
+    return impl_->AddTexture(width, height, pixels, alphaOnly);
+}
+
+void Renderer::UpdateTexture(int id, const uint8_t* pixels) {
+    if (id <= 0 || static_cast<size_t>(id) >= impl_->textures.size() || !pixels) return;
+    const Impl::Texture& t = impl_->textures[static_cast<size_t>(id)];
+    if (!t.id) return;
+    glBindTexture(GL_TEXTURE_2D, t.id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, t.width, t.height, t.alphaOnly ? GL_RED : GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+}
+
+void Renderer::DestroyTexture(int id) {
+    if (id <= 0 || static_cast<size_t>(id) >= impl_->textures.size()) return;
+    // Scene textures stay for the renderer's life: mesh renderers keep their ids.
+    for (const auto& entry : impl_->textureIds)
+        if (entry.second == id) return;
+    Impl::FreeTexture(impl_->textures[static_cast<size_t>(id)]);
+}
+
+int Renderer::CreateRenderTexture(int width, int height) {
+    if (width < 1 || height < 1 || width > 4096 || height > 4096)
+        throw std::invalid_argument("render texture size " + std::to_string(width) + "x" + std::to_string(height));
+    return impl_->AddRenderTexture(width, height);
+}
+
+}  // namespace ib
