@@ -16,7 +16,7 @@ namespace ib {
 namespace {
 using json = nlohmann::json;
 
-const char* kActions[] = {"tap", "wait_scene", "key_down", "key_up", "axis", "button", "pointer_down", "pointer_up", "quit"};
+const char* kActions[] = {"tap", "wait_scene", "key_down", "key_up", "axis", "button", "pointer_down", "pointer_up", "set_active", "quit"};
 }  // namespace
 
 bool InputScript::Load(const std::string& file, std::string& error) {
@@ -65,6 +65,11 @@ bool InputScript::Parse(const std::string& file, const std::string& text, std::s
             if (c.action == "tap") {
                 if (!hasText("entity")) return fail("expected \"entity\": the path of a button");
                 c.entity = j["entity"].get<std::string>();
+            } else if (c.action == "set_active") {
+                if (!hasText("entity") || !j.contains("active") || !j["active"].is_boolean())
+                    return fail("expected \"entity\" and \"active\": true or false");
+                c.entity = j["entity"].get<std::string>();
+                c.held = j["active"].get<bool>();
             } else if (c.action == "wait_scene") {
                 if (!hasText("scene")) return fail("expected \"scene\"");
                 c.scene = j["scene"].get<std::string>();
@@ -143,6 +148,13 @@ bool InputScript::Run(World& world, const ScriptCommand& c, bool& finished) {
         input.PointerUp(c.pointer, Vec2(c.x, c.y));
     } else if (c.action == "tap") {
         return ScriptTap(world, c.entity, error_);
+    } else if (c.action == "set_active") {
+        Ref<Entity> e = world.Find(c.entity);
+        if (!e) {
+            error_ = "set_active: no entity " + c.entity;
+            return false;
+        }
+        e->SetActive(c.held);
     }
     return true;
 }

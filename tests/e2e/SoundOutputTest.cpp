@@ -1,6 +1,6 @@
 // The mix reaches the sound device: the game runs in an offscreen window with OpenAL Soft's
 // wave-writer device, and the written file is silent while the instruction panel pauses the audio,
-// then carries the level's music and result sound.
+// then carries the level's music and result sound; and the robot's shots are heard where they are fired.
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -66,12 +66,14 @@ std::vector<float> PeaksPerTenth(const fs::path& file) {
     return {};
 }
 
-TEST(SoundOutput, TheMixReachesTheDevice) {
-    fs::path dir = fs::temp_directory_path() / ("ib-sound-" + std::to_string(::getpid()));
+// Runs the level scene in an offscreen window with `script`, the sound going to a wave file; the
+// file's peaks per tenth of a second, or nothing when no window could be opened.
+std::vector<float> PlayToWave(const std::string& scriptName, bool& ran) {
+    fs::path dir = fs::temp_directory_path() / ("ib-sound-" + std::to_string(::getpid()) + "-" + scriptName);
     fs::create_directories(dir);
     fs::path wav = dir / "out.wav", conf = dir / "alsoft.conf";
     std::ofstream(conf) << "[general]\ndrivers = wave\n[wave]\nfile = " << wav.string() << "\n";
-    std::string script = std::string(IB_E2E_SCRIPTS) + "/win-in-window.jsonl", data = (dir / "data").string();
+    std::string script = std::string(IB_E2E_SCRIPTS) + "/" + scriptName, data = (dir / "data").string();
     pid_t pid = ::fork();
     if (pid == 0) {
         ::setenv("ALSOFT_CONF", conf.c_str(), 1);
@@ -85,12 +87,41 @@ TEST(SoundOutput, TheMixReachesTheDevice) {
     ::waitpid(pid, &status, 0);
     std::vector<float> peaks = PeaksPerTenth(wav);
     fs::remove_all(dir);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) GTEST_SKIP() << "no offscreen window on this machine";
+    ran = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return peaks;
+}
+
+TEST(SoundOutput, TheMixReachesTheDevice) {
+    bool ran = false;
+    std::vector<float> peaks = PlayToWave("win-in-window.jsonl", ran);
+    if (!ran) GTEST_SKIP() << "no offscreen window on this machine";
     ASSERT_GE(peaks.size(), 10u);
     EXPECT_LT(peaks[0], 1e-4f);  // paused behind the instruction panel
     float loudest = 0;
     for (float p : peaks) loudest = std::max(loudest, p);
     EXPECT_GT(loudest, 0.1f) << ::testing::PrintToString(peaks);
+}
+
+TEST(SoundOutput, ShotsAreHeardAfterASilence) {
+    // Music and the lock-on cue are switched off: the change of form sounds, then a silence of two
+    // seconds, then the robot fires for a second, and the silence comes back.
+    bool ran = false;
+    std::vector<float> peaks = PlayToWave("shot-in-window.jsonl", ran);
+    if (!ran) GTEST_SKIP() << "no offscreen window on this machine";
+    std::string all = "\npeaks per tenth:";
+    for (float p : peaks) all += " " + std::to_string(p).substr(0, 4);
+    auto loud = [&](size_t i) { return peaks[i] > 0.1f; };
+    auto quiet = [&](size_t i) { return peaks[i] < 1e-3f; };
+    size_t i = 0;
+    while (i < peaks.size() && !loud(i)) ++i;  // the change of form
+    while (i < peaks.size() && !quiet(i)) ++i;
+    size_t silence = 0;
+    while (i < peaks.size() && quiet(i)) ++i, ++silence;
+    EXPECT_GE(silence, 12u) << all;
+    size_t shots = 0;
+    while (i < peaks.size() && !quiet(i)) shots += loud(i++) ? 1 : 0;
+    EXPECT_GE(shots, 4u) << "a second of fire (four shots), heard" << all;
+    EXPECT_LT(i, peaks.size()) << "quiet again once the fire stops" << all;
 }
 
 }  // namespace
