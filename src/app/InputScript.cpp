@@ -8,7 +8,9 @@
 #include "app/ScriptTap.h"
 #include "platform/core/World.h"
 #include "platform/input/InputSystem.h"
+#include "platform/core/Log.h"
 #include "platform/input/Key.h"
+#include "platform/render/Renderer.h"
 #include "platform/scene/SceneManager.h"
 
 namespace ib {
@@ -16,7 +18,7 @@ namespace ib {
 namespace {
 using json = nlohmann::json;
 
-const char* kActions[] = {"tap", "wait_scene", "key_down", "key_up", "axis", "button", "pointer_down", "pointer_up", "set_active", "quit"};
+const char* kActions[] = {"tap", "wait_scene", "key_down", "key_up", "axis", "button", "pointer_down", "pointer_up", "set_active", "screenshot", "quit"};
 }  // namespace
 
 bool InputScript::Load(const std::string& file, std::string& error) {
@@ -65,6 +67,9 @@ bool InputScript::Parse(const std::string& file, const std::string& text, std::s
             if (c.action == "tap") {
                 if (!hasText("entity")) return fail("expected \"entity\": the path of a button");
                 c.entity = j["entity"].get<std::string>();
+            } else if (c.action == "screenshot") {
+                if (!hasText("file")) return fail("expected \"file\": where to write the PNG");
+                c.entity = j["file"].get<std::string>();
             } else if (c.action == "set_active") {
                 if (!hasText("entity") || !j.contains("active") || !j["active"].is_boolean())
                     return fail("expected \"entity\" and \"active\": true or false");
@@ -148,6 +153,11 @@ bool InputScript::Run(World& world, const ScriptCommand& c, bool& finished) {
         input.PointerUp(c.pointer, Vec2(c.x, c.y));
     } else if (c.action == "tap") {
         return ScriptTap(world, c.entity, error_);
+    } else if (c.action == "screenshot") {
+        if (Renderer* renderer = world.GetService<Renderer>())
+            renderer->RequestScreenshot(c.entity);  // this frame's picture, written once it is drawn
+        else
+            Log::Warn("screenshot " + c.entity + ": nothing is drawn in a headless run");
     } else if (c.action == "set_active") {
         Ref<Entity> e = world.Find(c.entity);
         if (!e) {

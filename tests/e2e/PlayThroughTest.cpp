@@ -81,8 +81,9 @@ TEST(PlayThrough, ATimedLevelLostToItsCountdownAndRetried) {
     EXPECT_TRUE(r.dump["ui"]["/UI/InstructionPanel"]);
 }
 
-TEST(PlayThrough, PointerClicksInAWindowLeadToALevel) {
-    // The screens clicked at their buttons' places, as a person would, in an offscreen window.
+TEST(PlayThrough, PointerClicksInAWindowLeadToALevelAndAFight) {
+    // The screens clicked at their buttons' places, as a person would, in an offscreen window; then
+    // the hero walks, punches, turns into the robot and fires.
     fs::path dir = fs::temp_directory_path() / ("ib-e2e-" + std::to_string(::getpid()) + "-pointer");
     fs::remove_all(dir);
     fs::create_directories(dir);
@@ -107,6 +108,11 @@ TEST(PlayThrough, PointerClicksInAWindowLeadToALevel) {
     EXPECT_EQ(d["scene"], "GamePlay");
     EXPECT_EQ(Events(d), std::vector<std::string>{"Level_Start_2"});
     EXPECT_FALSE(d["ui"]["/UI/InstructionPanel"]);  // closed with its button
+    // The transform button turned the gorilla into the robot, and holding the fire button shot the
+    // robot enemy that auto-aim picked (a punch costs 5, a shot 10).
+    EXPECT_TRUE(d["ui"]["/UI/RobotControls"]);
+    EXPECT_FALSE(d["ui"]["/UI/GorillaControls"]);
+    EXPECT_LE(d["sliders"]["/UI/EnemyHealthBar"].get<double>(), 70);
 }
 
 }  // namespace

@@ -298,12 +298,12 @@ write("GamePlay", [
         ent("GorillaControls", [rect((0,0),(1,1),(0,0))], [
             ent("Punch", [rect((0.78,0.12), size=(120,120)), {"type": "Image", "sprite": "punch.png", "color": "#FFFFFFC0"}, {"type": "VirtualButton", "buttonName": "Punch"}]),
             ui_button("Transform", "transform.png", (0.9,0.2), (110,110), [TRANSFORM], "T"),
-            ui_button("Rage", "rage.png", (0.66,0.1), (100,100), [bind("/Player", "GorillaPowers", "OnClick_RageMode")], "R", color="#FF9040D0"),
+            ui_button("Rage", "rage.png", (0.66,0.1), (100,100), [bind("/Player", "GorillaPowers", "OnClick_RageMode")], "E", color="#FF9040D0"),
         ]),
         ent("RobotControls", [rect((0,0),(1,1),(0,0))], [
             ent("Gun", [rect((0.78,0.12), size=(130,130)), {"type": "Image", "sprite": "gun.png", "color": "#FFFFFFC0"}, {"type": "VirtualButton", "buttonName": "Gun"}]),
             ui_button("Transform", "transform.png", (0.9,0.2), (110,110), [TRANSFORM], "T"),
-            ui_button("Swap", "swap.png", (0.66,0.1), (100,100), [bind("/Player", "RobotPowers", "OnClick_SwapWeapons")], "Q", color="#40C0FFD0"),
+            ui_button("Swap", "swap.png", (0.66,0.1), (100,100), [bind("/Player", "RobotPowers", "OnClick_SwapWeapons")], "E", color="#40C0FFD0"),
         ], active=False),
         ent("RobotHud", [rect((0.22,0.89), size=(140,34)), image("#30C0FF90")], [ent("Label", [rect((0,0),(1,1),(0,0)), text("ROBOT", 24)])], active=False),
         ent("Pause", [rect((0.04,0.93), size=(70,70)), {"type": "Image", "sprite": "pause.png", "color": "#FFFFFF"},

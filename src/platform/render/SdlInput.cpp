@@ -100,6 +100,8 @@ void SdlInput::OnFinger(const SDL_TouchFingerEvent& e, uint32_t type) {
     }
 }
 
+void SdlInput::Hold(InputSystem& input, Key key, bool held) { held ? input.PressKey(key) : input.ReleaseKey(key); }
+
 void SdlInput::OnButton(uint8_t sdl, bool held) {
     InputSystem& input = InputSystem::Of(*world_);
     GamepadButton button;
@@ -114,10 +116,16 @@ void SdlInput::OnButton(uint8_t sdl, bool held) {
             const uint32_t bit = button == GamepadButton::LeftShoulder ? 1u : 2u;
             const bool before = shoulders_ != 0;
             shoulders_ = held ? shoulders_ | bit : shoulders_ & ~bit;
-            if (before != (shoulders_ != 0)) controls.SetButton("Shift", shoulders_ != 0);
+            if (before != (shoulders_ != 0)) {
+                controls.SetButton("Shift", shoulders_ != 0);
+                Hold(input, Key::LeftShift, shoulders_ != 0);  // the run button's key
+            }
             break;
         }
-        case GamepadButton::Start: held ? input.PressKey(Key::Escape) : input.ReleaseKey(Key::Escape); break;
+        // The rest work the on-screen buttons through their shortcut keys.
+        case GamepadButton::North: Hold(input, Key::T, held); break;
+        case GamepadButton::West: Hold(input, Key::E, held); break;
+        case GamepadButton::Start: Hold(input, Key::Escape, held); break;
         default: break;
     }
 }

@@ -6,7 +6,8 @@
 //   - Game controllers (SDL's game-controller layout; plugged in and out at any time): sticks and
 //     triggers → SetGamepadAxis (the engine axes, and so the virtual axes on desktop, follow the left
 //     stick), every button → SetGamepadButton; also A → virtual button "Gun", B → "Punch", either
-//     shoulder → "Shift", Start → the Escape key (the game's pause/back key).
+//     shoulder → "Shift" and the Left Shift key, Y → the T key, X → the E key, Start → the Escape
+//     key (the keys are the on-screen buttons' shortcuts: run, transform, power, pause/back).
 // Events from controllers never opened (pushed by tests) are taken as well.
 
 #include <cstdint>
@@ -15,10 +16,12 @@
 #include <SDL2/SDL_events.h>
 #include <SDL2/SDL_gamecontroller.h>
 
+#include "platform/input/Key.h"
 #include "platform/render/EventSinkImpl.h"
 
 namespace ib {
 
+class InputSystem;
 class World;
 
 class SdlInput : public EventSink {
@@ -47,6 +50,7 @@ private:
     };
     void OnFinger(const SDL_TouchFingerEvent& e, uint32_t type);
     void OnButton(uint8_t button, bool held);
+    static void Hold(InputSystem& input, Key key, bool held);
     void ReleasePad();
     int FreePointer() const;
 

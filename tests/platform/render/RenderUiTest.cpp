@@ -439,11 +439,20 @@ TEST_P(RenderUiInput, GamepadMovesTheEngineAxesAndHoldsTheGameButtons) {
         Push(PadButton(c.button, false));
         EXPECT_FALSE(input().virtualControls().GetButton(c.virtualButton)) << c.virtualButton;
     }
-    Push(PadButton(SDL_CONTROLLER_BUTTON_START, true));
-    EXPECT_TRUE(input().GetKeyDown(Key::Escape));
-    EXPECT_TRUE(input().GetGamepadButton(GamepadButton::Start));
-    Push(PadButton(SDL_CONTROLLER_BUTTON_START, false));
-    EXPECT_FALSE(input().GetKey(Key::Escape));
+    // The other buttons hold the on-screen buttons' shortcut keys.
+    struct KeyCase {
+        uint8_t button;
+        Key key;
+    };
+    for (const KeyCase& c : {KeyCase{SDL_CONTROLLER_BUTTON_START, Key::Escape}, KeyCase{SDL_CONTROLLER_BUTTON_Y, Key::T},
+                             KeyCase{SDL_CONTROLLER_BUTTON_X, Key::E},
+                             KeyCase{SDL_CONTROLLER_BUTTON_LEFTSHOULDER, Key::LeftShift}}) {
+        Push(PadButton(c.button, true));
+        EXPECT_TRUE(input().GetKeyDown(c.key)) << KeyName(c.key);
+        Push(PadButton(c.button, false));
+        EXPECT_FALSE(input().GetKey(c.key)) << KeyName(c.key);
+    }
+    EXPECT_FALSE(input().GetGamepadButton(GamepadButton::Start));
 }
 
 TEST_P(RenderUiInput, OnScreenControlsFadeWhileTheGamepadIsUsed) {
