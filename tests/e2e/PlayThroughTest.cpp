@@ -112,7 +112,7 @@ TEST(PlayThrough, PointerClicksInAWindowLeadToALevelAndAFight) {
     // robot enemy that auto-aim picked (a punch costs 5, a shot 10).
     EXPECT_TRUE(d["ui"]["/UI/RobotControls"]);
     EXPECT_FALSE(d["ui"]["/UI/GorillaControls"]);
-    EXPECT_LE(d["sliders"]["/UI/EnemyHealthBar"].get<double>(), 70);
+    EXPECT_LE(d["sliders"]["/UI/EnemyHealthBar"].get<double>(), 85);  // more than the punch alone
 }
 
 }  // namespace

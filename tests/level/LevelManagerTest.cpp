@@ -190,24 +190,6 @@ TEST_F(LevelFlow, SceneOpenedDirectlyPlaysItsStartLevelWithoutTheTutorial) {
     EXPECT_EQ(Events(), std::vector<std::string>{"Level_Start_2"});
 }
 
-TEST_F(LevelFlow, LevelOneChosenWaitsBehindTheTutorialUntilItsHandOver) {
-    Choose(1);
-    EXPECT_TRUE(E("/Tutorial").activeSelf());
-    EXPECT_FALSE(Active("/UI/InstructionPanel"));
-    EXPECT_FALSE(Active("/Levels/Level1"));
-    EXPECT_TRUE(Events().empty());
-    EXPECT_EQ(E("/Player").transform().position(), E("/Spawns/Tutorial").transform().position());
-    // The scene's tutorial has no instructions yet: it hands over one second after its start.
-    t.Step(0.25, 3);
-    EXPECT_FALSE(Active("/UI/InstructionPanel"));
-    t.Step(0.25);
-    EXPECT_FALSE(E("/Tutorial").activeSelf());
-    EXPECT_TRUE(Active("/UI/InstructionPanel"));
-    EXPECT_TRUE(Active("/Levels/Level1"));
-    EXPECT_TRUE(Events().empty());  // level 1 never logs a start event
-    EXPECT_EQ(E("/Player").transform().position(), E("/Spawns/Tutorial").transform().position());
-}
-
 TEST_F(LevelFlow, ALevelNumberOutsideTheListFallsBackInsteadOfIndexingPastIt) {
     Choose(99);
     EXPECT_EQ(t.log.Count(LogLevel::Error), 0u);

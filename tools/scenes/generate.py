@@ -175,15 +175,15 @@ LEVELS = [
     (5, False, 0, "The city gate."),
     (6, True, 240, "The tower: six robots, four minutes."),
 ]
-def robot(level, k):
+def robot(level, k, pos=None, health=100, death=None, active=True):
     x = (k - 1) * 4.0
     return ent(f"Robot{k}", [
-        {"type": "AIRobotCharacter"}, {"type": "Health", "startingHealth": 100},
+        {"type": "AIRobotCharacter"}, {"type": "Health", "startingHealth": health}, dict({"type": "RobotDeath"}, **(death or {})),
         {"type": "Rigidbody", "mass": 400, "drag": 2, "freezeRotationX": True, "freezeRotationY": True, "freezeRotationZ": True},
         {"type": "BoxCollider", "size": [1, 2, 1], "center": [0, 1, 0]},
         {"type": "SphereCollider", "isTrigger": True, "radius": 1.4, "center": [0, 1, 0]},
         {"type": "MapIcon", "sprite": "map_enemy.png", "color": "#FF3030"}, {"type": "Animator", "controller": "robot.json", "moveTransform": False}],
-        robot_model(), tag="Enemy", pos=[x, 0, 12 + level], layer="Enemy")
+        robot_model(), tag="Enemy", pos=pos or [x, 0, 12 + level], layer="Enemy", active=active)
 levels = []
 spawns = [ent("Tutorial", pos=[0, 0, -20])]
 for i, (obj, timed, secs, text_) in enumerate(LEVELS):
@@ -199,6 +199,40 @@ def sfx(name, clip, loop=False, play=False, active=True):
 def result_panel(name, title, buttons):
     return panel(name, [ent("Title", [rect((0.5,0.7), size=(900,100)), text(title, 56)])] + buttons)
 LM = "/GameController"
+TM = "/Tutorial"
+def tm(call): return bind(TM, "TutorialManager", call)
+# The tutorial of level 1: the player walks from the tutorial spawn through three rings to two
+# training robots; instruction cards explain each stretch and a message strip teaches the controls.
+TUTORIAL_CARDS = [
+    "Welcome to training! Walk to the glowing ring ahead with the stick or W A S D.",
+    "Auto-aim is off on this stretch: steer yourself to the next ring.",
+    "Auto-aim is back: near a robot the hero turns to face it and the red sight locks on.",
+    "A training robot! Punch it down (F), or turn into the robot (T) and shoot (Space).",
+    "Well done! One more robot, then the level briefing.",
+]
+TUTORIAL_MESSAGES = [  # message k waits for the control with step number k + 1
+    "Punch: press the fist button (F).",
+    "Transform: press the change button (T).",
+    "Fire: hold the gun button (Space).",
+    "Training done: press Go! on the level briefing.",
+]
+def tutorial_spot(n, z):
+    return ent(f"Spot{n}", [{"type": "BoxCollider", "isTrigger": True, "size": [4, 3, 4], "center": [0, 1.5, 0]},
+                            {"type": "TutorialSportTriggers", "onPlayerEnter": [tm(f"OnEnter_Spot{n}")]}], [
+        ent("Ring", [{"type": "MeshRenderer", "mesh": "cylinder", "color": "#40E0FF80", "emissive": "#2090B0"}], pos=[0, 0.05, 0], scale=[3.5, 0.1, 3.5])],
+        pos=[0, 0, z])
+def tutorial_card(i, text_):
+    at = f"/UI/Tutorial/Card{i}"
+    return ent(f"Card{i}", [rect((0.5,0.8), size=(980,150)), image("#102030E0"),
+                            {"type": "Button", "onClick": [bind(at, "CloseTutorialInstruction", "OnClick_Close")]},
+                            {"type": "CloseTutorialInstruction", "nextInstructionIndex": -1}], [
+        ent("Text", [rect((0.5,0.6), size=(940,90)), text(text_, 30)]),
+        ent("Hint", [rect((0.5,0.15), size=(400,30)), text("Tap to close", 20, "#A0C0E0")])], active=False)
+def hint(name, at, label):
+    return ent(name, [rect(at, size=(190,40)), image("#FFD04090"), {"type": "HideAfter", "seconds": 8}],
+               [ent("Label", [rect((0,0),(1,1),(0,0)), text(label, 22, "#101010")])], active=False)
+def tutorial_message(k, text_):
+    return ent(f"Msg{k}", [rect((0.5,0.5), size=(760,50)), text(text_, 28)], active=(k == 0))
 def lm(call): return bind(LM, "LevelManager", call)
 CAMERA_STATES = [{"name": "Default", "distance": 9, "height": 2.5, "fov": 60, "smoothFollow": 8},
                  {"name": "Aiming", "distance": 6, "height": 2, "rightOffset": 1, "fov": 50, "smoothFollow": 12},
@@ -218,6 +252,7 @@ def ui_button(name, sprite, at, size, binds, shortcut, color="#FFFFFFC0"):
     return ent(name, [rect(at, size=size), {"type": "Image", "sprite": sprite, "color": color},
                       {"type": "Button", "onClick": binds, "shortcut": shortcut}])
 TRANSFORM = bind("/Player", "GorillaTransform", "Transform")
+def tutorial_step(k): return bind("/UI/TutorialMessages", "GameTutorial", "ShowInstruction", k)
 # The animator's states move the forms; the motor's speeds set their pace (the run power doubles them).
 FORM_MOTOR = {"type": "ThirdPersonMotor", "rootMotion": True, "freeWalkSpeed": 1, "freeRunningSpeed": 1, "freeSprintSpeed": 1,
               "strafeWalkSpeed": 1, "strafeRunningSpeed": 1, "strafeSprintSpeed": 1, "crouchSpeed": 1}
@@ -228,7 +263,18 @@ write("GamePlay", [
     ent("Ground", [{"type": "BoxCollider", "size": [200, 1, 200]}], [
         part("Visual", "box", "#5C7A3A", (0, 0, 0), (200, 1, 200))], pos=[0, -0.5, 0], nav=True, layer="Ground"),
     ent("Props", None, [part(f"Crate{i}", "box", "#8A6A40", ((i % 4) * 7 - 10, 0.75, (i // 4) * 9 + 6), (1.5, 1.5, 1.5)) for i in range(8)]),
-    ent("Tutorial", [{"type": "TutorialManager"}]),
+    ent("Tutorial", [{"type": "TutorialManager", "player": "/Player", "levelTutorialScript": "/UI/TutorialMessages",
+                      "robotIcon": "/UI/TutorialHints/Robot", "timerIcon": "/UI/TutorialHints/Timer",
+                      "minimapIcon": "/UI/TutorialHints/Minimap", "accelarateIcon": "/UI/TutorialHints/Run",
+                      "reverseIcon": "/UI/TutorialHints/Change", "leftRightIcon": "/UI/TutorialHints/Stick",
+                      "shootIcon": "/UI/TutorialHints/Shoot", "recticleIcon": "/UI/TutorialHints/Sight",
+                      "instructions": [f"/UI/Tutorial/Card{i}" for i in range(len(TUTORIAL_CARDS))],
+                      "robot1": "/TutorialRobots/Robot1", "robot2": "/TutorialRobots/Robot2"}],
+        [tutorial_spot(1, -12), tutorial_spot(2, -4), tutorial_spot(3, 4)]),
+    ent("TutorialRobots", None, [
+        robot(1, 1, pos=[3, 0, 10], health=30, active=False,
+              death={"nonLevel": True, "onDestroyed": [tm("OnDestroy_Robot1")]}),
+        robot(1, 2, pos=[-3, 0, 12], health=30, active=False, death={"nonLevel": True})]),
     ent("Sounds", [{"type": "SoundManager", "fireSound": "/Sounds/Fire", "targetNutralized": "/Sounds/TargetNeutralized",
                     "TargetLocked": "/Sounds/TargetLocked", "Blast": "/Sounds/Blast", "transformingSound": "/Sounds/Transforming",
                     "punchSound": "/Sounds/Punch", "smashSound": "/Sounds/Smash"}], [
@@ -296,21 +342,34 @@ write("GamePlay", [
                      "onRelease": [bind("/Player", "Powers", "OnReleased_RunButton")]}]),
         # Each form's controls; the transform button sits in both, so it is out of reach while changing.
         ent("GorillaControls", [rect((0,0),(1,1),(0,0))], [
-            ent("Punch", [rect((0.78,0.12), size=(120,120)), {"type": "Image", "sprite": "punch.png", "color": "#FFFFFFC0"}, {"type": "VirtualButton", "buttonName": "Punch"}]),
-            ui_button("Transform", "transform.png", (0.9,0.2), (110,110), [TRANSFORM], "T"),
+            ent("Punch", [rect((0.78,0.12), size=(120,120)), {"type": "Image", "sprite": "punch.png", "color": "#FFFFFFC0"},
+                          {"type": "VirtualButton", "buttonName": "Punch", "onPress": [tutorial_step(1)]}]),
+            ui_button("Transform", "transform.png", (0.9,0.2), (110,110), [TRANSFORM, tutorial_step(2)], "T"),
             ui_button("Rage", "rage.png", (0.66,0.1), (100,100), [bind("/Player", "GorillaPowers", "OnClick_RageMode")], "E", color="#FF9040D0"),
         ]),
         ent("RobotControls", [rect((0,0),(1,1),(0,0))], [
-            ent("Gun", [rect((0.78,0.12), size=(130,130)), {"type": "Image", "sprite": "gun.png", "color": "#FFFFFFC0"}, {"type": "VirtualButton", "buttonName": "Gun"}]),
+            ent("Gun", [rect((0.78,0.12), size=(130,130)), {"type": "Image", "sprite": "gun.png", "color": "#FFFFFFC0"},
+                        {"type": "VirtualButton", "buttonName": "Gun", "onPress": [tutorial_step(3)]}]),
             ui_button("Transform", "transform.png", (0.9,0.2), (110,110), [TRANSFORM], "T"),
             ui_button("Swap", "swap.png", (0.66,0.1), (100,100), [bind("/Player", "RobotPowers", "OnClick_SwapWeapons")], "E", color="#40C0FFD0"),
         ], active=False),
         ent("RobotHud", [rect((0.22,0.89), size=(140,34)), image("#30C0FF90")], [ent("Label", [rect((0,0),(1,1),(0,0)), text("ROBOT", 24)])], active=False),
         ent("Pause", [rect((0.04,0.93), size=(70,70)), {"type": "Image", "sprite": "pause.png", "color": "#FFFFFF"},
                       {"type": "Button", "shortcut": "Escape", "onClick": [lm("PauseGame"), bind("/UI/PausePanel", "ActiveSwitch", "Show")]}]),
+        ent("TutorialHints", [rect((0,0),(1,1),(0,0))], [
+            hint("Robot", (0.5,0.62), "Robots to beat"), hint("Timer", (0.5,0.86), "Some levels are timed"),
+            hint("Minimap", (0.9,0.6), "Map: you and the robots"), hint("Run", (0.93,0.52), "Hold to run"),
+            hint("Change", (0.9,0.3), "Gorilla or robot"), hint("Stick", (0.2,0.45), "Steer with the stick"),
+            hint("Shoot", (0.78,0.26), "Punch / fire"), hint("Sight", (0.5,0.4), "The sight locks on")]),
+        ent("TutorialMessages", [rect((0.5,0.3), size=(800,60)),
+                                 {"type": "GameTutorial", "MsgPanel": "/UI/TutorialMessages/Panel", "nextMsg": True, "x": 1,
+                                  "Instruction": [f"/UI/TutorialMessages/Msg{k}" for k in range(len(TUTORIAL_MESSAGES))]}],
+            [ent("Panel", [rect((0,0),(1,1),(0,0)), image("#000000A0")])] + [tutorial_message(k, m) for k, m in enumerate(TUTORIAL_MESSAGES)],
+            active=False),
+        ent("Tutorial", [rect((0,0),(1,1),(0,0))], [tutorial_card(i, c) for i, c in enumerate(TUTORIAL_CARDS)]),
         panel("InstructionPanel", [
             ent("InstructionText", [rect((0.5,0.6), size=(1000,200)), text("", 40)]),
-            button("Close", "Go!", [lm("HideInstruction")], pos=(0, -150)),
+            button("Close", "Go!", [lm("HideInstruction"), bind("/UI/TutorialMessages", "GameTutorial", "ShowInstruction", len(TUTORIAL_MESSAGES))], pos=(0, -150)),
         ]),
         panel("PausePanel", [
             ent("Title", [rect((0.5,0.7), size=(600,100)), text("Paused", 56)]),

@@ -36,6 +36,8 @@ public:
     void Invoke() const;
     void AddListener(std::function<void()> listener) { listeners_.push_back(std::move(listener)); }
     void RemoveAllListeners() { listeners_.clear(); }
+    /// Nothing bound and nothing listening: invoking it would do nothing.
+    bool empty() const { return bindings.empty() && listeners_.empty(); }
 
     std::vector<EventBinding> bindings;
 

@@ -10,7 +10,8 @@ const bool reflected = [] {
     Reflect<VirtualButton>()
         .Field<bool>("interactable", &VirtualButton::interactable)
         .Field<std::string>("shortcut", &VirtualButton::shortcut)
-        .Field("buttonName", &VirtualButton::buttonName);
+        .Field("buttonName", &VirtualButton::buttonName)
+        .Field("onPress", &VirtualButton::onPress);
     return true;
 }();
 }  // namespace
@@ -21,6 +22,7 @@ void VirtualButton::OnPointerDown(int pointer, Vec2) {
     if (pressed()) return;
     pointer_ = pointer;
     Feed(true);
+    onPress.Invoke();
 }
 
 void VirtualButton::OnPointerUp(int pointer, Vec2, bool) {

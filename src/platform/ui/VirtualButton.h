@@ -1,9 +1,11 @@
 #pragma once
 // An on-screen button that holds a virtual-input button ("Gun", "Punch", ...) while a pointer presses
 // it, wherever that pointer moves; released when the pointer goes up or the widget is disabled.
+// `onPress` runs when a press begins (a tutorial watching for the control's first use).
 
 #include <string>
 
+#include "platform/core/Event.h"
 #include "platform/ui/Widget.h"
 
 namespace ib {
@@ -11,6 +13,7 @@ namespace ib {
 class VirtualButton : public Widget {
 public:
     std::string buttonName = "Gun";
+    Event onPress;
 
     bool pressed() const { return pointer_ != kNone; }
 
