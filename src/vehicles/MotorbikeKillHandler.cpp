@@ -1,0 +1,32 @@
+#include "vehicles/MotorbikeKillHandler.h"
+
+#include "level/LevelManager.h"
+#include "platform/core/Entity.h"
+#include "platform/core/Reflection.h"
+#include "platform/packages/motorbike/MotorbikeController.h"
+#include "state/GameManager.h"
+
+namespace ib {
+
+void MotorbikeKillHandler::Die() {
+    if (!controller) controller = GetComponentInParent<MotorbikeController>();
+    MotorbikeController& bike = *controller;
+    bike.SetEnabled(false);
+    bike.crashed = true;
+    // A disabled controller no longer updates its wheels: without this the last throttle would
+    // keep driving the dead bike.
+    bike.StopEngine();
+    GameManager::Instance().GameStatus = "Loose";
+    LevelManager::Instance().OnLevelCheck();
+}
+
+namespace {
+const bool reflected = [] {
+    Reflect<MotorbikeKillHandler>()
+        .Field("controller", &MotorbikeKillHandler::controller)
+        .Call("Die", &MotorbikeKillHandler::Die);
+    return true;
+}();
+}  // namespace
+
+}  // namespace ib

@@ -1,0 +1,24 @@
+#pragma once
+// The motorbike controller's kill handler: sits on the bike beside its MotorbikeController and its
+// Health, so that a bike whose health runs out ends the level as lost. It stays apart from the
+// controller's own crash (tipping over, a hard hit), which only stops the ride.
+
+#include "platform/core/Behaviour.h"
+#include "platform/core/Ref.h"
+#include "player/IKillable.h"
+
+namespace ib {
+
+class MotorbikeController;
+
+class MotorbikeKillHandler : public Behaviour, public IKillable {
+public:
+    /// The controller stopped by the death; when unset, the one on this entity or its nearest
+    /// ancestor that has one.
+    Ref<MotorbikeController> controller;
+
+    /// Stops the controller for good, marks the bike crashed and loses the level.
+    void Die() override;
+};
+
+}  // namespace ib
