@@ -1,6 +1,8 @@
 #pragma once
 // How a mesh looks: a base colour, an optional texture multiplied with it, and an emissive colour
 // added after lighting (unlit glow). Plain data; a MeshRenderer holds one and game code swaps it.
+// Scene files write one as a record with the renderer's field names: {"color": "#rrggbb",
+// "texture": "skin.png", "emissive": ...}, each optional (registered beside MeshRenderer).
 
 #include <string>
 

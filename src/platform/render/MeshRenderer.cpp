@@ -9,6 +9,11 @@
 namespace ib {
 namespace {
 const bool reflected = [] {
+    // A material as a scene value of its own (a skin to swap in), with the renderer's field names.
+    Reflect<Material>()
+        .Field("color", &Material::color)
+        .Asset("texture", &Material::texture, "sprites")
+        .Field("emissive", &Material::emissive);
     Reflect<MeshRenderer>()
         .Field("mesh", &MeshRenderer::mesh)
         .Field("color", &MeshRenderer::color)

@@ -103,7 +103,9 @@ void ThirdPersonMotor::OnPhysicsStep() {
     grounded_ = ProbeGround();
     Rigidbody* rb = body_.Get();
     if (rootMotion) {
+        // The animator moves the body; an aim (a hero facing its target) still turns it.
         moveVelocity_ = Vec3(0);
+        if (!lockMovement) TurnToAim(dt);
         return;
     }
     if (lockMovement) {
@@ -127,12 +129,15 @@ void ThirdPersonMotor::OnPhysicsStep() {
         transform().SetPosition(transform().position() + moveVelocity_ * dt);
     }
 
-    if (hasAim_) {
-        Turn(aim_, dt);
-        if (Math::Angle(Flat(transform().forward()), aim_) < 0.5f) hasAim_ = false;
-    } else if (!isStrafing && glm::dot(moveVelocity_, moveVelocity_) > 1e-6f) {
+    if (!TurnToAim(dt) && !isStrafing && glm::dot(moveVelocity_, moveVelocity_) > 1e-6f)
         Turn(glm::normalize(moveVelocity_), dt);
-    }
+}
+
+bool ThirdPersonMotor::TurnToAim(float dt) {
+    if (!hasAim_) return false;
+    Turn(aim_, dt);
+    if (Math::Angle(Flat(transform().forward()), aim_) < 0.5f) hasAim_ = false;
+    return true;
 }
 
 bool ThirdPersonMotor::ProbeGround() {

@@ -22,9 +22,10 @@
 // "IsSprinting", "IsGrounded"; parameters the animator lacks are skipped.
 //
 // With `rootMotion` the animator's states move the character (their travel) and something else
-// feeds its parameters: the motor then neither moves, turns nor feeds it, and its mode speed is the
-// animator's playback speed instead (1 = the animations' own pace), so doubling the speeds doubles
-// the pace and the travel.
+// feeds its parameters: the motor then neither moves nor feeds it, and turns only toward an aim set
+// with RotateToTarget / RotateToDirection (not while locked); its mode speed is the animator's
+// playback speed instead (1 = the animations' own pace), so doubling the speeds doubles the pace and
+// the travel.
 
 #include <vector>
 
@@ -94,6 +95,8 @@ public:
 private:
     Vec3 WorldMove() const;
     void Turn(const Vec3& direction, float dt);
+    /// Turns toward the aim while one is set (forgetting it once reached); false without one.
+    bool TurnToAim(float dt);
     bool ProbeGround();
     void FeedAnimator();
 

@@ -237,5 +237,34 @@ TEST(ThirdPersonMotor, RootMotionLeavesTheMovingToTheAnimatorAtTheModeSpeedsPace
     EXPECT_NEAR(h.MeasureSpeed(0.5f), 6, 0.3f);
 }
 
+TEST(ThirdPersonMotor, RootMotionStillTurnsTowardAnAimUnlessLocked) {
+    for (bool locked : {false, true}) {
+        SCOPED_TRACE(locked ? "locked" : "free");
+        Hero h;
+        auto& anim = h.hero.AddComponent<Animator>();
+        anim.SetController(AnimatorController::Parse("runner.json", R"({
+            "layers": [ { "name": "Base", "default": "Run",
+                          "states": [ { "name": "Run", "length": 1, "loop": true, "travelSpeed": 2 } ] } ] })"));
+        h.motor->rootMotion = true;
+        h.motor->freeRunningSpeed = 1;  // the animations' own pace
+        h.motor->rotationSpeed = 90;
+        h.motor->lockMovement = locked;
+        h.t.Step(kStep, 5);
+        h.motor->RotateToTarget(h.Position() + Vec3(10, 0, 0));
+        h.t.Step(kStep, 25);
+        EXPECT_NEAR(h.Yaw(), locked ? 0 : 45, 0.5f);
+        h.t.Step(kStep, 50);
+        EXPECT_NEAR(h.Yaw(), locked ? 0 : 90, 0.5f);
+        EXPECT_EQ(h.motor->isRotatingToTarget(), locked) << "the aim is forgotten once reached";
+        if (!locked) {
+            const Vec3 from = h.Position();
+            h.t.Step(kStep, 25);
+            const Vec3 d = h.Position() - from;
+            EXPECT_NEAR(d.x, 1, 0.1f) << "the animator's travel follows the new facing";
+            EXPECT_NEAR(d.z, 0, 0.05f);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace ib
