@@ -298,7 +298,7 @@ write("GamePlay", [
                         {"type": "Rigidbody", "mass": 80, "freezeRotationX": True, "freezeRotationY": True, "freezeRotationZ": True},
                         {"type": "MapIcon", "sprite": "map_player.png", "color": "#30FF30"},
                         {"type": "Animator", "controller": "hero_gorilla.json"},
-                        {"type": "TPSController", "turnSpeed": 10, "groundCheckDistance": 1.2}, FORM_MOTOR,
+                        {"type": "TPSController", "turnSpeed": 10, "groundCheckDistance": 1.2}, FORM_MOTOR, {"type": "GorillaAiming"},
                         {"type": "MeleeAttack", "hitDelay": 0.15, "hitWindow": 0.25}],
             gorilla_model() + [ent("Fist", [{"type": "SphereCollider", "isTrigger": True, "radius": 0.5}, {"type": "MeleeHitBox"}], pos=[0, 1.2, 1.0], layer="Weapon")],
             tag="Player", layer="Player"),
@@ -306,7 +306,7 @@ write("GamePlay", [
                       {"type": "Rigidbody", "mass": 120, "freezeRotationX": True, "freezeRotationY": True, "freezeRotationZ": True},
                       {"type": "MapIcon", "sprite": "map_player.png", "color": "#30FF30"},
                       {"type": "Animator", "controller": "hero_robot.json"},
-                      {"type": "TPSController", "turnSpeed": 8, "groundCheckDistance": 1.2}, FORM_MOTOR],
+                      {"type": "TPSController", "turnSpeed": 8, "groundCheckDistance": 1.2}, FORM_MOTOR, {"type": "robotAiming"}],
             robot_model("#C0A030", "#30C0FF") + [
                 ent("Gun", [{"type": "Weapon", "power": 10, "fireRate1": 0.3, "fireRate2": 0.12, "bulletLife": 2,
                              "weapon1": "/Player/Robot/Gun/Cannon", "weapon2": "/Player/Robot/Gun/Blaster",
