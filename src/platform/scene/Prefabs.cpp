@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include <stdexcept>
+#include <string_view>
 
 #include "platform/core/Assets.h"
 #include "platform/core/World.h"
@@ -10,9 +11,14 @@
 
 namespace ib::Prefabs {
 
-Entity& Instantiate(World& world, const std::string& name, const Vec3& position, const Quat& rotation,
+Entity& Instantiate(World& world, const std::string& fileOrName, const Vec3& position, const Quat& rotation,
                     Entity* parent) {
-    if (!Assets::IsSafeName(name)) throw std::runtime_error("bad prefab name \"" + name + "\"");
+    // Scene fields name the file ("Impact.json", checked to exist); prefab references the bare name.
+    constexpr std::string_view kExtension = ".json";
+    const std::string name = fileOrName.ends_with(kExtension)
+                                 ? fileOrName.substr(0, fileOrName.size() - kExtension.size())
+                                 : fileOrName;
+    if (!Assets::IsSafeName(name)) throw std::runtime_error("bad prefab name \"" + fileOrName + "\"");
     nlohmann::json doc{{"entities", nlohmann::json::array({{{"prefab", name}}})}};
     SceneParser parser;
     ParsedTree tree;

@@ -13,7 +13,8 @@ class World;
 
 namespace Prefabs {
 /// A copy of prefab `name` at `position` and `rotation` (world), under `parent` or at the scene root.
-/// Throws std::runtime_error with the loader's message when the prefab cannot be loaded.
+/// `name` may carry the file's ".json" (as a scene's asset field names it). Throws std::runtime_error
+/// with the loader's message when the prefab cannot be loaded.
 Entity& Instantiate(World& world, const std::string& name, const Vec3& position, const Quat& rotation,
                     Entity* parent = nullptr);
 /// The same in the current world.

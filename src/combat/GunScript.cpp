@@ -1,0 +1,80 @@
+#include "combat/GunScript.h"
+
+#include "level/LevelManager.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Reflection.h"
+#include "platform/core/Time.h"
+#include "platform/core/World.h"
+#include "platform/device/Random.h"
+#include "platform/fx/ParticleEffect.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/scene/Prefabs.h"
+#include "player/IDamageable.h"
+
+namespace ib {
+
+namespace {
+constexpr float kImpactLifetime = 2;  // [game seconds]
+// The hero's pivot is at its feet: one unit up, the shot runs at body height.
+const Vec3 kShotLift(0, 1, 0);
+}  // namespace
+
+void GunScript::OnStart() {
+    GunPlay = GetComponent<AudioSource>();
+    if (AudioSource* source = GunPlay.Get(); source && !FireSound.empty()) source->clip = FireSound;
+}
+
+void GunScript::Shoot() {
+    Entity* hero = LevelManager::Instance().PlayerMain.Get();
+    if (!hero) return;
+    fwd = hero->transform().position() - MuzzleFlash->transform().position();
+    // A rate of zero or less would mean a shot on every call; such a gun holds fire instead.
+    if (!(FireRate > 0)) return;
+    if (!(Time::Now() > NextTimeToFire)) return;
+    NextTimeToFire = Time::Now() + 1.0 / FireRate;
+    Fire();
+}
+
+void GunScript::Fire() {
+    if (AudioSource* source = GunPlay.Get()) source->Play();
+    ParticleEffect& flash = *MuzzleFlash;
+    if (flash.isPlaying()) flash.Stop();
+    flash.Play();
+
+    // Each error component is -1 or 0, never +1: the aim only ever drifts toward the negative axes.
+    const Vec3 error(static_cast<float>(Random::Range(-1, 1)), static_cast<float>(Random::Range(-1, 1)),
+                     static_cast<float>(Random::Range(-1, 1)));
+    const Vec3 origin = flash.transform().position() + kShotLift;
+    RaycastHit hit;
+    if (!Physics::Raycast(origin, fwd + error, hit, Range)) return;
+    if (!LevelManager::Instance().PlayerMain) return;
+
+    Entity& struck = hit.collider->entity();
+    Entity& hitObject = hit.rigidbody ? hit.rigidbody->entity() : struck;
+    const bool hero = hitObject.CompareTag("Player");
+    if (!hero && !hitObject.CompareTag("Car")) return;
+    if (hero)
+        if (Ref<IDamageable> target = struck.GetComponentInParent<IDamageable>()) target->TakeDamage(Damage);
+    if (Impact.empty()) return;
+    Entity& effect = Prefabs::Instantiate(world(), Impact, hit.point, Math::LookRotation(hitObject.transform().forward()));
+    temporaryImpact = &effect;
+    world().Destroy(effect, kImpactLifetime);
+}
+
+namespace {
+const bool reflected = [] {
+    Reflect<GunScript>()
+        .Field("Damage", &GunScript::Damage)
+        .Field("Range", &GunScript::Range)
+        .Field("MuzzleFlash", &GunScript::MuzzleFlash)
+        .Asset("Impact", &GunScript::Impact, "prefabs")
+        .Field("FireRate", &GunScript::FireRate)
+        .Asset("FireSound", &GunScript::FireSound, "sounds")
+        .Call("Shoot", &GunScript::Shoot);
+    return true;
+}();
+}  // namespace
+
+}  // namespace ib

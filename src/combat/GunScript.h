@@ -1,0 +1,55 @@
+#pragma once
+// The gun of a ranged enemy, called by its Patrol while it attacks. At most FireRate shots a second
+// (in game time); each shot plays the gun sound and the muzzle flash and casts one instant-hit ray
+// at the hero's current form with a small random error. A hit on the hero damages it; a hit on the
+// hero or the motorbike leaves a short-lived impact effect. No ammunition, no reloading.
+
+#include <string>
+
+#include "platform/core/Behaviour.h"
+#include "platform/core/Ref.h"
+#include "platform/math/Math.h"
+
+namespace ib {
+
+class AudioSource;
+class ParticleEffect;
+
+class GunScript : public Behaviour {
+public:
+    /// Damage dealt to the hero by one hit.
+    float Damage = 1;
+    /// Longest shot [units].
+    float Range = 100;
+    /// Its position is the muzzle.
+    Ref<ParticleEffect> MuzzleFlash;
+    /// Prefab name (assets/prefabs/) of the effect left where a shot hits the hero or the motorbike;
+    /// empty: no effect.
+    std::string Impact;
+    /// Shots per second [> 0]; a gun without a positive rate holds fire.
+    float FireRate = 1;
+    /// Clip name (assets/sounds/) given to the gun's audio source when the enemy starts; empty keeps
+    /// the source's own clip.
+    std::string FireSound;
+
+    // State, not scene values.
+    /// The impact effect spawned last; each one is destroyed 2 s after it was spawned.
+    Ref<Entity> temporaryImpact;
+    /// Game time before which no shot leaves [seconds]: none in the first half second of a game.
+    double NextTimeToFire = 0.5;
+    /// The audio source on the gun's entity.
+    Ref<AudioSource> GunPlay;
+    /// The last aim, from the muzzle to the hero [world, not normalised].
+    Vec3 fwd{0, 0, 0};
+
+    /// Aims at the hero and, once the cooldown has passed, fires one shot. Without a hero it does
+    /// nothing.
+    void Shoot();
+
+    void OnStart() override;
+
+private:
+    void Fire();
+};
+
+}  // namespace ib

@@ -1,0 +1,94 @@
+#pragma once
+// The brain of a foot enemy. It walks a loop of waypoints on the nav mesh; a hero that comes near is
+// chased, and once close enough attacked (a ranged enemy fires its GunScript, a melee one only
+// switches its animation); a hero that gets away is given up and the loop resumed. Distances are
+// straight 3D lines to the hero's current form (LevelManager::PlayerMain): no sight test.
+//
+// It dies either when its Health runs out (Die, the IKillable side) or when "Weapon" triggers have
+// used up its own hit points (OnHit). A death that belongs to the level lowers the level's
+// objectives and asks the level for a result; either death counts once.
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/core/Behaviour.h"
+#include "platform/core/Ref.h"
+#include "platform/math/Math.h"
+#include "player/IKillable.h"
+
+namespace ib {
+
+class Animator;
+class NavAgent;
+
+class Patrol : public Behaviour, public IKillable {
+public:
+    enum class State : int32_t { Idle = 0, walk = 1, Run = 2, Attack = 3, Die = 4, Chase = 5, Retrieve = 6 };
+    enum class EnemyType : int32_t { Melee = 0, Range = 1 };
+
+    /// Waypoints, visited in order and then from the first again.
+    std::vector<Ref<Entity>> points;
+    /// Index of the waypoint to head for next.
+    int destPoint = 0;
+    /// While patrolling, a hero closer than this starts a chase [units].
+    float StartChaseDistance = 0;
+    /// While chasing, a hero farther than this is given up [units].
+    float LoseDistance = 0;
+    /// Attack distance; also the agent's stopping distance while chasing [units].
+    float AttackRange = 0;
+    /// Hit points of "Weapon" trigger hits only (100 a hit); a negative value is immune to them.
+    int health = 100;
+    /// Colour of the route in the editor drawing.
+    Color RayColor = Color::White();
+    /// Extra margin over the stopping distance for turning a chase into an attack [units].
+    float graceDistance = 0;
+    EnemyType enemytype = EnemyType::Melee;
+    State AIState = State::Idle;
+    /// Keeps the agent's scene speed for the first patrol leg.
+    bool overridespeed = false;
+    /// Its death does not count toward the level's objectives.
+    bool nonLevel = false;
+    /// A scene label; nothing reads it.
+    int debugID = 0;
+
+    // State, not scene values.
+    /// Found on the enemy's entity when it starts.
+    Ref<NavAgent> agent;
+    Ref<Animator> anim;
+    /// Dead (either way): no more thinking, and no further hit or death counts.
+    bool isDead = false;
+
+    /// Sends the agent to the current waypoint and moves the index on.
+    void GotoNextPoint();
+    /// The movement step of the current state, at the end of every physics step.
+    void FindState();
+    /// Runs at the hero: the running animation, the hero's position as destination.
+    void Chase();
+    /// The same as GotoNextPoint.
+    void Retrieve();
+    /// A melee attack needs nothing of its own beyond the animation.
+    void MeleeAttacks();
+    /// Faces the hero and fires the gun (its own cooldown decides whether a shot leaves).
+    void RangeAttacks();
+    /// One "Weapon" hit of 100 points; at zero or below, the weapon-hit death.
+    void OnHit();
+    /// The Health death.
+    void Die() override;
+    /// Deactivates the enemy's entity; run 2 s after Die.
+    void Kill();
+
+    void OnStart() override;
+    void OnPhysicsStep() override;
+    void OnTriggerEnter(Collider& other) override;
+    /// The route: a line to each waypoint from the one before and a sphere around it.
+    void OnDrawGizmos(Gizmos& gizmos) override;
+
+private:
+    void StartChase();
+    void StartAttack();
+    void ResumeChase();
+    void GiveUpChase();
+    void CountTowardObjectives();
+};
+
+}  // namespace ib
