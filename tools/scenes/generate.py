@@ -184,13 +184,51 @@ def robot(level, k, pos=None, health=100, death=None, active=True):
         {"type": "SphereCollider", "isTrigger": True, "radius": 1.4, "center": [0, 1, 0]},
         {"type": "MapIcon", "sprite": "map_enemy.png", "color": "#FF3030"}, {"type": "Animator", "controller": "robot.json", "moveTransform": False}],
         robot_model(), tag="Enemy", pos=pos or [x, 0, 12 + level], layer="Enemy", active=active)
+def soldier_model():
+    return [part("Body", "box", "#4A5A3A", (0, 1.15, 0), (0.7, 0.8, 0.4)),
+            part("Head", "sphere", "#C8A080", (0, 1.85, 0), (0.4, 0.4, 0.4)),
+            part("ArmL", "box", "#4A5A3A", (-0.45, 1.2, 0), (0.18, 0.7, 0.18)),
+            part("ArmR", "box", "#4A5A3A", (0.45, 1.2, 0), (0.18, 0.7, 0.18)),
+            part("LegL", "box", "#303828", (-0.18, 0.4, 0), (0.22, 0.8, 0.22)),
+            part("LegR", "box", "#303828", (0.18, 0.4, 0), (0.22, 0.8, 0.22))]
+def soldier(level, k, at):
+    # A ranged foot enemy walking a square around where it stands. Its trigger is the only collider on
+    # its root (a blow that reached two colliders there would count twice); the solid hull is a child.
+    path = f"/Levels/Level{level}/Soldier{k}"
+    x, z = at
+    route = [ent(f"P{i}", pos=[x + dx, 0, z + dz]) for i, (dx, dz) in enumerate([(4, 0), (4, 6), (-4, 6), (-4, 0)])]
+    return [ent(f"Route{k}", None, route), ent(f"Soldier{k}", [
+        {"type": "NavAgent", "acceleration": 12, "angularSpeed": 360, "radius": 0.4, "height": 2},
+        {"type": "Animator", "controller": "enemy_soldier.json", "moveTransform": False},
+        {"type": "Rigidbody", "mass": 80, "drag": 0.05, "freezeRotationX": True, "freezeRotationY": True, "freezeRotationZ": True},
+        {"type": "Health", "startingHealth": 60},
+        {"type": "SphereCollider", "isTrigger": True, "radius": 1.0, "center": [0, 1, 0]},
+        {"type": "MapIcon", "sprite": "map_enemy.png", "color": "#FF8030"},
+        {"type": "AudioSource"},
+        {"type": "GunScript", "Damage": 2, "Range": 60, "MuzzleFlash": f"{path}/Muzzle", "Impact": "BulletImpact.json",
+         "FireRate": 1.5, "FireSound": "shot.wav"},
+        {"type": "Patrol", "points": [f"/Levels/Level{level}/Route{k}/P{i}" for i in range(4)], "StartChaseDistance": 15,
+         "LoseDistance": 25, "AttackRange": 10, "graceDistance": 0.5, "health": 300, "enemytype": "Range", "AIState": "Idle",
+         "RayColor": "#FF4040"}],
+        [ent("Hull", [{"type": "CapsuleCollider", "radius": 0.4, "height": 2, "center": [0, 1, 0]}]),
+         ent("Muzzle", [{"type": "ParticleEffect", "playOnEnable": False, "loop": False, "duration": 0.1, "startSpeed": 12,
+                         "startLifetime": 0.08, "spreadAngle": 10, "rateOverTime": 0, "bursts": [{"time": 0, "count": 6}],
+                         "maxParticles": 12}], pos=[0, 1.3, 0.6])] + soldier_model(),
+        tag="Enemy", pos=[x, 0, z], layer="Enemy")]
+# Levels from 5 on also have foot soldiers; such a level bakes its own walkable surface when it starts.
+SOLDIERS = {5: 1, 7: 1, 8: 2, 10: 2, 11: 2, 12: 3}
 levels = []
 spawns = [ent("Tutorial", pos=[0, 0, -20])]
 for i, (obj, timed, secs, text_) in enumerate(LEVELS):
     n = i + 1
-    levels.append(ent(f"Level{n}", None, [robot(n, k) for k in range(1, obj + 1)], active=False))
+    content = [robot(n, k) for k in range(1, obj + 1)]
+    if n in SOLDIERS:
+        content.append(ent("NavSurface", [{"type": "NavMeshSurface", "cellSize": 0.3}]))
+        for k in range(1, SOLDIERS[n] + 1):
+            content += soldier(n, k, ((k - 2) * 9.0, 24 + n))
+    levels.append(ent(f"Level{n}", None, content, active=False))
     spawns.append(ent(f"Spawn{n}", pos=[0, 0, n * 1.0]))
-level_data = [{"LevelObject": f"/Levels/Level{i+1}", "SpawnPoint": f"/Spawns/Spawn{i+1}", "Objective": obj,
+level_data = [{"LevelObject": f"/Levels/Level{i+1}", "SpawnPoint": f"/Spawns/Spawn{i+1}", "Objective": obj + SOLDIERS.get(i + 1, 0),
                "isTimeBased": timed, "LevelTime": secs, "Instruction": text_} for i, (obj, timed, secs, text_) in enumerate(LEVELS)]
 def sfx(name, clip, loop=False, play=False, active=True):
     c = {"type": "AudioSource", "loop": loop, "playOnEnable": play}
@@ -280,7 +318,7 @@ write("GamePlay", [
                     "punchSound": "/Sounds/Punch", "smashSound": "/Sounds/Smash"}], [
         sfx("Fire", "shot.wav"), sfx("TargetNeutralized", "success.wav"), sfx("TargetLocked", "lock_on.wav"),
         sfx("Blast", "blast.wav"), sfx("Transforming", "transform.wav"), sfx("Punch", "punch.wav"), sfx("Smash", "blast.wav"),
-        sfx("Background", "music.wav", loop=True, play=True), sfx("FX", None),
+        sfx("Background", "music.wav", loop=True, play=True), sfx("FX", None), sfx("DeathSound", "blast.wav"),
         sfx("CountDown", "tick.wav", loop=True, play=True, active=False)]),
     ent("Player", [{"type": "Character", "controllers": ["/Player/Gorilla", "/Player/Robot"], "crossHiar": "/UI/CrossHair",
                     "map": "/UI/MapDisplay/Minimap", "healthSlider": "/UI/HealthBar", "enemyHealthSlider": "/UI/EnemyHealthBar"},
@@ -300,7 +338,7 @@ write("GamePlay", [
                         {"type": "Animator", "controller": "hero_gorilla.json"},
                         {"type": "TPSController", "turnSpeed": 10, "groundCheckDistance": 1.2}, FORM_MOTOR, {"type": "GorillaAiming"},
                         {"type": "MeleeAttack", "hitDelay": 0.15, "hitWindow": 0.25}],
-            gorilla_model() + [ent("Fist", [{"type": "SphereCollider", "isTrigger": True, "radius": 0.5}, {"type": "MeleeHitBox"}], pos=[0, 1.2, 1.0], layer="Weapon")],
+            gorilla_model() + [ent("Fist", [{"type": "SphereCollider", "isTrigger": True, "radius": 0.5}, {"type": "MeleeHitBox"}], pos=[0, 1.2, 1.0], layer="Weapon", tag="Weapon")],
             tag="Player", layer="Player"),
         ent("Robot", [{"type": "CapsuleCollider", "radius": 0.5, "height": 2.2, "center": [0, 1.1, 0]},
                       {"type": "Rigidbody", "mass": 120, "freezeRotationX": True, "freezeRotationY": True, "freezeRotationZ": True},
