@@ -158,11 +158,7 @@ class AirCraftInLevel : public test::SceneFixture {
 protected:
     void SetUp() override {
         SceneFixture::SetUp();
-        GameManager::Instance().CurrentLevel = 2;
-        GameManager::Instance().SessionStatus = 1;
-        Load("GamePlay");
-        t.Step(1.0 / 60);
-        Tap("/UI/InstructionPanel/Close");
+        PlayLevel(2);
 
         Entity& e = t.Create("Aircraft");
         e.transform().SetPosition({-500, 80, -500});

@@ -21,11 +21,7 @@ class HeroControl : public test::SceneFixture {
 protected:
     void SetUp() override {
         SceneFixture::SetUp();
-        GameManager::Instance().CurrentLevel = 2;
-        GameManager::Instance().SessionStatus = 1;
-        Load("GamePlay");
-        t.Step(1.0 / 60);
-        Tap("/UI/InstructionPanel/Close");
+        PlayLevel(2);
         Run(0.5);  // settle on the ground
     }
     Entity& Gorilla() { return E("/Player/Gorilla"); }

@@ -49,6 +49,15 @@ protected:
         ASSERT_TRUE(UiSystem::Of(t.world).Tap(E(path))) << path;
         t.Step(1.0 / 60);
     }
+    /// Loads the level scene as the level selection does for `level`, runs its first frame and closes
+    /// the level briefing.
+    void PlayLevel(int level) {
+        GameManager::Instance().CurrentLevel = level;
+        GameManager::Instance().SessionStatus = 1;
+        Load("GamePlay");
+        t.Step(1.0 / 60);
+        Tap("/UI/InstructionPanel/Close");
+    }
     /// Runs frames of 1/60 s until `seconds` of real time passed.
     void Run(double seconds) {
         for (int i = 0; i < static_cast<int>(seconds * 60 + 0.5); ++i) t.Step(1.0 / 60);

@@ -19,11 +19,7 @@ class BikeInLevel : public test::SceneFixture {
 protected:
     void SetUp() override {
         SceneFixture::SetUp();
-        GameManager::Instance().CurrentLevel = 2;
-        GameManager::Instance().SessionStatus = 1;
-        Load("GamePlay");
-        t.Step(1.0 / 60);
-        Tap("/UI/InstructionPanel/Close");
+        PlayLevel(2);
 
         Entity& bike = t.Create("Bike");
         bike.SetTag("Car");
