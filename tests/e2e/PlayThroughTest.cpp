@@ -110,9 +110,9 @@ TEST(PlayThrough, PointerClicksInAWindowLeadToALevelAndAFight) {
     EXPECT_FALSE(d["ui"]["/UI/InstructionPanel"]);  // closed with its button
     // The transform button turned the gorilla into the robot, and holding the fire button shot the
     // robot enemy that auto-aim picked (a punch costs 5, a shot 10).
-    EXPECT_TRUE(d["ui"]["/UI/RobotControls"]);
-    EXPECT_FALSE(d["ui"]["/UI/GorillaControls"]);
-    EXPECT_LE(d["sliders"]["/UI/EnemyHealthBar"].get<double>(), 85);  // more than the punch alone
+    EXPECT_TRUE(d["ui"]["/UI/Controls/RobotControls"]);
+    EXPECT_FALSE(d["ui"]["/UI/Controls/GorillaControls"]);
+    EXPECT_LE(d["sliders"]["/UI/Hud/EnemyHealthBar"].get<double>(), 85);  // more than the punch alone
 }
 
 }  // namespace

@@ -30,7 +30,7 @@ protected:
         t.Step(0.25);  // starts; the instruction freezes the game
     }
     LevelManager& Level() { return E("/GameController").RequireComponent<LevelManager>(); }
-    std::string TimerText() { return E("/UI/Timer/TimerText").RequireComponent<Text>().text; }
+    std::string TimerText() { return E("/UI/Hud/Timer/TimerText").RequireComponent<Text>().text; }
     void CloseInstruction() { Tap("/UI/InstructionPanel/Close"); }
     void PressK() {
         InputSystem::Of(t.world).PressKey(Key::K);
@@ -49,7 +49,7 @@ TEST_F(LevelFlow, TimedLevelCountsDownTurnsRedAndIsLostAtZero) {
     EXPECT_TRUE(Active("/UI/InstructionPanel"));
     EXPECT_EQ(Time::Scale(), 0);
     EXPECT_TRUE(AudioListener::paused());
-    EXPECT_TRUE(Active("/UI/Timer"));
+    EXPECT_TRUE(Active("/UI/Hud/Timer"));
     EXPECT_EQ(TimerText(), "02:04");  // the first tick comes at once
     t.Step(0.25, 20);
     EXPECT_EQ(TimerText(), "02:04");  // frozen behind the panel
@@ -60,10 +60,10 @@ TEST_F(LevelFlow, TimedLevelCountsDownTurnsRedAndIsLostAtZero) {
     EXPECT_FALSE(Active("/Sounds/CountDown"));
 
     t.Step(0.25, 4 * 107);  // 16 s left
-    EXPECT_NE(E("/UI/Timer/TimerText").RequireComponent<Text>().color, Color::Red());
+    EXPECT_NE(E("/UI/Hud/Timer/TimerText").RequireComponent<Text>().color, Color::Red());
     t.Step(0.25, 4);  // 15 s left: red, and the warning sound starts
     EXPECT_EQ(TimerText(), "00:15");
-    EXPECT_EQ(E("/UI/Timer/TimerText").RequireComponent<Text>().color, Color::Red());
+    EXPECT_EQ(E("/UI/Hud/Timer/TimerText").RequireComponent<Text>().color, Color::Red());
     EXPECT_TRUE(Active("/Sounds/CountDown"));
 
     t.Step(0.25, 4 * 15);  // 0: lost
@@ -116,7 +116,7 @@ TEST_F(LevelFlow, SuccessRaisesProgressOnlyFromTheHighestOpenLevel) {
         t.Step(0.25, 8);
         EXPECT_TRUE(Active(c.panel)) << c.level;
         EXPECT_EQ(Preferences::Instance().Level(), c.progressAfter) << c.level;
-        EXPECT_FALSE(Active("/UI/MapDisplay")) << c.level;
+        EXPECT_FALSE(Active("/UI/Hud/MapDisplay")) << c.level;
     }
 }
 
@@ -161,15 +161,15 @@ TEST_F(LevelFlow, RetryKeepsTheLevelAndPauseFreezesTheCountdown) {
     CloseInstruction();
     Run(2.0);
     std::string before = TimerText();
-    Tap("/UI/Pause");
+    Tap("/UI/Controls/Pause");
     EXPECT_EQ(Time::Scale(), 0);
     EXPECT_TRUE(AudioListener::paused());
-    EXPECT_FALSE(Active("/UI/MapDisplay"));
+    EXPECT_FALSE(Active("/UI/Hud/MapDisplay"));
     EXPECT_TRUE(Active("/UI/PausePanel"));
     Run(3.0);
     EXPECT_EQ(TimerText(), before);
     Tap("/UI/PausePanel/Resume");
-    EXPECT_TRUE(Active("/UI/MapDisplay"));
+    EXPECT_TRUE(Active("/UI/Hud/MapDisplay"));
     EXPECT_FALSE(AudioListener::paused());
     Run(1.0);
     EXPECT_NE(TimerText(), before);

@@ -82,20 +82,20 @@ TEST_F(Tutorial, EachMessageWaitsForItsOwnControlAndTheLastCompletesTheLevel) {
     EXPECT_TRUE(shown(0));
     Messages().ShowInstruction(2);  // the control of message 2 while message 1 waits
     EXPECT_TRUE(shown(0));
-    Tap("/UI/GorillaControls/Punch");
+    Tap("/UI/Controls/GorillaControls/Punch");
     EXPECT_FALSE(shown(0));
     EXPECT_FALSE(Active("/UI/TutorialMessages/Panel"));
-    Tap("/UI/GorillaControls/Punch");  // once only
+    Tap("/UI/Controls/GorillaControls/Punch");  // once only
     t.Step(0.25, 11);
     EXPECT_FALSE(shown(1));
     t.Step(0.25);  // 3 s later
     EXPECT_TRUE(shown(1));
     EXPECT_TRUE(Active("/UI/TutorialMessages/Panel"));
-    Tap("/UI/GorillaControls/Transform");
+    Tap("/UI/Controls/GorillaControls/Transform");
     t.Step(0.25, 12);
-    EXPECT_TRUE(Active("/UI/RobotControls"));
+    EXPECT_TRUE(Active("/UI/Controls/RobotControls"));
     EXPECT_TRUE(shown(2));
-    Tap("/UI/RobotControls/Gun");
+    Tap("/UI/Controls/RobotControls/Gun");
     t.Step(0.25, 12);
     EXPECT_TRUE(shown(3));
 
@@ -120,7 +120,7 @@ TEST_F(Tutorial, OtherLevelsLeaveTheTutorialAndItsMessagesAlone) {
     EXPECT_FALSE(E("/Tutorial").activeSelf());
     EXPECT_FALSE(Active("/UI/TutorialMessages"));
     Tap("/UI/InstructionPanel/Close");
-    Tap("/UI/GorillaControls/Punch");  // the controls report, nobody listens
+    Tap("/UI/Controls/GorillaControls/Punch");  // the controls report, nobody listens
     EXPECT_EQ(Messages().x, 1);
     EXPECT_EQ(t.log.Count(LogLevel::Warn), 0u);
 }
