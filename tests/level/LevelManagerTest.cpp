@@ -159,6 +159,7 @@ TEST_F(LevelFlow, NextLevelGoesOnReturnsToTheMenuEveryFifthLevelAndStopsAtTheLas
 TEST_F(LevelFlow, RetryKeepsTheLevelAndPauseFreezesTheCountdown) {
     Choose(3);
     CloseInstruction();
+    PickSkins();
     Run(2.0);
     std::string before = TimerText();
     Tap("/UI/Controls/Pause");

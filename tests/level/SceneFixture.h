@@ -57,6 +57,13 @@ protected:
         Load("GamePlay");
         t.Step(1.0 / 60);
         Tap("/UI/InstructionPanel/Close");
+        PickSkins();
+    }
+    /// Waits for the skin panels (half a second into the running level) and keeps the scene's looks.
+    void PickSkins() {
+        for (int i = 0; i < 120 && !Active("/SkinSelection/Gorilla"); ++i) t.Step(1.0 / 60);
+        Tap("/SkinSelection/Gorilla/Skin1");
+        Tap("/SkinSelection/Robot/Skin1");
     }
     /// Runs frames of 1/60 s until `seconds` of real time passed.
     void Run(double seconds) {

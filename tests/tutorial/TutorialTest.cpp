@@ -79,6 +79,7 @@ TEST_F(Tutorial, SpotsAndTheFirstRobotLeadThroughTheCardsToTheLevelBriefing) {
 
 TEST_F(Tutorial, EachMessageWaitsForItsOwnControlAndTheLastCompletesTheLevel) {
     auto shown = [&](int k) { return Active("/UI/TutorialMessages/Msg" + std::to_string(k)); };
+    PickSkins();
     EXPECT_TRUE(shown(0));
     Messages().ShowInstruction(2);  // the control of message 2 while message 1 waits
     EXPECT_TRUE(shown(0));

@@ -290,6 +290,11 @@ def ui_button(name, sprite, at, size, binds, shortcut, color="#FFFFFFC0"):
     return ent(name, [rect(at, size=size), {"type": "Image", "sprite": sprite, "color": color},
                       {"type": "Button", "onClick": binds, "shortcut": shortcut}])
 TRANSFORM = bind("/Player", "GorillaTransform", "Transform")
+def skin_panel(name, title, skins, call):
+    buttons = [ent(f"Skin{i+1}", [rect((0.5,0.5), size=(260,260), pos=((i*2-1)*170, -20)), image(colour),
+                                  {"type": "Button", "onClick": [bind("/Skins", "Skins", f"{call}{i+1}")]}],
+                   [ent("Label", [rect((0.5,0.08), size=(260,40)), text(label, 28)])]) for i, (colour, label) in enumerate(skins)]
+    return panel(name, [ent("Title", [rect((0.5,0.82), size=(900,90)), text(title, 52)])] + buttons, color="#000000C0")
 def tutorial_step(k): return bind("/UI/TutorialMessages", "GameTutorial", "ShowInstruction", k)
 # The animator's states move the forms; the motor's speeds set their pace (the run power doubles them).
 FORM_MOTOR = {"type": "ThirdPersonMotor", "rootMotion": True, "freeWalkSpeed": 1, "freeRunningSpeed": 1, "freeSprintSpeed": 1,
@@ -360,6 +365,17 @@ write("GamePlay", [
             robot_model("#8A7040", "#30C0FF"), active=False),
     ]),
     ent("Spawns", None, spawns),
+    # The hero's looks for this level, picked once the level runs (on a canvas of its own, above the
+    # level's display and controls, which it hides meanwhile).
+    ent("Skins", [{"type": "Skins", "gorilla1": {"color": "#C8C4BC"}, "robot1": {"color": "#B03030", "emissive": "#200000"},
+                   "gorilla": "/Player/Gorilla/Body",
+                   "gorillaTranformation": [f"/Player/Gorilla/{p}" for p in ("ArmL", "ArmR", "LegL", "LegR")],
+                   "robot": "/Player/Robot/Body", "robotTranformation": "/Player/Transformation/Body",
+                   "skinSelectionPanel_Gorilla": "/SkinSelection/Gorilla", "skinSelectionPanel_Robot": "/SkinSelection/Robot",
+                   "controlCanvas": "/UI/Controls", "uiCanvas": "/UI/Hud"}]),
+    ent("SkinSelection", [{"type": "Canvas", "referenceResolution": [1280, 720], "sortOrder": 10}], [
+        skin_panel("Gorilla", "Choose your gorilla", [("#4A3A30", "Jungle"), ("#C8C4BC", "Silverback")], "OnClick_SelectGorilla"),
+        skin_panel("Robot", "Choose your robot", [("#C0A030", "Brass"), ("#B03030", "Crimson")], "OnClick_SelectRobot")], layer="UI"),
     ent("Levels", None, levels),
     ent("GameController", [{"type": "LevelManager", "PlayerMain": "/Player", "tutorialSpawn": "/Spawns/Tutorial", "StartLevel": 2,
         "Game_Elements": {"LevelComplete": "/UI/LevelComplete", "FinalComplete": "/UI/FinalComplete", "LevelFailed": "/UI/LevelFailed",
