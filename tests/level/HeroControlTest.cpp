@@ -53,11 +53,10 @@ TEST_F(HeroControl, WalkingUpToARobotAndPunchingIt) {
     Run(0.1);
     VirtualInput::SetButton("Punch", false);
     Run(0.8);
-    // The fist's entries into the robot's volumes cost 5 each.
+    // One blow costs 5, though the fist meets both the robot's trigger and its solid hull.
     const float lost = 100 - robot.CurrentHealth();
-    EXPECT_GE(lost, 5) << "hero at z " << at.z << ", robot at z " << robot.transform().position().z;
-    EXPECT_FLOAT_EQ(std::fmod(lost, 5.0f), 0);
-    EXPECT_EQ(lost / 5, E("/Player/Gorilla/Fist").RequireComponent<MeleeHitBox>().hitCount());
+    EXPECT_EQ(lost, 5) << "hero at z " << at.z << ", robot at z " << robot.transform().position().z;
+    EXPECT_GE(E("/Player/Gorilla/Fist").RequireComponent<MeleeHitBox>().hitCount(), 1);
 }
 
 TEST_F(HeroControl, TheHerosDeathLosesTheLevelAndStopsTheController) {

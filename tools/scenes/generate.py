@@ -180,10 +180,11 @@ def robot(level, k, pos=None, health=100, death=None, active=True):
     return ent(f"Robot{k}", [
         {"type": "AIRobotCharacter"}, {"type": "Health", "startingHealth": health}, dict({"type": "RobotDeath"}, **(death or {})),
         {"type": "Rigidbody", "mass": 400, "drag": 2, "freezeRotationX": True, "freezeRotationY": True, "freezeRotationZ": True},
-        {"type": "BoxCollider", "size": [1, 2, 1], "center": [0, 1, 0]},
         {"type": "SphereCollider", "isTrigger": True, "radius": 1.4, "center": [0, 1, 0]},
         {"type": "MapIcon", "sprite": "map_enemy.png", "color": "#FF3030"}, {"type": "Animator", "controller": "robot.json", "moveTransform": False}],
-        robot_model(), tag="Enemy", pos=pos or [x, 0, 12 + level], layer="Enemy", active=active)
+        # The solid hull is a child: a blow reaching the trigger and a solid collider of one entity counted twice.
+        [ent("Hull", [{"type": "BoxCollider", "size": [1, 2, 1], "center": [0, 1, 0]}])] + robot_model(),
+        tag="Enemy", pos=pos or [x, 0, 12 + level], layer="Enemy", active=active)
 def soldier_model():
     return [part("Body", "box", "#4A5A3A", (0, 1.15, 0), (0.7, 0.8, 0.4)),
             part("Head", "sphere", "#C8A080", (0, 1.85, 0), (0.4, 0.4, 0.4)),
