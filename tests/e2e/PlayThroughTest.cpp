@@ -71,6 +71,17 @@ TEST(PlayThrough, MenusToAWonLevelAndOnToTheNext) {
     EXPECT_EQ(again.dumpText, r.dumpText);
 }
 
+TEST(PlayThrough, ALevelWonByShootingItsRobots) {
+    // The hero turns into the robot and holds fire: auto-aim turns it to each robot in turn, and the
+    // second robot going down completes the level.
+    GameRun r = Play("win-by-fighting.jsonl", "fight");
+    ASSERT_EQ(r.exitCode, 0);
+    ASSERT_FALSE(r.dump.is_discarded()) << r.dumpText;
+    EXPECT_EQ(Events(r.dump), (std::vector<std::string>{"Level_Start_2", "Level_Complete_2"}));
+    EXPECT_TRUE(r.dump["ui"]["/UI/LevelComplete"]);
+    EXPECT_TRUE(r.dump["log"].empty()) << r.dump["log"].dump();
+}
+
 TEST(PlayThrough, ATimedLevelLostToItsCountdownAndRetried) {
     GameRun r = Play("lose-timed-level.jsonl", "lose");
     ASSERT_EQ(r.exitCode, 0);
