@@ -268,10 +268,10 @@ def tutorial_card(i, text_):
         ent("Text", [rect((0.5,0.6), size=(940,90)), text(text_, 30)]),
         ent("Hint", [rect((0.5,0.15), size=(400,30)), text("Tap to close", 20, "#A0C0E0")])], active=False)
 def hint(name, at, label):
-    return ent(name, [rect(at, size=(190,40)), image("#FFD04090"), {"type": "HideAfter", "seconds": 8}],
+    return ent(name, [rect(at, size=(280,40)), image("#FFD04090"), {"type": "HideAfter", "seconds": 8}],
                [ent("Label", [rect((0,0),(1,1),(0,0)), text(label, 22, "#101010")])], active=False)
 def tutorial_message(k, text_):
-    return ent(f"Msg{k}", [rect((0.5,0.5), size=(760,50)), text(text_, 28)], active=(k == 0))
+    return ent(f"Msg{k}", [rect((0.5,0.5), size=(680,50)), text(text_, 28)], active=(k == 0))
 def lm(call): return bind(LM, "LevelManager", call)
 CAMERA_STATES = [{"name": "Default", "distance": 9, "height": 2.5, "fov": 60, "smoothFollow": 8},
                  {"name": "Aiming", "distance": 6, "height": 2, "rightOffset": 1, "fov": 50, "smoothFollow": 12},
@@ -416,11 +416,11 @@ write("GamePlay", [
                           {"type": "Button", "shortcut": "Escape", "onClick": [lm("PauseGame"), bind("/UI/PausePanel", "ActiveSwitch", "Show")]}]),
         ]),
         ent("TutorialHints", [rect((0,0),(1,1),(0,0))], [
-            hint("Robot", (0.5,0.62), "Robots to beat"), hint("Timer", (0.5,0.86), "Some levels are timed"),
-            hint("Minimap", (0.9,0.6), "Map: you and the robots"), hint("Run", (0.93,0.52), "Hold to run"),
+            hint("Robot", (0.5,0.58), "Robots to beat"), hint("Timer", (0.25,0.66), "Some levels are timed"),
+            hint("Minimap", (0.88,0.56), "You and the robots"), hint("Run", (0.8,0.42), "Hold to run"),
             hint("Change", (0.9,0.3), "Gorilla or robot"), hint("Stick", (0.2,0.45), "Steer with the stick"),
-            hint("Shoot", (0.78,0.26), "Punch / fire"), hint("Sight", (0.5,0.4), "The sight locks on")]),
-        ent("TutorialMessages", [rect((0.5,0.3), size=(800,60)),
+            hint("Shoot", (0.79,0.215), "Punch / fire"), hint("Sight", (0.64,0.48), "The sight locks on")]),
+        ent("TutorialMessages", [rect((0.5,0.3), size=(700,60)),
                                  {"type": "GameTutorial", "MsgPanel": "/UI/TutorialMessages/Panel", "nextMsg": True, "x": 1,
                                   "Instruction": [f"/UI/TutorialMessages/Msg{k}" for k in range(len(TUTORIAL_MESSAGES))]}],
             [ent("Panel", [rect((0,0),(1,1),(0,0)), image("#000000A0")])] + [tutorial_message(k, m) for k, m in enumerate(TUTORIAL_MESSAGES)],
