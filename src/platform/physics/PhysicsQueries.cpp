@@ -99,7 +99,10 @@ size_t PhysicsWorld::RaycastAll(const Vec3& origin, const Vec3& direction, float
     float length;
     if (!Segment(origin, direction, maxDistance, unit, length)) return 0;
     impl_->Flush();
-    std::vector<RayHitRecord> all;
+    // Reused between calls: ground probes and camera checks run every step, and a fresh list each
+    // time would allocate in every frame.
+    thread_local std::vector<RayHitRecord> all;
+    all.clear();
     RayCallback cb(*impl_, layerMask, &all);
     impl_->world.rayTest(ToBt(origin), ToBt(origin + unit * length), cb);
     std::sort(all.begin(), all.end(),
