@@ -280,11 +280,11 @@ def form_camera(name, target, active=True):
     return ent(name, [{"type": "Camera"}, {"type": "AudioListener"},
         {"type": "OrbitCamera", "target": target, "pitch": 20, "currentState": "Default", "states": CAMERA_STATES}],
         tag="MainCamera", pos=[0, 9, -14], rot=[30, 0, 0], active=active)
-def shot_effect(name):
+def shot_effect(name, start, end):
     # A tracer: a quick stream along the shot; the weapon stretches the lifetime to end at the hit.
     return ent(name, [{"type": "ParticleEffect", "playOnEnable": False, "loop": False, "duration": 0.06, "startSpeed": 60,
                        "startLifetime": 1, "startSize": 0.18, "spreadAngle": 1, "rateOverTime": 250, "maxParticles": 64,
-                       "bursts": [{"time": 0, "count": 3}]}])
+                       "bursts": [{"time": 0, "count": 3}], "startColor": start, "endColor": end}])
 def weapon_model(name, mesh, color, active=True, scale=(0.18, 0.18, 0.7)):
     return ent(name, [{"type": "MeshRenderer", "mesh": mesh, "color": color}], pos=[0, 0, 0.1], scale=list(scale), active=active)
 def ui_button(name, sprite, at, size, binds, shortcut, color="#FFFFFFC0"):
@@ -358,7 +358,7 @@ write("GamePlay", [
                     weapon_model("Cannon", "box", "#303840"),
                     weapon_model("Blaster", "cylinder", "#B03020", active=False, scale=(0.24, 0.35, 0.24))],
                     pos=[0.3, 1.35, 0.75], layer="Weapon"),
-                shot_effect("ShotEffect1"), shot_effect("ShotEffect2")],
+                shot_effect("ShotEffect1", "#FFF4B0", "#FFB03060"), shot_effect("ShotEffect2", "#A0F0FF", "#3070FF60")],
             tag="Player", layer="Player", active=False),
         # Stands in for the hero while it changes form.
         ent("Transformation", [{"type": "Animator", "controller": "hero_transformation.json", "moveTransform": False},

@@ -22,6 +22,8 @@ const bool reflected = [] {
         .Field("startLifetime", &ParticleEffect::startLifetime)
         .Field("startLifetimeMultiplier", &ParticleEffect::startLifetimeMultiplier)
         .Field("startSize", &ParticleEffect::startSize)
+        .Field("startColor", &ParticleEffect::startColor)
+        .Field("endColor", &ParticleEffect::endColor)
         .Field("gravityModifier", &ParticleEffect::gravityModifier)
         .Field("spreadAngle", &ParticleEffect::spreadAngle)
         .Field("rateOverTime", &ParticleEffect::rateOverTime)

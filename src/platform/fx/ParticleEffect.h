@@ -40,6 +40,10 @@ public:
     float startLifetime = 1;
     float startLifetimeMultiplier = 1;
     float startSize = 0.1f;
+    /// A particle's colour, from its birth to its death (the renderer blends between them by age);
+    /// the defaults are a flame that fades out.
+    Color startColor{1, 0.9f, 0.7f, 1};
+    Color endColor{1, 0.6f, 0.2f, 0};
     /// Share of gravity (9.81 m/s² down) the particles feel.
     float gravityModifier = 0;
     /// Half-angle of the emission cone around forward [degrees, 0..180]; 0 emits straight ahead.

@@ -241,10 +241,14 @@ void Renderer::Impl::DrawParticles(World& world, const Camera& camera, const Mat
     for (const Ref<ParticleEffect>& ref : effects) {
         const ParticleEffect* fx = ref.Get();
         if (!fx || !fx->isActiveAndEnabled()) continue;
+        const Color& from = fx->startColor;
+        const Color& to = fx->endColor;
         for (const Particle& p : fx->particles()) {
             const float life = p.lifetime > 0 ? Math::Clamp01(p.age / p.lifetime) : 1;
-            particleData.insert(particleData.end(), {p.position.x, p.position.y, p.position.z, p.size, 1.0f,
-                                                     0.9f - 0.3f * life, 0.7f - 0.5f * life, 1 - life});
+            particleData.insert(particleData.end(),
+                                {p.position.x, p.position.y, p.position.z, p.size, from.r + (to.r - from.r) * life,
+                                 from.g + (to.g - from.g) * life, from.b + (to.b - from.b) * life,
+                                 from.a + (to.a - from.a) * life});
         }
     }
     const size_t count = particleData.size() / 8;

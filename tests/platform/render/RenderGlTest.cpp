@@ -248,10 +248,12 @@ TEST_P(RenderGl, ParticlesShowAsBillboards) {
     fx.startLifetime = 10;
     fx.rateOverTime = 200;
     fx.loop = true;
+    fx.startColor = fx.endColor = Color::Green();  // each effect has its own colours
     t_->Step(0.1);
     const Pixel p = Centre();
     EXPECT_GT(renderer_->stats().particles, 0);
     EXPECT_FALSE(Near(p, kSky, 20));
+    EXPECT_TRUE(Greenish(p));
 }
 
 struct Crosshair : Behaviour {
