@@ -6,6 +6,7 @@
 #include "UiFixture.h"
 #include "platform/input/VirtualInput.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/HideAfter.h"
 #include "platform/ui/Joystick.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/UiSystem.h"
@@ -280,6 +281,26 @@ TEST_F(WidgetTest, HidingAButtonWhileItsKeyIsHeldReleasesItWithoutAClick) {
     e.SetActive(true);
     Frame();
     EXPECT_EQ(c.log, (std::vector<std::string>{"P press", "P release"}));
+}
+
+TEST_F(WidgetTest, HideAfterHidesItsEntityEachTimeItIsShown) {
+    Entity& hint = Place("Hint", canvasEntity, 0, 0, 100, 40);
+    hint.SetActive(false);
+    hint.AddComponent<HideAfter>().seconds = 2;
+    hint.SetActive(true);
+    t.Step(0.5, 3);
+    EXPECT_TRUE(hint.activeSelf());
+    t.Step(0.5, 2);
+    EXPECT_FALSE(hint.activeSelf());
+    hint.SetActive(true);  // shown again: a fresh two seconds
+    t.Step(0.5, 3);
+    EXPECT_TRUE(hint.activeSelf());
+    hint.SetActive(false);
+    hint.SetActive(true);  // hidden and shown meanwhile: the old timer does not cut the new showing short
+    t.Step(0.5, 3);
+    EXPECT_TRUE(hint.activeSelf());
+    t.Step(0.5);
+    EXPECT_FALSE(hint.activeSelf());
 }
 
 }  // namespace
