@@ -12,7 +12,6 @@
 
 namespace ib {
 
-
 PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>(*this)) {}
 PhysicsWorld::~PhysicsWorld() = default;
 
