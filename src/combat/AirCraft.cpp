@@ -9,7 +9,6 @@
 #include "platform/input/VirtualInput.h"
 #include "platform/math/Math.h"
 #include "platform/physics/Rigidbody.h"
-#include "state/GameManager.h"
 
 namespace ib {
 
@@ -49,8 +48,7 @@ void AirCraft::OnPhysicsStep() {
 
 void AirCraft::Die() {
     SetEnabled(false);
-    GameManager::Instance().GameStatus = "Loose";
-    LevelManager::Instance().OnLevelCheck();
+    LevelManager::Instance().LoseLevel();
 }
 
 namespace {

@@ -182,9 +182,7 @@ void Patrol::Die() {
 void Patrol::Kill() { entity().SetActive(false); }
 
 void Patrol::CountTowardObjectives() {
-    LevelManager& level = LevelManager::Instance();
-    level.Objectives -= 1;
-    level.OnLevelCheck();
+    LevelManager::Instance().CompleteObjective();
 }
 
 void Patrol::OnDrawGizmos(Gizmos& gizmos) {

@@ -19,11 +19,7 @@ void RobotDeath::Die() {
     if (sounds.targetNutralized) sounds.PlayEffect(*sounds.targetNutralized);
     MapIcon::RemoveFrom(entity());
     if (Ref<Animator> anim = entity().GetComponent<Animator>()) anim->CrossFade("Death", 0);
-    if (!nonLevel) {
-        LevelManager& level = LevelManager::Instance();
-        level.Objectives -= 1;
-        level.OnLevelCheck();
-    }
+    if (!nonLevel) LevelManager::Instance().CompleteObjective();
     Schedule("Wreck", delay);
 }
 

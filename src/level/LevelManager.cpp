@@ -142,6 +142,16 @@ void LevelManager::GameTimer() {
     }
 }
 
+void LevelManager::LoseLevel() {
+    GameManager::Instance().GameStatus = "Loose";
+    OnLevelCheck();
+}
+
+void LevelManager::CompleteObjective() {
+    Objectives -= 1;
+    OnLevelCheck();
+}
+
 void LevelManager::OnLevelCheck() {
     std::string sound;
     if (Objectives <= 0)

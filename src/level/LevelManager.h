@@ -43,6 +43,11 @@ public:
 
     /// Decides whether the level ended and, if so, plays the result sound and starts the result.
     void OnLevelCheck();
+    /// The level is lost (the hero, its aircraft or its motorbike is gone): "Loose", then the check.
+    void LoseLevel();
+    /// One objective is done (an enemy that counts went down, the tutorial's last message): one
+    /// fewer open, then the check.
+    void CompleteObjective();
     void ShowInstruction();
     void HideInstruction();
     void PauseGame();

@@ -16,23 +16,13 @@ void GorillaTransform::OnStart() {
 }
 
 void GorillaTransform::Transform() {
-    Entity* source;
-    const char* state;
-    if (robot) {
-        robotInterface->SetActive(false);
-        playerRobot->SetActive(false);
-        source = playerRobot.Get();
-        state = "RobotToGorilla";
-    } else {
-        gorillaInterface->SetActive(false);
-        playerGorilla->SetActive(false);
-        source = playerGorilla.Get();
-        state = "GorillaToRobot";
-    }
-    const ib::Transform& from = source->transform();
+    (robot ? robotInterface : gorillaInterface)->SetActive(false);
+    Entity& source = *(robot ? playerRobot : playerGorilla);
+    source.SetActive(false);
+    const ib::Transform& from = source.transform();
     playerTransformation->transform().SetPositionAndRotation(from.position(), from.rotation());
     playerTransformation->SetActive(true);
-    tranformationAnimator->Play(state);
+    tranformationAnimator->Play(robot ? "RobotToGorilla" : "GorillaToRobot");
     StartSequence(WaitToFinishAnimation());
 }
 
@@ -45,27 +35,19 @@ Sequence GorillaTransform::WaitToFinishAnimation() {
 void GorillaTransform::Finish() {
     playerTransformation->SetActive(false);
     const ib::Transform& figure = playerTransformation->transform();
-    if (robot) {
-        playerGorillaCamera->SetActive(true);
-        playerGorilla->transform().SetPositionAndRotation(figure.position(), figure.rotation());
-        playerGorilla->SetActive(true);
-        playerRobotCamera->SetActive(false);
-        playerGorillaCamera->RequireComponent<OrbitCamera>().ChangeState("Strafing", true);
-        gorillaInterface->SetActive(true);
-        robot = false;
-        hudImageRobot->SetActive(false);
-        Log::Info("Transformed into Gorilla");
-    } else {
-        playerRobotCamera->SetActive(true);
-        playerRobot->transform().SetPositionAndRotation(figure.position(), figure.rotation());
-        playerRobot->SetActive(true);
-        playerGorillaCamera->SetActive(false);
-        playerRobotCamera->RequireComponent<OrbitCamera>().ChangeState("Strafing", true);
-        robotInterface->SetActive(true);
-        robot = true;
-        hudImageRobot->SetActive(true);
-        Log::Info("Transformed into Robot");
-    }
+    // Finishing robot → gorilla shows the gorilla's side, gorilla → robot the robot's.
+    const bool toRobot = !robot;
+    Entity& camera = *(toRobot ? playerRobotCamera : playerGorillaCamera);
+    Entity& form = *(toRobot ? playerRobot : playerGorilla);
+    camera.SetActive(true);
+    form.transform().SetPositionAndRotation(figure.position(), figure.rotation());
+    form.SetActive(true);
+    (toRobot ? playerGorillaCamera : playerRobotCamera)->SetActive(false);
+    camera.RequireComponent<OrbitCamera>().ChangeState("Strafing", true);
+    (toRobot ? robotInterface : gorillaInterface)->SetActive(true);
+    robot = toRobot;
+    hudImageRobot->SetActive(toRobot);
+    Log::Info(toRobot ? "Transformed into Robot" : "Transformed into Gorilla");
     character->SwapController();
 }
 

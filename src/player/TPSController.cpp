@@ -10,7 +10,6 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
 #include "player/Character.h"
-#include "state/GameManager.h"
 
 namespace ib {
 
@@ -81,8 +80,7 @@ void TPSController::Move() {
 void TPSController::Die() {
     SetEnabled(false);
     anim->CrossFade("Death", 0);
-    GameManager::Instance().GameStatus = "Loose";
-    LevelManager::Instance().OnLevelCheck();
+    LevelManager::Instance().LoseLevel();
 }
 
 namespace {

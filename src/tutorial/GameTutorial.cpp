@@ -29,9 +29,7 @@ Sequence GameTutorial::ShowNextMsg(int step) {
         nextMsg = true;
     } else {
         Ref<Entity> controller = world().FindWithTag("GameController");
-        LevelManager& level = controller->RequireComponent<LevelManager>();
-        level.Objectives -= 1;
-        level.OnLevelCheck();
+        controller->RequireComponent<LevelManager>().CompleteObjective();
     }
 }
 

@@ -4,7 +4,6 @@
 #include "platform/core/Entity.h"
 #include "platform/core/Reflection.h"
 #include "platform/packages/motorbike/MotorbikeController.h"
-#include "state/GameManager.h"
 
 namespace ib {
 
@@ -16,8 +15,7 @@ void MotorbikeKillHandler::Die() {
     // A disabled controller no longer updates its wheels: without this the last throttle would
     // keep driving the dead bike.
     bike.StopEngine();
-    GameManager::Instance().GameStatus = "Loose";
-    LevelManager::Instance().OnLevelCheck();
+    LevelManager::Instance().LoseLevel();
 }
 
 namespace {

@@ -23,12 +23,7 @@ protected:
         Analytics::Instance().ClearEvents();
     }
     /// Loads the level scene as the level selection does for `level`.
-    void Choose(int level) {
-        GameManager::Instance().CurrentLevel = level;
-        GameManager::Instance().SessionStatus = 1;
-        Load("GamePlay");
-        t.Step(0.25);  // starts; the instruction freezes the game
-    }
+    void Choose(int level) { EnterLevel(level, 0.25); }  // starts; the instruction freezes the game
     LevelManager& Level() { return E("/GameController").RequireComponent<LevelManager>(); }
     std::string TimerText() { return E("/UI/Hud/Timer/TimerText").RequireComponent<Text>().text; }
     void CloseInstruction() { Tap("/UI/InstructionPanel/Close"); }

@@ -49,13 +49,16 @@ protected:
         ASSERT_TRUE(UiSystem::Of(t.world).Tap(E(path))) << path;
         t.Step(1.0 / 60);
     }
-    /// Loads the level scene as the level selection does for `level`, runs its first frame and closes
-    /// the level briefing.
-    void PlayLevel(int level) {
+    /// Loads the level scene as the level selection does for `level` and runs its first frame.
+    void EnterLevel(int level, double firstFrame) {
         GameManager::Instance().CurrentLevel = level;
         GameManager::Instance().SessionStatus = 1;
         Load("GamePlay");
-        t.Step(1.0 / 60);
+        t.Step(firstFrame);
+    }
+    /// The same, then closes the level briefing and keeps the scene's looks.
+    void PlayLevel(int level) {
+        EnterLevel(level, 1.0 / 60);
         Tap("/UI/InstructionPanel/Close");
         PickSkins();
     }

@@ -19,10 +19,7 @@ class Tutorial : public test::SceneFixture {
 protected:
     void SetUp() override {
         SceneFixture::SetUp();
-        GameManager::Instance().CurrentLevel = 1;
-        GameManager::Instance().SessionStatus = 1;
-        Load("GamePlay");
-        t.Step(0.25);
+        EnterLevel(1, 0.25);
     }
     TutorialManager& Sequencer() { return E("/Tutorial").RequireComponent<TutorialManager>(); }
     GameTutorial& Messages() { return E("/UI/TutorialMessages").RequireComponent<GameTutorial>(); }

@@ -80,11 +80,12 @@ void UiSystem::Shortcuts(const InputSystem& input) {
         const Key key = w->shortcutKey();
         if (key == Key::None) continue;
         const int pointer = ShortcutPointer(key);
-        const Vec2 at = w->ScreenRect().center();
         if (input.GetKeyDown(key) && w->IsInteractable() && !CaptureOf(pointer)) {
+            const Vec2 at = w->ScreenRect().center();
             captures_.push_back({pointer, Ref<Widget>(w)});
             world_.Guard(*w, "OnPointerDown", [&] { w->OnPointerDown(pointer, at); });
         } else if (input.GetKeyUp(key) && CaptureOf(pointer) == w) {
+            const Vec2 at = w->ScreenRect().center();
             std::erase_if(captures_, [&](const Capture& c) { return c.pointer == pointer; });
             if (w->isActiveAndEnabled()) world_.Guard(*w, "OnPointerUp", [&] { w->OnPointerUp(pointer, at, true); });
         }
