@@ -221,7 +221,10 @@ void LevelManager::ResumeGame() {
     AudioListener::SetPaused(false);
 }
 
+// A scene change already asked for in this frame wins over every later result or pause button, so
+// two presses of Next in one frame go on one level, not two.
 void LevelManager::RetryLevel() {
+    if (Scenes::IsChangePending()) return;
     Time::SetScale(1);
     AudioListener::SetPaused(false);
     Game_Elements.LoadingScreen->SetActive(true);
@@ -229,6 +232,7 @@ void LevelManager::RetryLevel() {
 }
 
 void LevelManager::NextLevel() {
+    if (Scenes::IsChangePending()) return;
     if (Current % 5 == 0) {
         MainMenu();
         return;
@@ -242,6 +246,7 @@ void LevelManager::NextLevel() {
 }
 
 void LevelManager::MainMenu() {
+    if (Scenes::IsChangePending()) return;
     Game_Elements.LoadingScreen->SetActive(true);
     Scenes::LoadScene(1);
 }

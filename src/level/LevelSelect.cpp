@@ -50,6 +50,8 @@ void LevelSelect::OnFrame() {
 }
 
 void LevelSelect::PlayLevel(int level) {
+    // The first choice stands: a second button (or one after Back) in the same frame is too late.
+    if (Scenes::IsChangePending() || Load_Screen->activeSelf()) return;
     GameManager& game = GameManager::Instance();
     game.CurrentLevel = level;
     game.SessionStatus = 1;

@@ -50,13 +50,14 @@ void Character::AutoAiming() {
     if (!enableAutoAim) return;
     nearestEnemy.Reset();
     float best = std::numeric_limits<float>::infinity();
-    const Vec3 hub = transform().position();
+    // Measured from the form the player steers: the hub object itself stays where the hero started.
+    const Vec3 form = currentController->transform().position();
     for (const Ref<AIRobotCharacter>& enemy : enemies) {
         AIRobotCharacter* e = enemy.Get();
         if (!e) continue;  // gone with its entity
         Ref<Health> health = e->entity().GetComponent<Health>();
         if (!health || health->isDead) continue;
-        float d = glm::distance(hub, e->transform().position());
+        float d = glm::distance(form, e->transform().position());
         if (d <= best) {  // of equals, the later one wins
             nearestEnemy = &e->entity();
             best = d;

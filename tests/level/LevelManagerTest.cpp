@@ -151,6 +151,35 @@ TEST_F(LevelFlow, NextLevelGoesOnReturnsToTheMenuEveryFifthLevelAndStopsAtTheLas
     }
 }
 
+TEST_F(LevelFlow, AResultButtonPressedWhileASceneChangeWaitsDoesNothing) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> taps;  // all within one frame
+        std::string scene;
+        int level;
+    };
+    const Case cases[] = {
+        {"next twice goes on one level", {"Next", "Next"}, "GamePlay", 3},
+        {"retry then next retries", {"Retry", "Next"}, "GamePlay", 2},
+        {"menu then next goes to the menu", {"Menu", "Next"}, "MainMenu", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Choose(2);
+        CloseInstruction();
+        PressK();
+        t.Step(0.25, 8);
+        ASSERT_TRUE(Active("/UI/LevelComplete"));
+        const int loads = scenes().loadCount();
+        for (const std::string& button : c.taps)
+            ASSERT_TRUE(UiSystem::Of(t.world).Tap(E("/UI/LevelComplete/" + button)));
+        t.Step(0.25);
+        EXPECT_EQ(scenes().activeScene(), c.scene);
+        EXPECT_EQ(GameManager::Instance().CurrentLevel, c.level);
+        EXPECT_EQ(scenes().loadCount(), loads + 1);
+    }
+}
+
 TEST_F(LevelFlow, RetryKeepsTheLevelAndPauseFreezesTheCountdown) {
     Choose(3);
     CloseInstruction();

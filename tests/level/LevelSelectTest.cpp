@@ -43,6 +43,29 @@ TEST_F(LevelSelectTest, OpensTenLevelsAndShowsLocksAndStars) {
     EXPECT_EQ(LitStars(12), 0);
 }
 
+TEST_F(LevelSelectTest, ALevelButtonAfterAnotherChoiceInTheSameFrameDoesNothing) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> taps;  // all within one frame
+        std::string scene;              // 6 s later
+        int level;
+    };
+    const Case cases[] = {
+        {"two levels play the first", {"Levels/Level3", "Levels/Level4"}, "GamePlay", 3},
+        {"back then a level goes back", {"Back", "Levels/Level4"}, "MainMenu", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameManager::Instance().CurrentLevel = 1;
+        Load("LevelSelect");
+        t.Step(1.0 / 60);
+        for (const std::string& button : c.taps) ASSERT_TRUE(UiSystem::Of(t.world).Tap(E("/UI/" + button)));
+        Run(6.0);
+        EXPECT_EQ(scenes().activeScene(), c.scene);
+        EXPECT_EQ(GameManager::Instance().CurrentLevel, c.level);
+    }
+}
+
 TEST_F(LevelSelectTest, ChoosingALevelWaitsFiveSecondsThenLoadsTheLevelInTheBackground) {
     Load("LevelSelect");
     t.Step(1.0 / 60);

@@ -43,14 +43,16 @@ TEST_F(AutoAim, RangeIsTestedFromTheCurrentFormAndTheLimitHolds) {
     }
 }
 
-TEST_F(AutoAim, ChoosesByTheHubsPositionAndTheLaterOfEqualEnemies) {
-    // The form walked off; the hub stays at the origin.
+TEST_F(AutoAim, ChoosesByTheCurrentFormsPositionAndTheLaterOfEqualEnemies) {
+    // The form walked off; the hub object stays at the origin. The robot next to the form is the
+    // threat, not the one next to where the hero started.
     hero.gorilla.transform().SetPosition({0, 0, 100});
-    Entity& nearHub = hero.Enemy("NearHub", {5, 0, 0});
-    hero.Enemy("NearForm", {0, 0, 95});
+    hero.Enemy("NearHub", {5, 0, 0});
+    Entity& nearForm = hero.Enemy("NearForm", {0, 0, 95});
     UntilFirstPass();
-    EXPECT_EQ(hero.hub.nearestEnemy.Get(), &nearHub);
-    EXPECT_FALSE(hero.hub.aiming);  // 100 units from the form: out of range
+    EXPECT_EQ(hero.hub.nearestEnemy.Get(), &nearForm);
+    EXPECT_TRUE(hero.hub.aiming);
+    EXPECT_EQ(hero.hub.direction, Vec3(0, 0, -5));
 
     test::TestWorld w;
     test::Hero h = test::Hero::Build(w);

@@ -65,6 +65,8 @@ public:
     /// current scene stays.
     void LoadScene(const std::string& name);
     void LoadScene(int index);
+    /// Whether a LoadScene for the end of this frame is waiting to happen.
+    bool isChangePending() const { return !pending_.empty(); }
     /// Starts a background load; activation follows between frames once parsing is done.
     std::shared_ptr<SceneLoad> LoadSceneAsync(const std::string& name);
     std::shared_ptr<SceneLoad> LoadSceneAsync(int index);
@@ -105,6 +107,7 @@ std::shared_ptr<SceneLoad> LoadSceneAsync(const std::string& name);
 std::shared_ptr<SceneLoad> LoadSceneAsync(int index);
 const std::string& ActiveName();
 int ActiveIndex();
+bool IsChangePending();
 }  // namespace Scenes
 
 }  // namespace ib
