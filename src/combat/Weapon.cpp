@@ -26,6 +26,7 @@ void Weapon::OnFrame() {
     // A paused game (the pause panel, the instruction) holds fire: Space would still reach the button.
     if (Time::Scale() <= 0) return;
     if (!VirtualInput::GetButton("Gun")) return;
+    if (playerHolder && playerHolder->IsDead()) return;
     if (weapon2->activeSelf()) {
         if (timer > fireRate2) {
             Shoot2(transform().forward());

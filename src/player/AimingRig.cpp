@@ -14,7 +14,7 @@ void AimingRig::OnStart() {
 
 void AimingRig::OnFrame() {
     const Character& hub = *playerHolder;
-    if (!hub.aiming) return;
+    if (!hub.aiming || hub.IsDead()) return;
     const Entity* enemy = hub.nearestEnemy.Get();
     if (!enemy) return;  // gone since the last auto-aim pass
     ThirdPersonMotor& motor = *motor_;

@@ -30,6 +30,11 @@ void Character::OnStart() {
 
 void Character::OnFrame() { healthSlider->SetValue(myHealth->CurrentHealth()); }
 
+bool Character::IsDead() const {
+    const Health* health = myHealth.Get();
+    return health && health->isDead;
+}
+
 void Character::SwapController() {
     currentController = currentController == controllers.at(0) ? controllers.at(1) : controllers.at(0);
     FollowWithMap();

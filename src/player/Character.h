@@ -37,6 +37,8 @@ public:
     /// The hub of the most recent start; empty until one started.
     static Ref<Character> Instance() { return _instance; }
 
+    /// Whether the hero's health has run out: from then on no control, power or change of form acts.
+    bool IsDead() const;
     /// Makes the other form current and points the minimap at it.
     void SwapController();
     /// Retakes the enemy snapshot and points the minimap at the current form again.

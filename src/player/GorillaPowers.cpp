@@ -16,8 +16,9 @@ void GorillaPowers::InitRageMode() { rageModeButton->SetActive(true); }
 void GorillaPowers::OnClick_RageMode() { EnableRageMode(); }
 
 void GorillaPowers::EnableRageMode() {
-    rageModeButton->RequireComponent<Button>().interactable = false;
     Character& hub = entity().RequireComponent<Character>();
+    if (hub.IsDead()) return;  // the rage would lift the dead form out of its death
+    rageModeButton->RequireComponent<Button>().interactable = false;
     hub.currentController->RequireComponent<Animator>().Play("RageMode");
     Health& health = *hub.myHealth;
     health.SetCurrentHealth(health.startingHealth);  // a dead hero gets the number back, not its life

@@ -7,6 +7,7 @@
 #include "platform/core/World.h"
 #include "platform/packages/thirdperson/OrbitCamera.h"
 #include "player/Character.h"
+#include "player/TPSController.h"
 
 namespace ib {
 
@@ -16,6 +17,7 @@ void GorillaTransform::OnStart() {
 }
 
 void GorillaTransform::Transform() {
+    if (character && character->IsDead()) return;
     (robot ? robotInterface : gorillaInterface)->SetActive(false);
     Entity& source = *(robot ? playerRobot : playerGorilla);
     source.SetActive(false);
@@ -30,6 +32,12 @@ Sequence GorillaTransform::WaitToFinishAnimation() {
     // The first check runs inside Transform(); the figure was just shown, so it always waits a frame.
     while (tranformationAnimator->NormalizedTime(0) < 1) co_await NextFrame{};
     Finish();
+}
+
+void GorillaTransform::DieDuringChange() {
+    StopAllSequences();
+    Finish();
+    character->currentController->RequireComponent<TPSController>().Die();
 }
 
 void GorillaTransform::Finish() {

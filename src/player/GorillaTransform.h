@@ -31,8 +31,10 @@ public:
     bool robot = false;
     Ref<Character> character;
 
-    /// Starts the change toward the other form.
+    /// Starts the change toward the other form; a dead hero changes no more.
     void Transform();
+    /// The hero died while changing: the change finishes at once and the new form dies.
+    void DieDuringChange();
 
     void OnStart() override;
 

@@ -17,6 +17,7 @@ void Powers::OnPressed_RunButton() { ScaleSpeeds(2); }
 void Powers::OnReleased_RunButton() { ScaleSpeeds(0.5f); }
 
 void Powers::ScaleSpeeds(float factor) {
+    if (player->IsDead()) return;
     for (const Ref<Entity>& form : player->controllers) {  // the inactive form too
         ThirdPersonMotor& motor = form->RequireComponent<ThirdPersonMotor>();
         motor.freeWalkSpeed *= factor;

@@ -3,12 +3,14 @@
 #include "platform/core/Entity.h"
 #include "platform/core/Reflection.h"
 #include "platform/ui/Button.h"
+#include "player/Character.h"
 
 namespace ib {
 
 void RobotPowers::OnStart() { weaponSwapButton->SetActive(true); }
 
 void RobotPowers::OnClick_SwapWeapons() {
+    if (Ref<Character> hub = Character::Instance(); hub && hub->IsDead()) return;
     weaponSwapButton->RequireComponent<Button>().interactable = false;
     weapon1->SetActive(!weapon1->activeSelf());
     weapon2->SetActive(!weapon2->activeSelf());

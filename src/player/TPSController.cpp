@@ -2,10 +2,12 @@
 
 #include "level/LevelManager.h"
 #include "platform/anim/Animator.h"
+#include "platform/anim/AnimatorController.h"
 #include "platform/core/Reflection.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "platform/input/VirtualInput.h"
+#include "platform/packages/thirdperson/MeleeAttack.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
@@ -79,7 +81,13 @@ void TPSController::Move() {
 
 void TPSController::Die() {
     SetEnabled(false);
-    anim->CrossFade("Death", 0);
+    // The fists stop with the rest: an attack under way ends, and a punch asked for just before the
+    // death must not lift the form out of it.
+    if (Ref<MeleeAttack> melee = GetComponent<MeleeAttack>()) melee->SetEnabled(false);
+    Animator& animator = *anim;
+    if (const AnimatorController* asset = animator.controllerAsset(); asset && asset->FindParameter("Punch") >= 0)
+        animator.ResetTrigger("Punch");
+    animator.CrossFade("Death", 0);
     LevelManager::Instance().LoseLevel();
 }
 

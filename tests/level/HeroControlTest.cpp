@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
+#include "level/LevelManager.h"
 #include "platform/anim/Animator.h"
 #include "platform/input/InputSystem.h"
 #include "platform/input/VirtualInput.h"
 #include "platform/packages/thirdperson/MeleeAttack.h"
 #include "platform/packages/thirdperson/MeleeHitBox.h"
 #include "platform/physics/Rigidbody.h"
+#include "player/Character.h"
 #include "player/Health.h"
 #include "player/TPSController.h"
 #include "SceneFixture.h"
@@ -70,6 +73,72 @@ TEST_F(HeroControl, TheHerosDeathLosesTheLevelAndStopsTheController) {
     EXPECT_LT(Math::Angle(facing, Gorilla().transform().rotation()), 0.01f);
     Run(1.5);
     EXPECT_TRUE(Active("/UI/LevelFailed"));
+}
+
+TEST_F(HeroControl, ADeadHeroNeitherFightsNorShootsNorChangesForm) {
+    struct Case {
+        const char* name;
+        bool asRobot;
+        std::function<void()> act;
+    };
+    auto hold = [&](const char* button) {
+        VirtualInput::SetButton(button, true);
+        Run(0.5);
+        VirtualInput::SetButton(button, false);
+        Run(0.5);
+    };
+    const Case cases[] = {
+        {"punch", false, [&] { hold("Punch"); }},
+        {"fire", true, [&] { hold("Gun"); }},
+        {"transform", false, [&] { Tap("/UI/Controls/GorillaControls/Transform"); }},
+        {"transform back", true, [&] { Tap("/UI/Controls/RobotControls/Transform"); }},
+        {"rage", false, [&] { Tap("/UI/Controls/GorillaControls/Rage"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SceneFixture::SetUp();
+        PlayLevel(2);
+        Run(0.5);
+        Entity& robot = E("/Levels/Level2/Robot1");
+        // Right in front of the robot, within a blow's and a shot's reach.
+        Gorilla().transform().SetPosition(robot.transform().position() - Vec3(0, 0, 2.2f));
+        Run(1.0);
+        if (c.asRobot) {
+            Tap("/UI/Controls/GorillaControls/Transform");
+            Run(2.0);
+        }
+        Entity& form = E(c.asRobot ? "/Player/Robot" : "/Player/Gorilla");
+        ASSERT_TRUE(form.activeSelf());
+        E("/Player").RequireComponent<Health>().TakeDamage(1000);
+        c.act();
+        EXPECT_EQ(robot.RequireComponent<Health>().CurrentHealth(), 100) << "no blow or shot lands";
+        EXPECT_EQ(form.RequireComponent<Animator>().CurrentStateName(), "Death");
+        EXPECT_TRUE(form.activeSelf());
+        EXPECT_FALSE(E("/Player/Transformation").activeSelf());
+        EXPECT_EQ(Character::Instance()->currentController.Get(), &form);
+        EXPECT_LE(E("/Player").RequireComponent<Health>().CurrentHealth(), 0);
+        EXPECT_EQ(E("/GameController").RequireComponent<LevelManager>().Objectives, 2);
+        Run(2.1);
+        EXPECT_TRUE(Active("/UI/LevelFailed"));
+    }
+}
+
+TEST_F(HeroControl, AKillingHitDuringTheChangeOfFormLosesTheLevel) {
+    Tap("/UI/Controls/GorillaControls/Transform");
+    Run(0.5);
+    ASSERT_TRUE(E("/Player/Transformation").activeSelf());
+    E("/Player").RequireComponent<Health>().TakeDamage(1000);
+    EXPECT_EQ(GameManager::Instance().GameStatus, "Loose");
+    // The change ends at once: the robot it was becoming lies dead where the figure stood.
+    Entity& robot = E("/Player/Robot");
+    EXPECT_FALSE(E("/Player/Transformation").activeSelf());
+    EXPECT_TRUE(robot.activeSelf());
+    EXPECT_FALSE(robot.RequireComponent<TPSController>().enabled());
+    EXPECT_EQ(robot.RequireComponent<Animator>().CurrentStateName(), "Death");
+    EXPECT_EQ(Character::Instance()->currentController.Get(), &robot);
+    Run(2.5);
+    EXPECT_TRUE(Active("/UI/LevelFailed"));
+    EXPECT_EQ(t.log.Count(LogLevel::Error), 0u);
 }
 
 }  // namespace

@@ -78,14 +78,22 @@ TEST_F(HeroPowers, RageRefillsHealthAtOnceAndRestsTheButtonForItsCooldown) {
     EXPECT_TRUE(Interactable(*rageButton));
 }
 
-TEST_F(HeroPowers, RageAfterDeathRefillsTheNumberButTheHeroStaysDead) {
+TEST_F(HeroPowers, NoPowerActsOnceTheHeroIsDead) {
     HeroHealth().TakeDamage(150);
     ASSERT_TRUE(HeroHealth().isDead);
+    const auto speeds = Speeds(hero.gorilla.RequireComponent<ThirdPersonMotor>());
     rage->EnableRageMode();
-    EXPECT_EQ(HeroHealth().CurrentHealth(), 100);
-    EXPECT_TRUE(HeroHealth().isDead);
+    swap->OnClick_SwapWeapons();
+    run->OnPressed_RunButton();
+    EXPECT_EQ(HeroHealth().CurrentHealth(), -50);
+    EXPECT_TRUE(Interactable(*rageButton));
+    EXPECT_NE(hero.gorilla.RequireComponent<Animator>().CurrentStateName(), "RageMode");
+    EXPECT_TRUE(weapon1->activeSelf());
+    EXPECT_FALSE(weapon2->activeSelf());
+    EXPECT_TRUE(Interactable(*swapButton));
+    EXPECT_EQ(Speeds(hero.gorilla.RequireComponent<ThirdPersonMotor>()), speeds);
     HeroHealth().TakeDamage(10);  // the dead ignore damage
-    EXPECT_EQ(HeroHealth().CurrentHealth(), 100);
+    EXPECT_EQ(HeroHealth().CurrentHealth(), -50);
 }
 
 TEST_F(HeroPowers, SwapExchangesTheWeaponsAndTheButtonRestsSixSeconds) {

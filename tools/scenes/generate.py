@@ -362,7 +362,8 @@ write("GamePlay", [
             tag="Player", layer="Player", active=False),
         # Stands in for the hero while it changes form.
         ent("Transformation", [{"type": "Animator", "controller": "hero_transformation.json", "moveTransform": False},
-                               {"type": "AudioSource", "clip": "transform.wav", "playOnEnable": True}],
+                               {"type": "AudioSource", "clip": "transform.wav", "playOnEnable": True},
+                               {"type": "TransformationFigure"}],
             robot_model("#8A7040", "#30C0FF"), active=False),
     ]),
     ent("Spawns", None, spawns),
