@@ -89,18 +89,19 @@ TEST_F(LevelSelectTest, ChoosingALevelWaitsFiveSecondsThenLoadsTheLevelInTheBack
     EXPECT_EQ(scenes().activeScene(), "GamePlay");
 }
 
-TEST_F(LevelSelectTest, TheLevelChosenLastIsTheOnePlayed) {
+TEST_F(LevelSelectTest, TheLevelChosenFirstIsTheOnePlayed) {
     Load("LevelSelect");
     t.Step(1.0 / 60);
     Tap("/UI/Levels/Level3");
     Run(2.0);
-    Tap("/UI/Levels/Level4");  // a second wait starts; the first one's load comes first
-    EXPECT_EQ(GameManager::Instance().CurrentLevel, 4);
+    // A level button reached behind the loading screen changes nothing.
+    ASSERT_TRUE(UiSystem::Of(t.world).Tap(E("/UI/Levels/Level4")));
+    EXPECT_EQ(GameManager::Instance().CurrentLevel, 3);
     Run(3.5);
     EXPECT_EQ(scenes().activeScene(), "GamePlay");
     t.Step(1.0 / 60);
-    EXPECT_TRUE(Active("/Levels/Level4"));
-    EXPECT_FALSE(Active("/Levels/Level3"));
+    EXPECT_TRUE(Active("/Levels/Level3"));
+    EXPECT_FALSE(Active("/Levels/Level4"));
 }
 
 TEST_F(LevelSelectTest, BackReturnsToTheMenuAndEscapeDoesNothingOnDesktop) {

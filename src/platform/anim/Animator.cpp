@@ -170,14 +170,19 @@ void Animator::Advance(float dt) {
     dt *= speed > 0 ? speed : 0;
     if (dt <= 0) return;
     float travel = 0;
+    float side = 0;
     for (size_t l = 0; l < layers_.size(); ++l) {
         LayerRun& run = layers_[l];
         const AnimatorLayer& layer = asset_->layers[l];
-        float speedNow = layer.states[static_cast<size_t>(run.state)].travelSpeed;
+        const AnimatorState& current = layer.states[static_cast<size_t>(run.state)];
+        float speedNow = current.travelSpeed;
+        float sideNow = current.travelSide;
         run.time += dt;
         if (run.next >= 0) {
             float w = Math::Clamp01(run.fadeElapsed / run.fadeDuration);
-            speedNow += (layer.states[static_cast<size_t>(run.next)].travelSpeed - speedNow) * w;
+            const AnimatorState& next = layer.states[static_cast<size_t>(run.next)];
+            speedNow += (next.travelSpeed - speedNow) * w;
+            sideNow += (next.travelSide - sideNow) * w;
             run.nextTime += dt;
             run.fadeElapsed += dt;
             if (run.fadeElapsed >= run.fadeDuration) {
@@ -187,9 +192,10 @@ void Animator::Advance(float dt) {
             }
         }
         travel += speedNow * dt;
+        side += sideNow * dt;
         Evaluate(l);
     }
-    if (travel != 0) travelDelta_ = transform().forward() * travel;
+    if (travel != 0 || side != 0) travelDelta_ = transform().forward() * travel + transform().right() * side;
     if (moveTransform) ApplyTravel(frameDt);
 }
 

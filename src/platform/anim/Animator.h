@@ -1,11 +1,11 @@
 #pragma once
 // Plays an animator asset (see AnimatorController.h) on an entity: parameters set by game code drive
 // the transitions between states, one current state per layer. Advances in game time in OnFrame, so
-// it stands still at time scale 0. States with a travel speed move the entity along its forward axis
-// (the movement code never moves a body that walks): with a Rigidbody on the entity the travel sets
-// the body's horizontal velocity (a kinematic body is moved with MovePosition), so walking collides;
-// without one the transform moves. travelDelta() holds the frame's displacement; set moveTransform
-// to false to route it yourself.
+// it stands still at time scale 0. States with a travel speed move the entity along its forward axis,
+// those with a side travel along its right axis (the movement code never moves a body that walks):
+// with a Rigidbody on the entity the travel sets the body's horizontal velocity (a kinematic body is
+// moved with MovePosition), so walking collides; without one the transform moves. travelDelta()
+// holds the frame's displacement; set moveTransform to false to route it yourself.
 //
 // The asset is found through Assets (assets/animators/<controller>) the first time the animator is
 // used; a missing or malformed file logs one error and the animator stays idle.

@@ -136,6 +136,7 @@ void ParseLayer(const Reader& r, const Json& j, const std::string& path, Animato
         if (!(s.length > 0)) r.Fail(sp + "/length", "a length in seconds > 0");
         s.loop = r.Flag(states[i], sp, "loop", false);
         s.travelSpeed = r.Number(states[i], sp, "travelSpeed", 0);
+        s.travelSide = r.Number(states[i], sp, "travelSide", 0);
         if (states[i].contains("pose")) s.pose = r.Text(states[i], sp, "pose");
         layer.states.push_back(std::move(s));
     }

@@ -7,7 +7,8 @@
 //                     { "name": "Punch", "type": "trigger" } ],
 //     "layers": [ { "name": "Base", "default": "Idle",
 //       "states": [ { "name": "Idle", "length": 1, "loop": true, "pose": "idle" },
-//                   { "name": "Run", "length": 0.8, "loop": true, "travelSpeed": 4, "pose": "run" } ],
+//                   { "name": "Run", "length": 0.8, "loop": true, "travelSpeed": 4, "pose": "run" },
+//                   { "name": "StepLeft", "length": 1, "loop": true, "travelSide": -2, "pose": "step" } ],
 //       "transitions": [
 //         { "from": "Idle", "to": "Run", "duration": 0.1,
 //           "conditions": [ { "parameter": "Speed", "op": "greater", "value": 0.1 } ] },
@@ -60,8 +61,9 @@ struct AnimatorState {
     std::string name;
     float length = 1;        // [seconds, > 0]
     bool loop = false;
-    float travelSpeed = 0;   // locomotion: metres per second along the entity's forward axis
+    float travelSpeed = 0;   // locomotion: metres per second along the entity's forward axis (< 0: back)
     std::string pose;        // the procedural pose the renderer draws for this state
+    float travelSide = 0;    // metres per second along the entity's right axis (< 0: to the left)
 };
 
 struct AnimatorLayer {

@@ -112,8 +112,8 @@ Mat4 Renderer::Impl::ModelMatrix(const MeshRenderer& r) const {
     const AnimatorPose pose = animator->Pose(0);
     if (pose.pose.empty()) return r.transform().LocalToWorld();
     using P = ProceduralPose;
-    const P::Kind a = P::Classify(pose.pose);
-    const P::Kind b = pose.nextPose.empty() ? a : P::Classify(pose.nextPose);
+    const P::Function a = P::Find(pose.pose);
+    const P::Function b = pose.nextPose.empty() ? a : P::Find(pose.nextPose);
     auto offset = [&](P::Part part) { return P::Blend(a, pose.phase, b, pose.nextPhase, pose.blend, part); };
 
     const Entity* root = &animator->entity();

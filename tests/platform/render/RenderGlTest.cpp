@@ -19,6 +19,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/OverlayBatch.h"
 #include "platform/render/OverlayPass.h"
+#include "platform/render/ProceduralPose.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Screen.h"
 #include "platform/render/Window.h"
@@ -223,11 +224,19 @@ TEST_P(RenderGl, SeeThroughMeshesBlendBackToFront) {
     }
 }
 
-TEST_P(RenderGl, DeathPoseLaysTheModelDown) {
+// Lays the model's root on its back over the first 70% of the phase.
+ProceduralPose::Offset FallOver(float phase, ProceduralPose::Part part) {
+    ProceduralPose::Offset o;
+    if (part == ProceduralPose::Part::Root) o.rotation = Math::AngleAxis(-90 * Math::Clamp01(phase / 0.7f), Axis::Right);
+    return o;
+}
+
+TEST_P(RenderGl, ARegisteredDeathPoseLaysTheModelDown) {
+    ProceduralPose::Register("test_fall_over", FallOver);
     auto controller = std::make_shared<AnimatorController>();
     controller->layers.resize(1);
     controller->layers[0].name = "Base";
-    controller->layers[0].states = {{"Idle", 1, true, 0, "idle"}, {"Die", 0.5f, false, 0, "die"}};
+    controller->layers[0].states = {{"Idle", 1, true, 0, "test_unregistered"}, {"Die", 0.5f, false, 0, "test_fall_over"}};
     Entity& model = t_->Create("Model");
     auto& animator = model.AddComponent<Animator>();
     animator.SetController(controller);

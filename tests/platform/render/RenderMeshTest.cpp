@@ -79,44 +79,31 @@ TEST(WindowSize, ParsesOnlyWholeSizes) {
     }
 }
 
-TEST(ProceduralPoseNames, MatchTheAnimatorsPoses) {
-    using K = ProceduralPose::Kind;
-    struct Case {
-        const char* pose;
-        K kind;
-    };
-    for (const Case& c : {Case{"gorilla_walk", K::Walk}, Case{"robot_run", K::Run}, Case{"gorilla_punch", K::Punch},
-                          Case{"robot_fire", K::Shoot}, Case{"robot_aim", K::Shoot}, Case{"gorilla_die", K::Death},
-                          Case{"Rage", K::Rage}, Case{"transformation", K::Transform},
-                          Case{"gorilla_fall", K::Fall}, Case{"gorilla_idle", K::Idle}, Case{"", K::Idle}})
-        EXPECT_EQ(ProceduralPose::Classify(c.pose), c.kind) << c.pose;
-    EXPECT_EQ(ProceduralPose::PartOf("ArmL"), ProceduralPose::Part::ArmL);
-    EXPECT_EQ(ProceduralPose::PartOf("arml"), ProceduralPose::Part::None);
+// The engine's pose table knows only what is registered with it; the game's own poses are tested
+// with the game.
+ProceduralPose::Offset LiftArm(float phase, ProceduralPose::Part part) {
+    ProceduralPose::Offset o;
+    if (part == ProceduralPose::Part::ArmL) o.rotation = Math::AngleAxis(90 * phase, Axis::Forward);
+    return o;
 }
 
-TEST(ProceduralPoseMotion, WalkSwingsLegsAgainstEachOtherAndArmsAgainstLegs) {
+TEST(ProceduralPoseTable, DrawsRegisteredNamesAndLeavesOthersAtRest) {
     using P = ProceduralPose;
-    auto pitch = [](const P::Offset& o) { return glm::degrees(glm::pitch(o.rotation)); };
-    const float legL = pitch(P::Evaluate(P::Kind::Walk, 0.25f, P::Part::LegL));
-    const float legR = pitch(P::Evaluate(P::Kind::Walk, 0.25f, P::Part::LegR));
-    const float armL = pitch(P::Evaluate(P::Kind::Walk, 0.25f, P::Part::ArmL));
-    EXPECT_GT(std::fabs(legL), 10);
-    EXPECT_NEAR(legL, -legR, 1e-3f);
-    EXPECT_LT(legL * armL, 0);
-    // Running swings wider than walking; a crossfade lands in between.
-    const float runL = pitch(P::Evaluate(P::Kind::Run, 0.25f, P::Part::LegL));
-    EXPECT_GT(std::fabs(runL), std::fabs(legL));
-    const float half = pitch(P::Blend(P::Kind::Walk, 0.25f, P::Kind::Run, 0.25f, 0.5f, P::Part::LegL));
-    EXPECT_GT(std::fabs(half), std::fabs(legL));
-    EXPECT_LT(std::fabs(half), std::fabs(runL));
-}
-
-TEST(ProceduralPoseMotion, DeathLaysTheRootDown) {
-    using P = ProceduralPose;
-    const P::Offset start = P::Evaluate(P::Kind::Death, 0, P::Part::Root);
-    const P::Offset end = P::Evaluate(P::Kind::Death, 1, P::Part::Root);
-    EXPECT_NEAR(Math::Angle(start.rotation, Math::Identity()), 0, 1e-3f);
-    EXPECT_NEAR(Math::Angle(end.rotation, Math::Identity()), 90, 1e-2f);
+    EXPECT_EQ(P::Find("test_lift_arm"), nullptr);
+    P::Register("test_lift_arm", LiftArm);
+    ASSERT_EQ(P::Find("test_lift_arm"), &LiftArm);
+    EXPECT_EQ(P::Find("Test_Lift_Arm"), nullptr) << "names are exact";
+    EXPECT_NEAR(Math::Angle(P::Evaluate(LiftArm, 1, P::Part::ArmL).rotation, Math::Identity()), 90, 1e-2f);
+    EXPECT_NEAR(Math::Angle(P::Evaluate(LiftArm, 2, P::Part::ArmL).rotation, Math::Identity()), 90, 1e-2f)
+        << "the phase is clamped";
+    const P::Offset rest = P::Evaluate(nullptr, 0.5f, P::Part::ArmL);
+    EXPECT_EQ(rest.rotation, Math::Identity());
+    EXPECT_EQ(rest.scale, 1);
+    // A crossfade from rest to the lifted arm lands half-way.
+    EXPECT_NEAR(Math::Angle(P::Blend(nullptr, 0, LiftArm, 1, 0.5f, P::Part::ArmL).rotation, Math::Identity()), 45,
+                1e-2f);
+    EXPECT_EQ(P::PartOf("ArmL"), P::Part::ArmL);
+    EXPECT_EQ(P::PartOf("arml"), P::Part::None);
 }
 
 TEST(NullRendererTest, RendersHeadlessWithoutVideo) {
