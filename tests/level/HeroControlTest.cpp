@@ -5,6 +5,7 @@
 
 #include "level/LevelManager.h"
 #include "platform/anim/Animator.h"
+#include "platform/core/Transform.h"
 #include "platform/input/InputSystem.h"
 #include "platform/input/VirtualInput.h"
 #include "platform/packages/thirdperson/MeleeAttack.h"
@@ -139,6 +140,49 @@ TEST_F(HeroControl, AKillingHitDuringTheChangeOfFormLosesTheLevel) {
     Run(2.5);
     EXPECT_TRUE(Active("/UI/LevelFailed"));
     EXPECT_EQ(t.log.Count(LogLevel::Error), 0u);
+}
+
+TEST_F(HeroControl, WithATargetHeldTheStickMovesTheFormBackAndSidewaysWhileItFacesTheTarget) {
+    struct Case {
+        const char* name;
+        bool asRobot;
+        Key key;
+        Vec3 way;  // in the form's axes when the stick is pushed: x right, z forward
+    };
+    const Case cases[] = {
+        {"gorilla back", false, Key::S, {0, 0, -1}},   {"gorilla left", false, Key::A, {-1, 0, 0}},
+        {"gorilla right", false, Key::D, {1, 0, 0}},   {"robot back", true, Key::S, {0, 0, -1}},
+        {"robot left", true, Key::A, {-1, 0, 0}},      {"robot right", true, Key::D, {1, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SceneFixture::SetUp();
+        PlayLevel(2);
+        Run(1.5);
+        if (c.asRobot) {
+            Tap("/UI/Controls/GorillaControls/Transform");
+            Run(2.0);
+        }
+        Character& hub = *Character::Instance();
+        ASSERT_TRUE(hub.aiming) << "a robot 12 m ahead is held";
+        Entity& form = *hub.currentController;
+        const Transform& body = form.transform();
+        const Vec3 start = body.position();
+        const Vec3 way = body.TransformDirection(c.way);
+        InputSystem::Of(t.world).PressKey(c.key);
+        Run(1.0);
+        const Animator& anim = form.RequireComponent<Animator>();
+        EXPECT_NE(anim.CurrentStateName(), "Idle");
+        InputSystem::Of(t.world).ReleaseKey(c.key);
+        const Vec3 moved = body.position() - start;
+        EXPECT_GT(glm::dot(moved, way), 1.5f) << "moved " << moved.x << ", " << moved.z;
+        ASSERT_TRUE(hub.aiming);
+        Vec3 toTarget = hub.nearestEnemy->transform().position() - body.position();
+        toTarget.y = 0;
+        Vec3 facing = body.forward();
+        facing.y = 0;
+        EXPECT_GT(glm::dot(glm::normalize(facing), glm::normalize(toTarget)), 0.95f) << "keeps facing the target";
+    }
 }
 
 }  // namespace

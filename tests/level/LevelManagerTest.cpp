@@ -171,8 +171,9 @@ TEST_F(LevelFlow, AResultButtonPressedWhileASceneChangeWaitsDoesNothing) {
         t.Step(0.25, 8);
         ASSERT_TRUE(Active("/UI/LevelComplete"));
         const int loads = scenes().loadCount();
-        for (const std::string& button : c.taps)
-            ASSERT_TRUE(UiSystem::Of(t.world).Tap(E("/UI/LevelComplete/" + button)));
+        // The first tap lands; a later one may be refused by what the first one showed, or ignored.
+        ASSERT_TRUE(UiSystem::Of(t.world).Tap(E("/UI/LevelComplete/" + c.taps[0])));
+        for (size_t i = 1; i < c.taps.size(); ++i) UiSystem::Of(t.world).Tap(E("/UI/LevelComplete/" + c.taps[i]));
         t.Step(0.25);
         EXPECT_EQ(scenes().activeScene(), c.scene);
         EXPECT_EQ(GameManager::Instance().CurrentLevel, c.level);

@@ -59,7 +59,9 @@ TEST_F(LevelSelectTest, ALevelButtonAfterAnotherChoiceInTheSameFrameDoesNothing)
         GameManager::Instance().CurrentLevel = 1;
         Load("LevelSelect");
         t.Step(1.0 / 60);
-        for (const std::string& button : c.taps) ASSERT_TRUE(UiSystem::Of(t.world).Tap(E("/UI/" + button)));
+        // The first tap lands; a later one may be refused by what the first one showed, or ignored.
+        ASSERT_TRUE(UiSystem::Of(t.world).Tap(E("/UI/" + c.taps[0])));
+        for (size_t i = 1; i < c.taps.size(); ++i) UiSystem::Of(t.world).Tap(E("/UI/" + c.taps[i]));
         Run(6.0);
         EXPECT_EQ(scenes().activeScene(), c.scene);
         EXPECT_EQ(GameManager::Instance().CurrentLevel, c.level);
@@ -95,7 +97,7 @@ TEST_F(LevelSelectTest, TheLevelChosenFirstIsTheOnePlayed) {
     Tap("/UI/Levels/Level3");
     Run(2.0);
     // A level button reached behind the loading screen changes nothing.
-    ASSERT_TRUE(UiSystem::Of(t.world).Tap(E("/UI/Levels/Level4")));
+    E("/LevelSelect").RequireComponent<LevelSelect>().PlayLevel(4);
     EXPECT_EQ(GameManager::Instance().CurrentLevel, 3);
     Run(3.5);
     EXPECT_EQ(scenes().activeScene(), "GamePlay");

@@ -64,7 +64,15 @@ TEST_F(Tutorial, SpotsAndTheFirstRobotLeadThroughTheCardsToTheLevelBriefing) {
     t.Step(0.25, 7);  // destroyed 1.5 s after its death
     EXPECT_FALSE(t.world.Find("/TutorialRobots/Robot1"));
     EXPECT_TRUE(Active("/TutorialRobots/Robot2"));
-    EXPECT_TRUE(Card(4));
+    EXPECT_TRUE(Card(4));  // "One more robot, then the level briefing."
+    t.Step(0.25, 8);
+    EXPECT_TRUE(Active("/Tutorial")) << "the briefing waits for the second robot";
+    EXPECT_FALSE(Active("/UI/InstructionPanel"));
+
+    E("/TutorialRobots/Robot2").RequireComponent<Health>().TakeDamage(100);
+    t.Step(0.25, 7);
+    EXPECT_FALSE(t.world.Find("/TutorialRobots/Robot2"));
+    EXPECT_TRUE(Card(5));
     EXPECT_TRUE(Active("/Tutorial"));
     t.Step(0.25, 4);  // the last card was requested: the level starts a second later
     EXPECT_FALSE(Active("/Tutorial"));
@@ -74,10 +82,22 @@ TEST_F(Tutorial, SpotsAndTheFirstRobotLeadThroughTheCardsToTheLevelBriefing) {
 }
 
 
-TEST_F(Tutorial, EachMessageWaitsForItsOwnControlAndTheLastCompletesTheLevel) {
+TEST_F(Tutorial, TheMessageStripRunsInTheLevelAndTheLevelNeedsItsRobotToo) {
     auto shown = [&](int k) { return Active("/UI/TutorialMessages/Msg" + std::to_string(k)); };
+    EXPECT_FALSE(shown(0)) << "the strip waits for the level";
+    Tap("/UI/Controls/GorillaControls/Punch");
+    EXPECT_EQ(Messages().x, 0);
+
+    Sequencer().NextInstruction(static_cast<int>(Sequencer().instructions.size()) - 1);
+    t.Step(0.25, 5);
+    ASSERT_TRUE(Active("/UI/InstructionPanel"));
+    LevelManager& level = E("/GameController").RequireComponent<LevelManager>();
+    EXPECT_EQ(level.Objectives, 2) << "its robot and the strip";
+    Tap("/UI/InstructionPanel/Close");
     PickSkins();
-    EXPECT_TRUE(shown(0));
+    t.Step(0.25, 12);  // the first message 3 s after Go!
+    ASSERT_TRUE(shown(0));
+    EXPECT_TRUE(Active("/UI/TutorialMessages/Panel"));
     Messages().ShowInstruction(2);  // the control of message 2 while message 1 waits
     EXPECT_TRUE(shown(0));
     Tap("/UI/Controls/GorillaControls/Punch");
@@ -88,7 +108,6 @@ TEST_F(Tutorial, EachMessageWaitsForItsOwnControlAndTheLastCompletesTheLevel) {
     EXPECT_FALSE(shown(1));
     t.Step(0.25);  // 3 s later
     EXPECT_TRUE(shown(1));
-    EXPECT_TRUE(Active("/UI/TutorialMessages/Panel"));
     Tap("/UI/Controls/GorillaControls/Transform");
     t.Step(0.25, 12);
     EXPECT_TRUE(Active("/UI/Controls/RobotControls"));
@@ -96,15 +115,14 @@ TEST_F(Tutorial, EachMessageWaitsForItsOwnControlAndTheLastCompletesTheLevel) {
     Tap("/UI/Controls/RobotControls/Gun");
     t.Step(0.25, 12);
     EXPECT_TRUE(shown(3));
-
-    // The training's cards used up: the level briefing's Go! acknowledges the last message.
-    Sequencer().NextInstruction(static_cast<int>(Sequencer().instructions.size()) - 1);
-    t.Step(0.25, 5);
-    ASSERT_TRUE(Active("/UI/InstructionPanel"));
-    LevelManager& level = E("/GameController").RequireComponent<LevelManager>();
-    EXPECT_EQ(level.Objectives, 1);
-    Tap("/UI/InstructionPanel/Close");
+    Tap("/UI/Controls/RobotControls/Transform");
     t.Step(0.25, 12);
+    EXPECT_FALSE(shown(3));
+    EXPECT_EQ(level.Objectives, 1) << "the strip is done, the robot still stands";
+    t.Step(0.25, 12);
+    EXPECT_FALSE(Active("/UI/LevelComplete"));
+
+    E("/Levels/Level1/Robot1").RequireComponent<Health>().TakeDamage(1000);
     EXPECT_EQ(level.Objectives, 0);
     t.Step(0.25, 9);
     EXPECT_TRUE(Active("/UI/LevelComplete"));
@@ -119,7 +137,7 @@ TEST_F(Tutorial, OtherLevelsLeaveTheTutorialAndItsMessagesAlone) {
     EXPECT_FALSE(Active("/UI/TutorialMessages"));
     Tap("/UI/InstructionPanel/Close");
     Tap("/UI/Controls/GorillaControls/Punch");  // the controls report, nobody listens
-    EXPECT_EQ(Messages().x, 1);
+    EXPECT_EQ(Messages().x, 0);
     EXPECT_EQ(t.log.Count(LogLevel::Warn), 0u);
 }
 

@@ -162,7 +162,7 @@ write("LevelSelect", [
 # The level scene: every level's content side by side.
 LEVELS = [
     # objective, timed, seconds, instruction
-    (1, False, 0, "Learn to fight: knock the training robot down."),
+    (1, False, 0, "Your first fight: knock the robot down, and try each control the strip below asks for."),
     (2, False, 0, "Clear the yard: two robots guard it."),
     (3, True, 125, "Beat the clock: three robots in 125 seconds."),
     (2, False, 0, "Turn into the robot and shoot your way through."),
@@ -229,7 +229,10 @@ for i, (obj, timed, secs, text_) in enumerate(LEVELS):
             content += soldier(n, k, ((k - 2) * 9.0, 24 + n))
     levels.append(ent(f"Level{n}", None, content, active=False))
     spawns.append(ent(f"Spawn{n}", pos=[0, 0, n * 1.0]))
-level_data = [{"LevelObject": f"/Levels/Level{i+1}", "SpawnPoint": f"/Spawns/Spawn{i+1}", "Objective": obj + SOLDIERS.get(i + 1, 0),
+# Level 1 also counts the tutorial's message strip, whose last message completes one objective: the
+# level is won once its robot is down and the strip's controls were all tried.
+level_data = [{"LevelObject": f"/Levels/Level{i+1}", "SpawnPoint": f"/Spawns/Spawn{i+1}",
+               "Objective": obj + SOLDIERS.get(i + 1, 0) + (1 if i == 0 else 0),
                "isTimeBased": timed, "LevelTime": secs, "Instruction": text_} for i, (obj, timed, secs, text_) in enumerate(LEVELS)]
 def sfx(name, clip, loop=False, play=False, active=True):
     c = {"type": "AudioSource", "loop": loop, "playOnEnable": play}
@@ -241,19 +244,22 @@ LM = "/GameController"
 TM = "/Tutorial"
 def tm(call): return bind(TM, "TutorialManager", call)
 # The tutorial of level 1: the player walks from the tutorial spawn through three rings to two
-# training robots; instruction cards explain each stretch and a message strip teaches the controls.
+# training robots; instruction cards explain each stretch (the first robot's fall shows card 4, the
+# second's the last card, and the level briefing follows). Once the level runs, a message strip
+# teaches the controls, each message waiting for its own control; the briefing's Go! starts it.
 TUTORIAL_CARDS = [
     "Welcome to training! Walk to the glowing ring ahead with the stick or W A S D.",
     "Auto-aim is off on this stretch: steer yourself to the next ring.",
     "Auto-aim is back: near a robot the hero turns to face it and the red sight locks on.",
     "A training robot! Punch it down (F), or turn into the robot (T) and shoot (Space).",
     "Well done! One more robot, then the level briefing.",
+    "Training done! The level briefing is next.",
 ]
 TUTORIAL_MESSAGES = [  # message k waits for the control with step number k + 1
     "Punch: press the fist button (F).",
     "Transform: press the change button (T).",
     "Fire: hold the gun button (Space).",
-    "Training done: press Go! on the level briefing.",
+    "Back to the gorilla: press the change button (T).",
 ]
 def tutorial_spot(n, z):
     return ent(f"Spot{n}", [{"type": "BoxCollider", "isTrigger": True, "size": [4, 3, 4], "center": [0, 1.5, 0]},
@@ -271,7 +277,7 @@ def hint(name, at, label):
     return ent(name, [rect(at, size=(280,40)), image("#FFD04090"), {"type": "HideAfter", "seconds": 8}],
                [ent("Label", [rect((0,0),(1,1),(0,0)), text(label, 22, "#101010")])], active=False)
 def tutorial_message(k, text_):
-    return ent(f"Msg{k}", [rect((0.5,0.5), size=(680,50)), text(text_, 28)], active=(k == 0))
+    return ent(f"Msg{k}", [rect((0.5,0.5), size=(680,50)), text(text_, 28)], active=False)
 def lm(call): return bind(LM, "LevelManager", call)
 CAMERA_STATES = [{"name": "Default", "distance": 9, "height": 2.5, "fov": 60, "smoothFollow": 8},
                  {"name": "Aiming", "distance": 6, "height": 2, "rightOffset": 1, "fov": 50, "smoothFollow": 12},
@@ -318,7 +324,8 @@ write("GamePlay", [
     ent("TutorialRobots", None, [
         robot(1, 1, pos=[3, 0, 10], health=30, active=False,
               death={"nonLevel": True, "onDestroyed": [tm("OnDestroy_Robot1")]}),
-        robot(1, 2, pos=[-3, 0, 12], health=30, active=False, death={"nonLevel": True})]),
+        robot(1, 2, pos=[-3, 0, 12], health=30, active=False,
+              death={"nonLevel": True, "onDestroyed": [bind(TM, "TutorialManager", "NextInstruction", len(TUTORIAL_CARDS) - 1)]})]),
     ent("Sounds", [{"type": "SoundManager", "fireSound": "/Sounds/Fire", "targetNutralized": "/Sounds/TargetNeutralized",
                     "TargetLocked": "/Sounds/TargetLocked", "Blast": "/Sounds/Blast", "transformingSound": "/Sounds/Transforming",
                     "punchSound": "/Sounds/Punch", "smashSound": "/Sounds/Smash"}], [
@@ -410,7 +417,7 @@ write("GamePlay", [
             ent("RobotControls", [rect((0,0),(1,1),(0,0))], [
                 ent("Gun", [rect((0.78,0.12), size=(130,130)), {"type": "Image", "sprite": "gun.png", "color": "#FFFFFFC0"},
                             {"type": "VirtualButton", "buttonName": "Gun", "onPress": [tutorial_step(3)]}]),
-                ui_button("Transform", "transform.png", (0.9,0.2), (110,110), [TRANSFORM], "T"),
+                ui_button("Transform", "transform.png", (0.9,0.2), (110,110), [TRANSFORM, tutorial_step(4)], "T"),
                 ui_button("Swap", "swap.png", (0.66,0.1), (100,100), [bind("/Player", "RobotPowers", "OnClick_SwapWeapons")], "E", color="#40C0FFD0"),
             ], active=False),
             ent("Pause", [rect((0.04,0.93), size=(70,70)), {"type": "Image", "sprite": "pause.png", "color": "#FFFFFF"},
@@ -422,14 +429,15 @@ write("GamePlay", [
             hint("Change", (0.9,0.3), "Gorilla or robot"), hint("Stick", (0.2,0.45), "Steer with the stick"),
             hint("Shoot", (0.79,0.215), "Punch / fire"), hint("Sight", (0.64,0.48), "The sight locks on")]),
         ent("TutorialMessages", [rect((0.5,0.3), size=(700,60)),
-                                 {"type": "GameTutorial", "MsgPanel": "/UI/TutorialMessages/Panel", "nextMsg": True, "x": 1,
+                                 {"type": "GameTutorial", "MsgPanel": "/UI/TutorialMessages/Panel", "nextMsg": True, "x": 0,
                                   "Instruction": [f"/UI/TutorialMessages/Msg{k}" for k in range(len(TUTORIAL_MESSAGES))]}],
-            [ent("Panel", [rect((0,0),(1,1),(0,0)), image("#000000A0")])] + [tutorial_message(k, m) for k, m in enumerate(TUTORIAL_MESSAGES)],
+            [ent("Panel", [rect((0,0),(1,1),(0,0)), image("#000000A0")], active=False)] + [tutorial_message(k, m) for k, m in enumerate(TUTORIAL_MESSAGES)],
             active=False),
         ent("Tutorial", [rect((0,0),(1,1),(0,0))], [tutorial_card(i, c) for i, c in enumerate(TUTORIAL_CARDS)]),
         panel("InstructionPanel", [
             ent("InstructionText", [rect((0.5,0.6), size=(1000,200)), text("", 40)]),
-            button("Close", "Go!", [lm("HideInstruction"), bind("/UI/TutorialMessages", "GameTutorial", "ShowInstruction", len(TUTORIAL_MESSAGES))], pos=(0, -150)),
+            # Go! is step 0 of the message strip: its first message shows 3 s into level 1.
+            button("Close", "Go!", [lm("HideInstruction"), tutorial_step(0)], pos=(0, -150)),
         ]),
         panel("PausePanel", [
             ent("Title", [rect((0.5,0.7), size=(600,100)), text("Paused", 56)]),
