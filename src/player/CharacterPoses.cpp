@@ -12,8 +12,9 @@ namespace {
 using Part = ProceduralPose::Part;
 using Offset = ProceduralPose::Offset;
 
-Quat Pitch(float degrees) { return Math::AngleAxis(degrees, Axis::Right); }  // negative swings forward
-Quat Roll(float degrees) { return Math::AngleAxis(degrees, Axis::Forward); }  // positive tips to the left
+// Pitch: negative swings forward. Roll: positive tips to the left.
+Quat Pitch(float degrees) { return Math::AngleAxis(degrees, Axis::Right); }
+Quat Roll(float degrees) { return Math::AngleAxis(degrees, Axis::Forward); }
 Quat Yaw(float degrees) { return Math::AngleAxis(degrees, Axis::Up); }
 
 // 0 → 1 → 0 over the phase, reaching 1 at `peak`.
@@ -30,7 +31,8 @@ Offset Gait(float p, Part part, float legs, float arms, float lean, float bob) {
     switch (part) {
         case Part::LegL: o.rotation = Pitch(-legs * s); break;
         case Part::LegR: o.rotation = Pitch(legs * s); break;
-        case Part::ArmL: o.rotation = Pitch(arms * s); break;  // arms swing against the legs
+        // The arms swing against the legs.
+        case Part::ArmL: o.rotation = Pitch(arms * s); break;
         case Part::ArmR: o.rotation = Pitch(-arms * s); break;
         case Part::Body: o.rotation = Pitch(lean); break;
         case Part::Root: o.translation.y = bob * std::fabs(std::cos(2 * Math::Pi * p)); break;
