@@ -13,30 +13,53 @@ using Part = ProceduralPose::Part;
 using Offset = ProceduralPose::Offset;
 
 // Pitch: negative swings forward. Roll: positive tips to the left.
-Quat Pitch(float degrees) { return Math::AngleAxis(degrees, Axis::Right); }
-Quat Roll(float degrees) { return Math::AngleAxis(degrees, Axis::Forward); }
-Quat Yaw(float degrees) { return Math::AngleAxis(degrees, Axis::Up); }
+Quat Pitch(float degrees) {
+    return Math::AngleAxis(degrees, Axis::Right);
+}
+Quat Roll(float degrees) {
+    return Math::AngleAxis(degrees, Axis::Forward);
+}
+Quat Yaw(float degrees) {
+    return Math::AngleAxis(degrees, Axis::Up);
+}
 
 // 0 → 1 → 0 over the phase, reaching 1 at `peak`.
-float Strike(float p, float peak) { return p < peak ? p / peak : 1 - (p - peak) / (1 - peak); }
+float Strike(float p, float peak) {
+    return p < peak ? p / peak : 1 - (p - peak) / (1 - peak);
+}
 float Ease(float t) {
     t = Math::Clamp01(t);
     return t * t * (3 - 2 * t);
 }
-float Wave(float p) { return std::sin(2 * Math::Pi * p); }
+float Wave(float p) {
+    return std::sin(2 * Math::Pi * p);
+}
 
 Offset Gait(float p, Part part, float legs, float arms, float lean, float bob) {
     Offset o;
     const float s = Wave(p);
     switch (part) {
-        case Part::LegL: o.rotation = Pitch(-legs * s); break;
-        case Part::LegR: o.rotation = Pitch(legs * s); break;
+        case Part::LegL:
+            o.rotation = Pitch(-legs * s);
+            break;
+        case Part::LegR:
+            o.rotation = Pitch(legs * s);
+            break;
         // The arms swing against the legs.
-        case Part::ArmL: o.rotation = Pitch(arms * s); break;
-        case Part::ArmR: o.rotation = Pitch(-arms * s); break;
-        case Part::Body: o.rotation = Pitch(lean); break;
-        case Part::Root: o.translation.y = bob * std::fabs(std::cos(2 * Math::Pi * p)); break;
-        default: break;
+        case Part::ArmL:
+            o.rotation = Pitch(arms * s);
+            break;
+        case Part::ArmR:
+            o.rotation = Pitch(-arms * s);
+            break;
+        case Part::Body:
+            o.rotation = Pitch(lean);
+            break;
+        case Part::Root:
+            o.translation.y = bob * std::fabs(std::cos(2 * Math::Pi * p));
+            break;
+        default:
+            break;
     }
     return o;
 }
@@ -47,13 +70,26 @@ Offset SideStep(float p, Part part, float side) {
     Offset o;
     const float s = Wave(p);
     switch (part) {
-        case Part::LegL: o.rotation = Roll(-18 * s * side); break;
-        case Part::LegR: o.rotation = Roll(-18 * s * side); break;
-        case Part::ArmL: o.rotation = Roll(-8 + 6 * s * side); break;
-        case Part::ArmR: o.rotation = Roll(8 + 6 * s * side); break;
-        case Part::Body: o.rotation = Roll(-5 * side); break;
-        case Part::Root: o.translation.y = 0.03f * std::fabs(std::cos(2 * Math::Pi * p)); break;
-        default: break;
+        case Part::LegL:
+            o.rotation = Roll(-18 * s * side);
+            break;
+        case Part::LegR:
+            o.rotation = Roll(-18 * s * side);
+            break;
+        case Part::ArmL:
+            o.rotation = Roll(-8 + 6 * s * side);
+            break;
+        case Part::ArmR:
+            o.rotation = Roll(8 + 6 * s * side);
+            break;
+        case Part::Body:
+            o.rotation = Roll(-5 * side);
+            break;
+        case Part::Root:
+            o.translation.y = 0.03f * std::fabs(std::cos(2 * Math::Pi * p));
+            break;
+        default:
+            break;
     }
     return o;
 }
@@ -72,15 +108,31 @@ Offset Idle(float p, Part part) {
     if (part == Part::ArmR) o.rotation = Roll(3 + 2 * wave);
     return o;
 }
-Offset Walk(float p, Part part) { return Gait(p, part, 25, 20, 3, 0.03f); }
-Offset Run(float p, Part part) { return Gait(p, part, 45, 40, 12, 0.08f); }
+Offset Walk(float p, Part part) {
+    return Gait(p, part, 25, 20, 3, 0.03f);
+}
+Offset Run(float p, Part part) {
+    return Gait(p, part, 45, 40, 12, 0.08f);
+}
 // Stepping backwards: the gait played in reverse, leaning back a little.
-Offset WalkBack(float p, Part part) { return Gait(1 - p, part, 22, 16, -5, 0.03f); }
-Offset StrafeLeft(float p, Part part) { return SideStep(p, part, -1); }
-Offset StrafeRight(float p, Part part) { return SideStep(p, part, 1); }
-Offset AimWalkBack(float p, Part part) { return Aimed(WalkBack(p, part), part); }
-Offset AimStrafeLeft(float p, Part part) { return Aimed(StrafeLeft(p, part), part); }
-Offset AimStrafeRight(float p, Part part) { return Aimed(StrafeRight(p, part), part); }
+Offset WalkBack(float p, Part part) {
+    return Gait(1 - p, part, 22, 16, -5, 0.03f);
+}
+Offset StrafeLeft(float p, Part part) {
+    return SideStep(p, part, -1);
+}
+Offset StrafeRight(float p, Part part) {
+    return SideStep(p, part, 1);
+}
+Offset AimWalkBack(float p, Part part) {
+    return Aimed(WalkBack(p, part), part);
+}
+Offset AimStrafeLeft(float p, Part part) {
+    return Aimed(StrafeLeft(p, part), part);
+}
+Offset AimStrafeRight(float p, Part part) {
+    return Aimed(StrafeRight(p, part), part);
+}
 
 Offset Punch(float p, Part part) {
     Offset o;

@@ -85,7 +85,8 @@ void TPSController::Die() {
     // death must not lift the form out of it.
     if (Ref<MeleeAttack> melee = GetComponent<MeleeAttack>()) melee->SetEnabled(false);
     Animator& animator = *anim;
-    if (const AnimatorController* asset = animator.controllerAsset(); asset && asset->FindParameter("Punch") >= 0)
+    if (const AnimatorController* asset = animator.controllerAsset();
+        asset && asset->FindParameter("Punch") >= 0)
         animator.ResetTrigger("Punch");
     animator.CrossFade("Death", 0);
     LevelManager::Instance().LoseLevel();

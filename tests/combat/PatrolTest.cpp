@@ -344,7 +344,8 @@ TEST_F(PatrolTest, TheEnemyAnimatorDrawsEachStateWithItsOwnPose) {
     for (const std::string state : {"Idle", "Walk", "Run", "Shoot", "Death"}) {
         const int index = body.FindState(state);
         ASSERT_GE(index, 0) << state;
-        EXPECT_NE(ProceduralPose::Find(body.states[static_cast<size_t>(index)].pose), nullptr) << state << ": drawn posed";
+        EXPECT_NE(ProceduralPose::Find(body.states[static_cast<size_t>(index)].pose), nullptr)
+            << state << ": drawn posed";
         EXPECT_EQ(body.states[static_cast<size_t>(index)].travelSpeed, 0) << state << ": the agent moves the body";
     }
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <functional>
 
+#include "SceneFixture.h"
 #include "level/LevelManager.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Transform.h"
@@ -14,7 +15,6 @@
 #include "player/Character.h"
 #include "player/Health.h"
 #include "player/TPSController.h"
-#include "SceneFixture.h"
 
 using namespace ib;
 
@@ -150,9 +150,9 @@ TEST_F(HeroControl, WithATargetHeldTheStickMovesTheFormBackAndSidewaysWhileItFac
         Vec3 way;  // in the form's axes when the stick is pushed: x right, z forward
     };
     const Case cases[] = {
-        {"gorilla back", false, Key::S, {0, 0, -1}},   {"gorilla left", false, Key::A, {-1, 0, 0}},
-        {"gorilla right", false, Key::D, {1, 0, 0}},   {"robot back", true, Key::S, {0, 0, -1}},
-        {"robot left", true, Key::A, {-1, 0, 0}},      {"robot right", true, Key::D, {1, 0, 0}},
+        {"gorilla back", false, Key::S, {0, 0, -1}}, {"gorilla left", false, Key::A, {-1, 0, 0}},
+        {"gorilla right", false, Key::D, {1, 0, 0}}, {"robot back", true, Key::S, {0, 0, -1}},
+        {"robot left", true, Key::A, {-1, 0, 0}},    {"robot right", true, Key::D, {1, 0, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -181,7 +181,8 @@ TEST_F(HeroControl, WithATargetHeldTheStickMovesTheFormBackAndSidewaysWhileItFac
         toTarget.y = 0;
         Vec3 facing = body.forward();
         facing.y = 0;
-        EXPECT_GT(glm::dot(glm::normalize(facing), glm::normalize(toTarget)), 0.95f) << "keeps facing the target";
+        EXPECT_GT(glm::dot(glm::normalize(facing), glm::normalize(toTarget)), 0.95f)
+            << "keeps facing the target";
     }
 }
 

@@ -173,7 +173,8 @@ TEST_F(LevelFlow, AResultButtonPressedWhileASceneChangeWaitsDoesNothing) {
         const int loads = scenes().loadCount();
         // The first tap lands; a later one may be refused by what the first one showed, or ignored.
         ASSERT_TRUE(UiSystem::Of(t.world).Tap(E("/UI/LevelComplete/" + c.taps[0])));
-        for (size_t i = 1; i < c.taps.size(); ++i) UiSystem::Of(t.world).Tap(E("/UI/LevelComplete/" + c.taps[i]));
+        for (size_t i = 1; i < c.taps.size(); ++i)
+            UiSystem::Of(t.world).Tap(E("/UI/LevelComplete/" + c.taps[i]));
         t.Step(0.25);
         EXPECT_EQ(scenes().activeScene(), c.scene);
         EXPECT_EQ(GameManager::Instance().CurrentLevel, c.level);

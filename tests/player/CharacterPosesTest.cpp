@@ -17,18 +17,23 @@ P::Offset Pose(const char* name, float phase, P::Part part) {
     if (!pose) throw std::runtime_error(std::string("no pose ") + name);
     return P::Evaluate(pose, phase, part);
 }
-float PitchOf(const P::Offset& o) { return glm::degrees(glm::pitch(o.rotation)); }
-float RollOf(const P::Offset& o) { return glm::degrees(glm::roll(o.rotation)); }
+float PitchOf(const P::Offset& o) {
+    return glm::degrees(glm::pitch(o.rotation));
+}
+float RollOf(const P::Offset& o) {
+    return glm::degrees(glm::roll(o.rotation));
+}
 
 TEST(CharacterPoses, EveryStateOfEveryAnimatorIsDrawnWithARegisteredPose) {
     int states = 0;
-    for (const auto& file : std::filesystem::directory_iterator(std::string(IB_BUILD_ASSETS_DIR) + "/animators")) {
+    for (const auto& file :
+         std::filesystem::directory_iterator(std::string(IB_BUILD_ASSETS_DIR) + "/animators")) {
         auto asset = AnimatorController::Load(file.path().string());
         for (const AnimatorLayer& layer : asset->layers)
             for (const AnimatorState& state : layer.states) {
                 ++states;
-                EXPECT_NE(P::Find(state.pose), nullptr) << file.path().filename() << ": " << state.name << " (\""
-                                                         << state.pose << "\")";
+                EXPECT_NE(P::Find(state.pose), nullptr)
+                    << file.path().filename() << ": " << state.name << " (\"" << state.pose << "\")";
             }
     }
     EXPECT_GT(states, 20);
@@ -57,14 +62,17 @@ TEST(CharacterPoses, StepsBackAndSidewaysMoveTheLegsTheWayTheFormTravels) {
         const std::string left = std::string(form) + "_strafe_left";
         const std::string right = std::string(form) + "_strafe_right";
         // Backwards: the walk's leg swing in reverse.
-        EXPECT_NEAR(PitchOf(Pose(back.c_str(), 0.25f, P::Part::LegL)), -PitchOf(Pose(back.c_str(), 0.75f, P::Part::LegL)),
-                    1e-3f);
-        EXPECT_LT(PitchOf(Pose(back.c_str(), 0.25f, P::Part::LegL)) * PitchOf(Pose("gorilla_walk", 0.25f, P::Part::LegL)),
+        EXPECT_NEAR(PitchOf(Pose(back.c_str(), 0.25f, P::Part::LegL)),
+                    -PitchOf(Pose(back.c_str(), 0.75f, P::Part::LegL)), 1e-3f);
+        EXPECT_LT(PitchOf(Pose(back.c_str(), 0.25f, P::Part::LegL)) *
+                      PitchOf(Pose("gorilla_walk", 0.25f, P::Part::LegL)),
                   0);
         // Sideways: the legs swing out to the side (not forward), and each side leans its own way.
         EXPECT_GT(std::fabs(RollOf(Pose(left.c_str(), 0.25f, P::Part::LegL))), 10);
         EXPECT_NEAR(PitchOf(Pose(left.c_str(), 0.25f, P::Part::LegL)), 0, 1e-3f);
-        EXPECT_LT(RollOf(Pose(left.c_str(), 0.5f, P::Part::Body)) * RollOf(Pose(right.c_str(), 0.5f, P::Part::Body)), 0);
+        EXPECT_LT(RollOf(Pose(left.c_str(), 0.5f, P::Part::Body)) *
+                      RollOf(Pose(right.c_str(), 0.5f, P::Part::Body)),
+                  0);
     }
     // The robot keeps its arms on the target while it steps.
     EXPECT_LT(PitchOf(Pose("robot_strafe_left", 0.3f, P::Part::ArmR)), -60);

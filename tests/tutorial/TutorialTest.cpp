@@ -81,7 +81,6 @@ TEST_F(Tutorial, SpotsAndTheFirstRobotLeadThroughTheCardsToTheLevelBriefing) {
     EXPECT_EQ(t.log.Count(LogLevel::Error), 0u);
 }
 
-
 TEST_F(Tutorial, TheMessageStripRunsInTheLevelAndTheLevelNeedsItsRobotToo) {
     auto shown = [&](int k) { return Active("/UI/TutorialMessages/Msg" + std::to_string(k)); };
     EXPECT_FALSE(shown(0)) << "the strip waits for the level";

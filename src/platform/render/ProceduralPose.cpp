@@ -13,7 +13,9 @@ std::map<std::string, ProceduralPose::Function, std::less<>>& Table() {
 
 }  // namespace
 
-void ProceduralPose::Register(std::string name, Function pose) { Table()[std::move(name)] = pose; }
+void ProceduralPose::Register(std::string name, Function pose) {
+    Table()[std::move(name)] = pose;
+}
 
 ProceduralPose::Function ProceduralPose::Find(std::string_view name) {
     const auto& table = Table();

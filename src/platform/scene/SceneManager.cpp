@@ -204,7 +204,9 @@ std::shared_ptr<SceneLoad> LoadSceneAsync(int index) {
 }
 const std::string& ActiveName() { return SceneManager::Of(World::Current()).activeScene(); }
 int ActiveIndex() { return SceneManager::Of(World::Current()).activeIndex(); }
-bool IsChangePending() { return SceneManager::Of(World::Current()).isChangePending(); }
+bool IsChangePending() {
+    return SceneManager::Of(World::Current()).isChangePending();
+}
 }  // namespace Scenes
 
 }  // namespace ib

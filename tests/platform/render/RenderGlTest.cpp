@@ -1,11 +1,10 @@
 // The GL renderer drawing real frames offscreen, in an OpenGL 3.3 core and an OpenGL ES 3.0 context.
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
+#include <stb_image.h>
 
 #include <cstdlib>
 #include <filesystem>
-
-#include <SDL2/SDL.h>
-#include <stb_image.h>
 
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorController.h"
@@ -227,7 +226,8 @@ TEST_P(RenderGl, SeeThroughMeshesBlendBackToFront) {
 // Lays the model's root on its back over the first 70% of the phase.
 ProceduralPose::Offset FallOver(float phase, ProceduralPose::Part part) {
     ProceduralPose::Offset o;
-    if (part == ProceduralPose::Part::Root) o.rotation = Math::AngleAxis(-90 * Math::Clamp01(phase / 0.7f), Axis::Right);
+    if (part == ProceduralPose::Part::Root)
+        o.rotation = Math::AngleAxis(-90 * Math::Clamp01(phase / 0.7f), Axis::Right);
     return o;
 }
 
@@ -236,7 +236,8 @@ TEST_P(RenderGl, ARegisteredDeathPoseLaysTheModelDown) {
     auto controller = std::make_shared<AnimatorController>();
     controller->layers.resize(1);
     controller->layers[0].name = "Base";
-    controller->layers[0].states = {{"Idle", 1, true, 0, "test_unregistered"}, {"Die", 0.5f, false, 0, "test_fall_over"}};
+    controller->layers[0].states = {{"Idle", 1, true, 0, "test_unregistered"},
+                                    {"Die", 0.5f, false, 0, "test_fall_over"}};
     Entity& model = t_->Create("Model");
     auto& animator = model.AddComponent<Animator>();
     animator.SetController(controller);

@@ -100,8 +100,8 @@ TEST(ProceduralPoseTable, DrawsRegisteredNamesAndLeavesOthersAtRest) {
     EXPECT_EQ(rest.rotation, Math::Identity());
     EXPECT_EQ(rest.scale, 1);
     // A crossfade from rest to the lifted arm lands half-way.
-    EXPECT_NEAR(Math::Angle(P::Blend(nullptr, 0, LiftArm, 1, 0.5f, P::Part::ArmL).rotation, Math::Identity()), 45,
-                1e-2f);
+    EXPECT_NEAR(Math::Angle(P::Blend(nullptr, 0, LiftArm, 1, 0.5f, P::Part::ArmL).rotation, Math::Identity()),
+                45, 1e-2f);
     EXPECT_EQ(P::PartOf("ArmL"), P::Part::ArmL);
     EXPECT_EQ(P::PartOf("arml"), P::Part::None);
 }
