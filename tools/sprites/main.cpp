@@ -1,14 +1,16 @@
 // ib_spritegen: draws the game's UI sprites and map icons as PNG files with alpha. The output only
 // depends on this code, so every build writes the same bytes.
-//   ib_spritegen --out build/assets/sprites
+//   ib_spritegen --out build/assets/sprites [--update]
 
 #include <CLI/CLI.hpp>
 #include <filesystem>
 #include <functional>
 #include <iostream>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "OutputsUpToDate.h"
 #include "SpriteCanvas.h"
 
 namespace {
@@ -158,15 +160,21 @@ int main(int argc, char** argv) {
     CLI::App app{"Draws the game's UI sprites into PNG files"};
     std::string out = "assets/sprites";
     bool quiet = false;
+    bool update = false;
     app.add_option("-o,--out", out, "Folder to write the .png files into (created when missing)");
     app.add_flag("-q,--quiet", quiet, "Print nothing on success");
+    app.add_flag("-u,--update", update, "Write nothing when every file is there and newer than this tool");
     CLI11_PARSE(app, argc, argv);
+    std::vector<std::filesystem::path> files;
+    for (const Recipe& r : kRecipes) files.push_back(std::filesystem::path(out) / (std::string(r.name) + ".png"));
+    if (update && ib::tools::OutputsUpToDate(files)) return 0;
     std::error_code ec;
     std::filesystem::create_directories(out, ec);
-    for (const Recipe& r : kRecipes) {
+    for (size_t i = 0; i < std::size(kRecipes); ++i) {
+        const Recipe& r = kRecipes[i];
         SpriteCanvas canvas(r.size);
         r.draw(canvas);
-        const auto file = std::filesystem::path(out) / (std::string(r.name) + ".png");
+        const auto& file = files[i];
         if (!canvas.WritePng(file)) {
             std::cerr << "ib_spritegen: cannot write " << file.string() << "\n";
             return 1;
