@@ -50,7 +50,7 @@ TEST_F(AutoAim, ChoosesByTheHubsPositionAndTheLaterOfEqualEnemies) {
     hero.Enemy("NearForm", {0, 0, 95});
     UntilFirstPass();
     EXPECT_EQ(hero.hub.nearestEnemy.Get(), &nearHub);
-    EXPECT_FALSE(hero.hub.aiming);  // 100 units from the form: out of range
+    EXPECT_FALSE(hero.hub.aiming);  // 100 m from the form: out of range
 
     test::TestWorld w;
     test::Hero h = test::Hero::Build(w);

@@ -27,10 +27,10 @@ namespace {
 constexpr int kInitialCapacity = 64;
 constexpr int kQueryNodes = 2048;
 constexpr int kMaxPathPolys = 256;
-// How far from an agent or a destination the nearest mesh point is looked for [units].
+// How far from an agent or a destination the nearest mesh point is looked for [metres].
 constexpr float kPlaceExtents[3] = {5, 5, 5};
 // An agent counts as arrived this much beyond its stopping distance, since the crowd's own
-// approach to the end of a path is asymptotic [units].
+// approach to the end of a path is asymptotic [metres].
 constexpr float kArriveTolerance = 0.05f;
 // Brakes with a little less than the agent's acceleration, to absorb the lag of the discrete steps.
 constexpr float kBrakeShare = 0.85f;
