@@ -39,7 +39,7 @@ public:
     float oneStarTime = 240;
     float twoStarTime = 180;
     float threeStarTime = 120;
-    /// The rating the level gives when won [stars, 0 to 3].
+    /// The rating the level stores when won.
     int currentRating = 3;
     std::vector<Ref<AudioSource>> allAudioSource;
 
