@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Runs the layering check over the fixture tree, where every forbidden include is marked with a
-`// forbidden: why` comment, and expects each marked line, and no other, to be reported."""
+`// forbidden: why` comment (`# forbidden: why` in CMake files), and expects each marked line, and no other, to be reported."""
 import os
 import re
 import subprocess
@@ -13,7 +13,7 @@ for dirpath, _, files in os.walk(os.path.join(fixture, "src")):
         path = os.path.join(dirpath, name)
         with open(path, encoding="utf-8") as fh:
             for no, line in enumerate(fh, 1):
-                if "// forbidden:" in line:
+                if "// forbidden:" in line or "# forbidden:" in line:
                     planted.add(f"{os.path.relpath(path, fixture)}:{no}")
 
 run = subprocess.run([sys.executable, checker, fixture], capture_output=True, text=True)
