@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
 """The committed scenes are what the scene generator writes: runs it into a temporary folder and
-compares file by file with assets/scenes. First it makes sure the comparison itself sees a planted
-drift (a changed file, a file the generator no longer writes)."""
+compares file by file with assets/scenes, and checks that the scene list names only generated
+scenes. First it makes sure the comparison itself sees a planted drift (a changed file, a file the
+generator no longer writes, a listed scene it does not write)."""
 import difflib
+import json
 import os
 import shutil
 import subprocess
@@ -33,6 +35,12 @@ def drift(generated, kept):
     for name in sorted(set(os.listdir(kept)) - made - HAND_WRITTEN):
         if name.endswith(".json"):
             out.append(f"{name}: committed but no longer generated")
+    listed = os.path.join(kept, "list.json")
+    if os.path.exists(listed):
+        with open(listed) as f:
+            for scene in json.load(f).get("scenes", []):
+                if f"{scene}.json" not in made:
+                    out.append(f"list.json: names {scene}, which the generator does not write")
     return out
 
 
@@ -53,8 +61,11 @@ with tempfile.TemporaryDirectory() as tmp:
             f.write(" ")
         with open(os.path.join(planted, "Dropped.json"), "w") as f:
             f.write("{}\n")
+        with open(os.path.join(planted, "list.json"), "w") as f:
+            json.dump({"scenes": ["Dropped"]}, f)
         seen = drift(generated, planted)
-        if not (any(s.startswith(names[0]) for s in seen) and any(s.startswith("Dropped.json") for s in seen)):
+        wanted = [names[0], "Dropped.json", "list.json"]
+        if not all(any(s.startswith(w) for s in seen) for w in wanted):
             print("the comparison missed a planted drift:\n" + "\n".join(seen))
             sys.exit(1)
 
