@@ -5,22 +5,18 @@
 #include <exception>
 #include <iostream>
 
-#include "OutputsUpToDate.h"
+#include "GeneratorOptions.h"
 #include "SfxRecipes.h"
 
 int main(int argc, char** argv) {
     CLI::App app{"Synthesises the game's sound effects into WAV files"};
-    std::string out = "assets/sounds";
-    bool quiet = false;
-    bool update = false;
-    app.add_option("-o,--out", out, "Folder to write the .wav files into (created when missing)");
-    app.add_flag("-q,--quiet", quiet, "Print nothing on success");
-    app.add_flag("-u,--update", update, "Write nothing when every file is there and newer than this tool");
+    ib::tools::GeneratorOptions opt{"assets/sounds"};
+    opt.AddTo(app, ".wav");
     CLI11_PARSE(app, argc, argv);
-    if (update && ib::tools::OutputsUpToDate(ib::sfx::GameSoundFiles(out))) return 0;
+    if (opt.NothingToDo(ib::sfx::GameSoundFiles(opt.out))) return 0;
     try {
-        auto files = ib::sfx::WriteGameSounds(out);
-        if (!quiet)
+        auto files = ib::sfx::WriteGameSounds(opt.out);
+        if (!opt.quiet)
             for (const auto& f : files) std::cout << f.string() << "\n";
     } catch (const std::exception& e) {
         std::cerr << "ib_sfx: " << e.what() << "\n";

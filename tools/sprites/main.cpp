@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "OutputsUpToDate.h"
+#include "GeneratorOptions.h"
 #include "SpriteCanvas.h"
 
 namespace {
@@ -158,18 +158,15 @@ const Recipe kRecipes[] = {
 
 int main(int argc, char** argv) {
     CLI::App app{"Draws the game's UI sprites into PNG files"};
-    std::string out = "assets/sprites";
-    bool quiet = false;
-    bool update = false;
-    app.add_option("-o,--out", out, "Folder to write the .png files into (created when missing)");
-    app.add_flag("-q,--quiet", quiet, "Print nothing on success");
-    app.add_flag("-u,--update", update, "Write nothing when every file is there and newer than this tool");
+    ib::tools::GeneratorOptions opt{"assets/sprites"};
+    opt.AddTo(app, ".png");
     CLI11_PARSE(app, argc, argv);
     std::vector<std::filesystem::path> files;
-    for (const Recipe& r : kRecipes) files.push_back(std::filesystem::path(out) / (std::string(r.name) + ".png"));
-    if (update && ib::tools::OutputsUpToDate(files)) return 0;
+    for (const Recipe& r : kRecipes)
+        files.push_back(std::filesystem::path(opt.out) / (std::string(r.name) + ".png"));
+    if (opt.NothingToDo(files)) return 0;
     std::error_code ec;
-    std::filesystem::create_directories(out, ec);
+    std::filesystem::create_directories(opt.out, ec);
     for (size_t i = 0; i < std::size(kRecipes); ++i) {
         const Recipe& r = kRecipes[i];
         SpriteCanvas canvas(r.size);
@@ -179,7 +176,7 @@ int main(int argc, char** argv) {
             std::cerr << "ib_spritegen: cannot write " << file.string() << "\n";
             return 1;
         }
-        if (!quiet) std::cout << file.string() << "\n";
+        if (!opt.quiet) std::cout << file.string() << "\n";
     }
     return 0;
 }
