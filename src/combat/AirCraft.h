@@ -14,7 +14,7 @@ class Rigidbody;
 
 class AirCraft : public Behaviour, public IKillable {
 public:
-    /// Velocity added along the nose each physics step while thrusting [units/s, mass ignored].
+    /// Velocity added along the nose each physics step while thrusting [m/s, mass ignored].
     float speed = 2;
     /// Tilt added per frame per unit of vertical stick [degrees/frame].
     float pitch = 0;

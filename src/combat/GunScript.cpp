@@ -17,7 +17,7 @@ namespace ib {
 
 namespace {
 constexpr float kImpactLifetime = 2;  // [game seconds]
-// The hero's pivot is at its feet: one unit up, the shot runs at body height.
+// The hero's pivot is at its feet: one metre up, the shot runs at body height.
 const Vec3 kShotLift(0, 1, 0);
 }  // namespace
 

@@ -19,7 +19,7 @@ class GunScript : public Behaviour {
 public:
     /// Damage dealt to the hero by one hit.
     float Damage = 1;
-    /// Longest shot [units].
+    /// Longest shot [metres].
     float Range = 100;
     /// Its position is the muzzle.
     Ref<ParticleEffect> MuzzleFlash;

@@ -20,9 +20,9 @@
 namespace ib {
 
 namespace {
-constexpr float kPatrolSpeed = 2.5f;  // [units/s]
+constexpr float kPatrolSpeed = 2.5f;  // [m/s]
 constexpr float kChaseSpeed = 5.0f;
-constexpr float kArrivedDistance = 0.5f;  // a waypoint this close counts as reached [units]
+constexpr float kArrivedDistance = 0.5f;  // a waypoint this close counts as reached [metres]
 constexpr float kAttackDrag = 5.0f;       // holds the body still while it attacks
 constexpr float kMovingDrag = 0.05f;
 constexpr int kWeaponHitDamage = 100;

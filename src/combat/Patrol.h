@@ -30,17 +30,17 @@ public:
     std::vector<Ref<Entity>> points;
     /// Index of the waypoint to head for next.
     int destPoint = 0;
-    /// While patrolling, a hero closer than this starts a chase [units].
+    /// While patrolling, a hero closer than this starts a chase [metres].
     float StartChaseDistance = 0;
-    /// While chasing, a hero farther than this is given up [units].
+    /// While chasing, a hero farther than this is given up [metres].
     float LoseDistance = 0;
-    /// Attack distance; also the agent's stopping distance while chasing [units].
+    /// Attack distance; also the agent's stopping distance while chasing [metres].
     float AttackRange = 0;
     /// Hit points of "Weapon" trigger hits only (100 a hit); a negative value is immune to them.
     int health = 100;
     /// Colour of the route in the editor drawing.
     Color RayColor = Color::White();
-    /// Extra margin over the stopping distance for turning a chase into an attack [units].
+    /// Extra margin over the stopping distance for turning a chase into an attack [metres].
     float graceDistance = 0;
     EnemyType enemytype = EnemyType::Melee;
     State AIState = State::Idle;

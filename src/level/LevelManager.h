@@ -29,12 +29,17 @@ public:
     Ref<Entity> player;
     bool started = false;
     int StartLevel = 1;
+    /// Countdown left in a timed level [seconds], taken one whole second at a time by GameTimer.
     float LevelTime = 0;
+    /// Objectives still open; none left wins the level.
     int Objectives = 0;
+    /// Play so far [seconds], counted once a second by RatingTimerSec against the star times.
     float ratingTimer = 0;
+    /// The rating clock's thresholds for the star ratings [seconds of play].
     float oneStarTime = 240;
     float twoStarTime = 180;
     float threeStarTime = 120;
+    /// The rating the level stores when won.
     int currentRating = 3;
     std::vector<Ref<AudioSource>> allAudioSource;
 

@@ -19,7 +19,7 @@ namespace ib {
 void Character::OnCreate() { myHealth = entity().GetComponent<Health>(); }
 
 void Character::OnStart() {
-    _instance = this;
+    Register();
     currentController = controllers.at(0);
     enemies = world().FindAll<AIRobotCharacter>();
     FollowWithMap();

@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
+#include "platform/core/RegisteredInstance.h"
 #include "platform/math/Math.h"
 
 namespace ib {
@@ -16,7 +16,7 @@ class Health;
 class Minimap;
 class Slider;
 
-class Character : public Behaviour {
+class Character : public RegisteredInstance<Character> {
 public:
     /// [0] the gorilla form, [1] the robot form.
     std::vector<Ref<Entity>> controllers;
@@ -34,9 +34,6 @@ public:
     bool enableAutoAim = true;
     Ref<Entity> nearestEnemy;
 
-    /// The hub of the most recent start; empty until one started.
-    static Ref<Character> Instance() { return _instance; }
-
     /// Whether the hero's health has run out: from then on no control, power or change of form acts.
     bool IsDead() const;
     /// Makes the other form current and points the minimap at it.
@@ -45,6 +42,7 @@ public:
     void UpdateEnemiesAndMap();
 
     void OnCreate() override;
+    /// Registers the hub as Instance() (empty until a hub started), then takes its first form.
     void OnStart() override;
     void OnFrame() override;
 
@@ -55,7 +53,6 @@ private:
     void _DisableAutoAiming();
     void CentreCrossHair();
     void FollowWithMap();
-    static inline Ref<Character> _instance;
 };
 
 }  // namespace ib

@@ -8,7 +8,7 @@ namespace ib {
 
 class GameManager {
 public:
-    /// The single object, created on first use.
+    /// The game's single instance, created on first use and kept for the whole run.
     static GameManager& Instance();
 
     /// 1-based number of the level chosen or being played.

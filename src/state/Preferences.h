@@ -11,7 +11,7 @@ class SettingsStore;
 
 class Preferences {
 public:
-    /// The single record, created and loaded on first use.
+    /// The single record, created and loaded on first use and kept for the whole run.
     static Preferences& Instance();
 
     /// Reads every field from its key (defaults for missing keys).

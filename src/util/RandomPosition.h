@@ -12,7 +12,7 @@ namespace ib {
 
 class RandomPosition : public Behaviour {
 public:
-    /// Radius of the disc points are picked from [units, >= 0].
+    /// Radius of the disc points are picked from [metres, >= 0].
     float radius = 0;
     /// The point picked last [world].
     Vec3 pos{0, 0, 0};

@@ -15,7 +15,7 @@ class WheelCollider;
 
 class MyBike : public Behaviour {
 public:
-    /// Push at full throttle [units/s², mass-independent]; also divides the turn. Must be positive.
+    /// Push at full throttle [m/s², mass-independent]; also divides the turn. Must be positive.
     float speed = 0;
     /// Scales both the turn and the lean.
     float steerAmount = 0;

@@ -20,9 +20,9 @@ public:
     Ref<Entity> target;
     /// Smoothing time of the heading [seconds].
     float smooth = 0.3f;
-    /// Pivot-to-camera distance with nothing in the way; the length of the line-of-sight ray [units].
+    /// Pivot-to-camera distance with nothing in the way; the length of the line-of-sight ray [metres].
     float distance = 5;
-    /// The pivot's height above the target's origin [units].
+    /// The pivot's height above the target's origin [metres].
     float height = 1;
     /// Fixed pitch [degrees, positive looks down].
     float Angle = 20;
@@ -40,7 +40,7 @@ public:
     /// Rights the bike, facing the camera's heading, with an upward kick; refused while restTime is
     /// not 0. The target needs a Rigidbody.
     void RestBike();
-    /// How far from `target` the camera may stand along `direction` [units]: the distance to the
+    /// How far from `target` the camera may stand along `direction` [metres]: the distance to the
     /// first blocking surface within `distance`, else `distance`.
     float AdjustLineOfSight(const Vec3& target, const Vec3& direction) const;
 

@@ -9,7 +9,7 @@ using namespace ib;
 
 namespace {
 
-// A gun 5 units above the floor; the hero (the gorilla, PlayerMain) 10 units ahead along +z at the
+// A gun 5 m above the floor; the hero (the gorilla, PlayerMain) 10 m ahead along +z at the
 // same height, so that no shot meets the floor.
 class GunScriptTest : public test::EnemyFixture {
 protected:
@@ -84,7 +84,7 @@ TEST_F(GunScriptTest, FiresAtMostFireRateTimesASecondOfGameTime) {
 }
 
 TEST_F(GunScriptTest, TheAimErrorOnlyEverPullsTowardTheNegativeAxes) {
-    // A wide shield on the hero, facing +x, whose near face is 10 units ahead: every shot hits it,
+    // A wide shield on the hero, facing +x, whose near face is 10 m ahead: every shot hits it,
     // and where shows the error. Origin kMuzzle + (0, 1, 0), direction (a, b, 10 + c) with a, b, c
     // in {-1, 0}: hits at x in {0, -1, -10/9}, y - 6 in {0, -1, -10/9}.
     Entity& shield = Target("Player", kAim + Vec3(0, 1, 0.5f), &hero.gorilla);
@@ -104,7 +104,7 @@ TEST_F(GunScriptTest, TheAimErrorOnlyEverPullsTowardTheNegativeAxes) {
         EXPECT_TRUE(std::fabs(p.x) < 1e-3f || std::fabs(p.x + 1) < 1e-3f || std::fabs(p.x + 10.0f / 9) < 1e-3f) << p.x;
         const float dy = p.y - 6;
         EXPECT_TRUE(std::fabs(dy) < 1e-3f || std::fabs(dy + 1) < 1e-3f || std::fabs(dy + 10.0f / 9) < 1e-3f) << p.y;
-        straight |= std::fabs(p.x) < 1e-3f && std::fabs(dy) < 1e-3f;  // parallel to the aim, one unit up
+        straight |= std::fabs(p.x) < 1e-3f && std::fabs(dy) < 1e-3f;  // parallel to the aim, one metre up
         pulledLeft |= p.x < -0.5f;
         pulledDown |= dy < -0.5f;
         EXPECT_GT(glm::dot(impact.transform().forward(), Vec3(1, 0, 0)), 0.999f) << "along the shield's facing";

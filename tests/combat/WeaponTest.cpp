@@ -11,7 +11,7 @@ using namespace ib;
 
 namespace {
 
-// The robot form holds the gun at the origin, pointing along +z; a robot enemy stands 10 units ahead.
+// The robot form holds the gun at the origin, pointing along +z; a robot enemy stands 10 m ahead.
 class RobotWeapon : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -103,7 +103,7 @@ TEST_F(RobotWeapon, HitDamagesOnlyTheFirstTargetAndShapesTheTracer) {
     EXPECT_EQ(HealthOf(*enemy), -5);
     EXPECT_EQ(HealthOf(behind), 100);
     EXPECT_FLOAT_EQ(hero.hub.enemyHealthSlider->value, 0);  // set to -5, shown as the bar's minimum
-    // The near face of the target is 9.5 units from the muzzle; particles at 40 u/s die there.
+    // The near face of the target is 9.5 m from the muzzle; particles at 40 m/s die there.
     EXPECT_NEAR(effect1->startLifetimeMultiplier, 9.5f / 40, 1e-3);
     EXPECT_TRUE(effect1->isPlaying());
     EXPECT_EQ(effect1->transform().position(), Vec3(0, 1, 0));

@@ -95,7 +95,7 @@ TEST_F(BikeRide, ThrottlePushesAlongTheNoseWhateverTheMass) {
         body->SetVelocity({0, 0, 0});
         Stick(c.throttle, 0);
         t.Step(0.02);  // pushed in this frame...
-        t.Step(0.02);  // ...applied at this frame's physics step: 10 units/s² for 0.02 s
+        t.Step(0.02);  // ...applied at this frame's physics step: 10 m/s² for 0.02 s
         const Vec3 v = body->velocity();
         EXPECT_NEAR(v.x, ctl->forward * 0.2f, 1e-4f) << c.throttle;
         EXPECT_NEAR(v.y, 0, 1e-5f);

@@ -3,7 +3,9 @@
 # the repository as written; run this after changing a layout:  python3 tools/scenes/generate.py
 import json
 import os
-SCENES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets", "scenes")
+import sys
+# Into assets/scenes, or into the folder given as the one argument (the drift test compares the two).
+SCENES = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets", "scenes")
 def ent(name, comps=None, children=None, active=True, tag=None, pos=None, rot=None, scale=None, layer=None, nav=False):
     e = {"name": name}
     if tag: e["tag"] = tag

@@ -140,6 +140,12 @@ std::vector<SfxRecipe> GameSounds() {
     return sounds;
 }
 
+std::vector<std::filesystem::path> GameSoundFiles(const std::filesystem::path& dir) {
+    std::vector<std::filesystem::path> files;
+    for (const SfxRecipe& r : GameSounds()) files.push_back(dir / (r.name + ".wav"));
+    return files;
+}
+
 std::vector<std::filesystem::path> WriteGameSounds(const std::filesystem::path& dir) {
     std::filesystem::create_directories(dir);
     std::vector<std::filesystem::path> written;

@@ -15,6 +15,8 @@ inline constexpr int kSampleRate = 22050;
 /// Every sound the game uses: shot, laser, punch, blast, lock_on, transform, success, fail, tick,
 /// engine (a seamless loop) and music (the background loop).
 std::vector<SfxRecipe> GameSounds();
+/// The file each of GameSounds() is written to: <dir>/<name>.wav.
+std::vector<std::filesystem::path> GameSoundFiles(const std::filesystem::path& dir);
 /// Writes each of GameSounds() as <dir>/<name>.wav, creating `dir`; returns the files written.
 /// Throws std::runtime_error when a file cannot be written.
 std::vector<std::filesystem::path> WriteGameSounds(const std::filesystem::path& dir);

@@ -1,14 +1,16 @@
 // ib_spritegen: draws the game's UI sprites and map icons as PNG files with alpha. The output only
 // depends on this code, so every build writes the same bytes.
-//   ib_spritegen --out build/assets/sprites
+//   ib_spritegen --out build/assets/sprites [--update]
 
 #include <CLI/CLI.hpp>
 #include <filesystem>
 #include <functional>
 #include <iostream>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "GeneratorOptions.h"
 #include "SpriteCanvas.h"
 
 namespace {
@@ -156,22 +158,25 @@ const Recipe kRecipes[] = {
 
 int main(int argc, char** argv) {
     CLI::App app{"Draws the game's UI sprites into PNG files"};
-    std::string out = "assets/sprites";
-    bool quiet = false;
-    app.add_option("-o,--out", out, "Folder to write the .png files into (created when missing)");
-    app.add_flag("-q,--quiet", quiet, "Print nothing on success");
+    ib::tools::GeneratorOptions opt{"assets/sprites"};
+    opt.AddTo(app, ".png");
     CLI11_PARSE(app, argc, argv);
+    std::vector<std::filesystem::path> files;
+    for (const Recipe& r : kRecipes)
+        files.push_back(std::filesystem::path(opt.out) / (std::string(r.name) + ".png"));
+    if (opt.NothingToDo(files)) return 0;
     std::error_code ec;
-    std::filesystem::create_directories(out, ec);
-    for (const Recipe& r : kRecipes) {
+    std::filesystem::create_directories(opt.out, ec);
+    for (size_t i = 0; i < std::size(kRecipes); ++i) {
+        const Recipe& r = kRecipes[i];
         SpriteCanvas canvas(r.size);
         r.draw(canvas);
-        const auto file = std::filesystem::path(out) / (std::string(r.name) + ".png");
+        const auto& file = files[i];
         if (!canvas.WritePng(file)) {
             std::cerr << "ib_spritegen: cannot write " << file.string() << "\n";
             return 1;
         }
-        if (!quiet) std::cout << file.string() << "\n";
+        if (!opt.quiet) std::cout << file.string() << "\n";
     }
     return 0;
 }

@@ -40,7 +40,7 @@ public:
 
     /// A line between two world points.
     void DrawLine(const Vec3& a, const Vec3& b);
-    /// A wire sphere of `radius` [units, >= 0] around a world point.
+    /// A wire sphere of `radius` [metres, >= 0] around a world point.
     void DrawWireSphere(const Vec3& center, float radius);
     /// A wire mesh: `vertices` in mesh space, `indices` three per triangle (copied; out-of-range
     /// indices are dropped with their triangle), placed at `position`, `rotation`, `scale`.

@@ -2,7 +2,7 @@
 // Base of scene components reached through a static Instance(): the cached component while it is
 // alive (even after its entity was deactivated), else the first T on an active entity in hierarchy
 // order, else a fresh T on a new entity. A scene unload empties the cache, so the next access finds
-// the new scene's component.
+// the new scene's component. RegisteredInstance.h lists the other kinds of Instance() beside this one.
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"

@@ -1,6 +1,8 @@
 #pragma once
 // The engine's math conventions over GLM: x right, y up, z forward (left-handed, as the game's scenes
 // are authored); Euler angles in degrees applied Z, then X, then Y; rotations as quaternions.
+// One unit of length is one metre everywhere (positions, sizes, distances; speeds in m/s,
+// accelerations in m/s²), and times are in seconds; comments say "metres", never "units".
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -78,7 +80,7 @@ float DeltaAngle(float current, float target);
 float Repeat(float t, float length);
 
 /// Critically damped approach of `current` to `target` in about `smoothTime` seconds, keeping the
-/// rate in `velocity` between calls; `maxSpeed` caps the rate [units/s]; `dt` [seconds, >= 0].
+/// rate in `velocity` between calls; `maxSpeed` caps the rate [m/s]; `dt` [seconds, >= 0].
 /// Never overshoots the target.
 float SmoothDamp(float current, float target, float& velocity, float smoothTime, float maxSpeed, float dt);
 /// The same for an angle [degrees], taking the shorter way round.

@@ -17,30 +17,30 @@ class NavMesh;
 
 class NavAgent : public Behaviour {
 public:
-    /// Top speed [units/s, >= 0].
+    /// Top speed [m/s, >= 0].
     float speed = 3.5f;
-    /// Largest change of velocity [units/s², >= 0]; also how hard it brakes.
+    /// Largest change of velocity [m/s², >= 0]; also how hard it brakes.
     float acceleration = 8.0f;
     /// How fast the entity turns to face its motion [degrees/s, >= 0].
     float angularSpeed = 120.0f;
-    /// Arrives, and stops steering, this far from the destination along the path [units, >= 0].
+    /// Arrives, and stops steering, this far from the destination along the path [metres, >= 0].
     float stoppingDistance = 0.0f;
     /// Brakes so as to come to rest at the stopping distance; off, it arrives at full speed and
     /// then slows down at `acceleration` (sliding on a little).
     bool autoBraking = true;
     /// Stops moving (brakes at `acceleration`) while keeping its destination and path.
     bool isStopped = false;
-    /// Body size for avoidance [units, > 0]. The mesh itself is baked for NavMeshSurface's radius.
+    /// Body size for avoidance [metres, > 0]. The mesh itself is baked for NavMeshSurface's radius.
     float radius = 0.5f;
     float height = 2.0f;
-    /// The entity stands this far above the mesh point [units].
+    /// The entity stands this far above the mesh point [metres].
     float baseOffset = 0.0f;
     /// Turns the entity toward its velocity at `angularSpeed`.
     bool updateRotation = true;
 
     /// Sets a world point to walk to; the path is computed by the crowd during the next update
     /// (pathPending until then). False, changing nothing, when no mesh point lies within a few
-    /// units of `target`. Setting the same point again keeps the current path.
+    /// metres of `target`. Setting the same point again keeps the current path.
     bool SetDestination(const Vec3& target);
     /// The point last given to SetDestination (as given), or the agent's position without one.
     Vec3 destination() const;
@@ -48,11 +48,11 @@ public:
     bool pathPending() const;
     /// Whether the agent follows a path (possibly partial, toward the nearest reachable point).
     bool hasPath() const;
-    /// Distance left along the path's corners [units]: 0 without a destination, infinity while the
+    /// Distance left along the path's corners [metres]: 0 without a destination, infinity while the
     /// path is pending or could not be found. Past the next few corners it counts the remainder as
     /// a straight line, so a long winding path reads a little short until it gets closer.
     float remainingDistance() const;
-    /// Current velocity [units/s, world].
+    /// Current velocity [m/s, world].
     Vec3 velocity() const { return velocity_; }
     /// Moves to the nearest mesh point of `position` at once and clears the path. False when no mesh
     /// point is near or the agent is not in the crowd yet.

@@ -4,17 +4,17 @@
 namespace ib {
 
 struct NavBakeSettings {
-    /// How far walkable ground stays from walls and edges [units, > 0].
+    /// How far walkable ground stays from walls and edges [metres, > 0].
     float agentRadius = 0.5f;
-    /// Clearance an agent needs above the ground [units, > 0].
+    /// Clearance an agent needs above the ground [metres, > 0].
     float agentHeight = 2.0f;
-    /// Tallest step an agent walks up [units, >= 0].
+    /// Tallest step an agent walks up [metres, >= 0].
     float maxClimb = 0.4f;
     /// Steepest walkable slope [degrees, 0..90].
     float maxSlope = 45.0f;
-    /// Horizontal voxel size [units, > 0]; smaller is finer and slower to bake.
+    /// Horizontal voxel size [metres, > 0]; smaller is finer and slower to bake.
     float cellSize = 0.2f;
-    /// Vertical voxel size [units, > 0].
+    /// Vertical voxel size [metres, > 0].
     float cellHeight = 0.1f;
 };
 

@@ -7,8 +7,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <limits>
+#include <string>
+#include <utility>
 
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
@@ -24,10 +27,10 @@ namespace {
 constexpr int kInitialCapacity = 64;
 constexpr int kQueryNodes = 2048;
 constexpr int kMaxPathPolys = 256;
-// How far from an agent or a destination the nearest mesh point is looked for [units].
+// How far from an agent or a destination the nearest mesh point is looked for [metres].
 constexpr float kPlaceExtents[3] = {5, 5, 5};
 // An agent counts as arrived this much beyond its stopping distance, since the crowd's own
-// approach to the end of a path is asymptotic [units].
+// approach to the end of a path is asymptotic [metres].
 constexpr float kArriveTolerance = 0.05f;
 // Brakes with a little less than the agent's acceleration, to absorb the lag of the discrete steps.
 constexpr float kBrakeShare = 0.85f;
@@ -53,6 +56,32 @@ float RemainingAlongCorners(const dtCrowdAgent& ag) {
     }
     if (!(ag.cornerFlags[ag.ncorners - 1] & DT_STRAIGHTPATH_END)) d += dtVdist(prev, target);
     return d;
+}
+
+// Why `bytes` cannot be one Detour tile, or null when it can. Detour reads the header and walks the
+// sections it announces without knowing the buffer's size, so both are checked here first.
+const char* TileDataProblem(const std::vector<unsigned char>& bytes) {
+    dtMeshHeader h;
+    if (bytes.size() < sizeof h) return "shorter than a tile header";
+    if (bytes.size() > static_cast<size_t>(std::numeric_limits<int>::max())) return "too large";
+    std::memcpy(&h, bytes.data(), sizeof h);
+    if (h.magic != DT_NAVMESH_MAGIC) return "not nav mesh data";
+    if (h.version != DT_NAVMESH_VERSION) return "a different nav mesh format version";
+    // The sections in Detour's order, each a count of fixed-size records padded to 4 bytes.
+    const std::pair<int, size_t> sections[] = {
+        {h.vertCount, sizeof(float) * 3},       {h.polyCount, sizeof(dtPoly)},
+        {h.maxLinkCount, sizeof(dtLink)},       {h.detailMeshCount, sizeof(dtPolyDetail)},
+        {h.detailVertCount, sizeof(float) * 3}, {h.detailTriCount, 4},
+        {h.bvNodeCount, sizeof(dtBVNode)},      {h.offMeshConCount, sizeof(dtOffMeshConnection)},
+    };
+    const auto align4 = [](uint64_t n) { return (n + 3) & ~uint64_t{3}; };
+    uint64_t expected = align4(sizeof h);
+    for (const auto& [count, recordSize] : sections) {
+        if (count < 0) return "a negative count in the header";
+        expected += align4(static_cast<uint64_t>(count) * recordSize);
+    }
+    if (expected > bytes.size()) return "shorter than its header announces";
+    return nullptr;
 }
 
 }  // namespace
@@ -278,13 +307,20 @@ bool NavMesh::Load(const NavMeshData& data) {
         return false;
     }
 
-    // Detour keeps and frees its own copy of the tile data.
-    auto* copy = static_cast<unsigned char*>(dtAlloc(static_cast<int>(data.bytes.size()), DT_ALLOC_PERM));
-    std::memcpy(copy, data.bytes.data(), data.bytes.size());
+    if (const char* why = TileDataProblem(data.bytes)) {
+        Log::Error(std::string("nav: the nav mesh data could not be loaded: ") + why);
+        m.waiting = std::move(again);
+        return false;
+    }
+    // Detour keeps and frees its own copy of the tile data, but only once the tile is added: on any
+    // failure the copy is still ours.
+    const int size = static_cast<int>(data.bytes.size());
+    auto* copy = static_cast<unsigned char*>(dtAlloc(data.bytes.size(), DT_ALLOC_PERM));
     m.mesh.reset(dtAllocNavMesh());
     m.query.reset(dtAllocNavMeshQuery());
-    if (!m.mesh || dtStatusFailed(m.mesh->init(copy, static_cast<int>(data.bytes.size()), DT_TILE_FREE_DATA))) {
-        if (!m.mesh) dtFree(copy);
+    if (copy) std::memcpy(copy, data.bytes.data(), data.bytes.size());
+    if (!copy || !m.mesh || dtStatusFailed(m.mesh->init(copy, size, DT_TILE_FREE_DATA))) {
+        dtFree(copy);
         Log::Error("nav: the nav mesh data could not be loaded");
         m.mesh.reset();
         m.query.reset();

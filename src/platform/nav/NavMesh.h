@@ -45,10 +45,10 @@ public:
     /// Walkable polygons of the loaded mesh (0 without one).
     int polygonCount() const;
 
-    /// The nearest point on the mesh within `maxDistance` [units, >= 0] of `point`, into `out`.
+    /// The nearest point on the mesh within `maxDistance` [metres, >= 0] of `point`, into `out`.
     bool SamplePosition(const Vec3& point, float maxDistance, Vec3& out) const;
     /// The corners of the shortest path from `from` to `to` (both snapped to the mesh within a few
-    /// units), start and end included, into `corners` (cleared first). False when either end is off
+    /// metres), start and end included, into `corners` (cleared first). False when either end is off
     /// the mesh or no path exists; a path that ends short of an unreachable `to` still returns true.
     bool CalculatePath(const Vec3& from, const Vec3& to, std::vector<Vec3>& corners) const;
 

@@ -26,7 +26,7 @@ using RecastPtr = std::unique_ptr<T, RecastFree>;
 
 constexpr unsigned short kWalkableFlag = 1;
 constexpr int kMaxVertsPerPoly = 6;
-// Grids up to this many cells (100 × 100 units at 0.2) get watershed regions.
+// Grids up to this many cells (100 × 100 m at 0.2) get watershed regions.
 constexpr long kWatershedMaxCells = 500L * 500L;
 
 NavMeshData Fail(const std::string& why) {

@@ -20,7 +20,7 @@ public:
                             const NavBakeSettings& settings);
 
     /// Appends an axis-aligned box's surface (12 triangles wound outward), for level blocks built in
-    /// code and for tests. `size` is the full extent [units].
+    /// code and for tests. `size` is the full extent [metres].
     static void AppendBox(std::vector<Vec3>& vertices, std::vector<int>& indices, const Vec3& center,
                           const Vec3& size);
 };

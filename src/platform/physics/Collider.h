@@ -48,23 +48,23 @@ protected:
 
 class BoxCollider : public Collider {
 public:
-    /// Full extents along the entity's axes [units].
+    /// Full extents along the entity's axes [metres].
     Vec3 size{1, 1, 1};
     void AppendWorldTriangles(std::vector<Vec3>& vertices, std::vector<int>& indices) const override;
 };
 
 class SphereCollider : public Collider {
 public:
-    /// [units, > 0], scaled by the largest axis of the entity's scale.
+    /// [metres, > 0], scaled by the largest axis of the entity's scale.
     float radius = 0.5f;
     void AppendWorldTriangles(std::vector<Vec3>& vertices, std::vector<int>& indices) const override;
 };
 
 class CapsuleCollider : public Collider {
 public:
-    /// [units, > 0]
+    /// [metres, > 0]
     float radius = 0.5f;
-    /// Total height including the caps [units]; at most 2 × radius gives a sphere.
+    /// Total height including the caps [metres]; at most 2 × radius gives a sphere.
     float height = 2.0f;
     /// Axis of the capsule: 0 = x, 1 = y, 2 = z.
     int direction = 1;

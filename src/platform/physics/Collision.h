@@ -19,7 +19,7 @@ struct Collision {
     /// A contact point [world], and the contact normal pointing from the other side toward this one.
     Vec3 point{0, 0, 0};
     Vec3 normal{0, 1, 0};
-    /// This side's velocity relative to the other's, just before the step [units/s].
+    /// This side's velocity relative to the other's, just before the step [m/s].
     Vec3 relativeVelocity{0, 0, 0};
 
     /// The other collider; throws MissingReference when it is gone.

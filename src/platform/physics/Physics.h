@@ -16,7 +16,7 @@ public:
     static constexpr float kInfinity = std::numeric_limits<float>::infinity();
 
     /// The closest solid collider along the ray from `origin` along `direction` (any length; zero
-    /// hits nothing) within `maxDistance` [units, >= 0], on a layer in `layerMask`. Fills `hit`.
+    /// hits nothing) within `maxDistance` [metres, >= 0], on a layer in `layerMask`. Fills `hit`.
     static bool Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit,
                         float maxDistance = kInfinity, uint32_t layerMask = Layers::DefaultRaycastMask());
     /// Whether anything is hit (same rules).
@@ -27,7 +27,7 @@ public:
                              float maxDistance = kInfinity,
                              uint32_t layerMask = Layers::DefaultRaycastMask());
 
-    /// World gravity [units/s²; default (0, -9.81, 0)].
+    /// World gravity [m/s²; default (0, -9.81, 0)].
     static Vec3 gravity();
     static void SetGravity(const Vec3& g);
 };

@@ -11,7 +11,7 @@
 
 namespace ib {
 namespace {
-// Rays stop this far out at most, so that an endless ray stays a finite segment [units].
+// Rays stop this far out at most, so that an endless ray stays a finite segment [metres].
 constexpr float kLongestRay = 1e5f;
 
 struct RayHitRecord {

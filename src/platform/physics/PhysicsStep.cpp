@@ -19,7 +19,7 @@ namespace ib {
 namespace {
 constexpr uint32_t kPhysicsHooks =
     kHookTriggerEnter | kHookTriggerStay | kHookTriggerExit | kHookCollisionEnter;
-// A solid contact counts from this separation on [units]: resting contacts hover around zero.
+// A solid contact counts from this separation on [metres]: resting contacts hover around zero.
 constexpr float kContactSlop = 0.01f;
 
 uint64_t Key(ObjectId id) {

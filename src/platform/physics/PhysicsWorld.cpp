@@ -1,14 +1,15 @@
 #include "platform/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/physics/Collider.h"
-#include "platform/physics/internal/ColliderShape.h"
 #include "platform/physics/PhysicsWorldImpl.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/WheelCollider.h"
+#include "platform/physics/internal/ColliderShape.h"
 
 namespace ib {
 
@@ -44,52 +45,58 @@ size_t PhysicsWorld::bodyCount() const {
     return impl_->bodies.size() - impl_->freeBodies.size();
 }
 
+namespace {
+
+// Colliders, bodies and wheels join alike: each waits in its pending list, with the pending index,
+// until the next step builds its Bullet record.
+template <typename T>
+void Enlist(T& component, int& index, PhysicsWorld*& owner, PhysicsWorld& world,
+            std::vector<Ref<T>>& pending) {
+    if (index != -1) return;
+    owner = &world;
+    index = kPending;
+    pending.emplace_back(&component);
+}
+
+// And leave alike: out of the pending list, or their record dropped.
+template <typename T, typename DropRecord>
+void Discharge(T& component, int& index, PhysicsWorld*& owner, std::vector<Ref<T>>& pending,
+               DropRecord drop) {
+    if (index == kPending)
+        std::erase_if(pending, [&component](const Ref<T>& r) { return r.Get() == &component; });
+    else if (index >= 0)
+        drop(index);
+    index = -1;
+    owner = nullptr;
+}
+
+}  // namespace
+
 void PhysicsWorld::AddCollider(Collider& c) {
-    if (c.bodyIndex_ != -1) return;
-    c.physics_ = this;
-    c.bodyIndex_ = kPending;
-    impl_->pendingColliders.emplace_back(&c);
+    Enlist(c, c.bodyIndex_, c.physics_, *this, impl_->pendingColliders);
 }
 
 void PhysicsWorld::RemoveCollider(Collider& c) {
-    if (c.bodyIndex_ == kPending)
-        std::erase_if(impl_->pendingColliders, [&c](const Ref<Collider>& r) { return r.Get() == &c; });
-    else if (c.bodyIndex_ >= 0)
-        impl_->DestroyColliderRecord(c.bodyIndex_, true);
-    c.bodyIndex_ = -1;
-    c.physics_ = nullptr;
+    Discharge(c, c.bodyIndex_, c.physics_, impl_->pendingColliders,
+              [this](int index) { impl_->DestroyColliderRecord(index, true); });
 }
 
 void PhysicsWorld::AddBody(Rigidbody& b) {
-    if (b.bodyIndex_ != -1) return;
-    b.physics_ = this;
-    b.bodyIndex_ = kPending;
-    impl_->pendingBodies.emplace_back(&b);
+    Enlist(b, b.bodyIndex_, b.physics_, *this, impl_->pendingBodies);
 }
 
 void PhysicsWorld::RemoveBody(Rigidbody& b) {
-    if (b.bodyIndex_ == kPending)
-        std::erase_if(impl_->pendingBodies, [&b](const Ref<Rigidbody>& r) { return r.Get() == &b; });
-    else if (b.bodyIndex_ >= 0)
-        impl_->DestroyBodyRecord(b.bodyIndex_);
-    b.bodyIndex_ = -1;
-    b.physics_ = nullptr;
+    Discharge(b, b.bodyIndex_, b.physics_, impl_->pendingBodies,
+              [this](int index) { impl_->DestroyBodyRecord(index); });
 }
 
 void PhysicsWorld::AddWheel(WheelCollider& w) {
-    if (w.wheelIndex_ != -1) return;
-    w.physics_ = this;
-    w.wheelIndex_ = kPending;
-    impl_->pendingWheels.emplace_back(&w);
+    Enlist(w, w.wheelIndex_, w.physics_, *this, impl_->pendingWheels);
 }
 
 void PhysicsWorld::RemoveWheel(WheelCollider& w) {
-    if (w.wheelIndex_ == kPending)
-        std::erase_if(impl_->pendingWheels, [&w](const Ref<WheelCollider>& r) { return r.Get() == &w; });
-    else if (w.wheelIndex_ >= 0)
-        impl_->DestroyWheelRecord(w.wheelIndex_);
-    w.wheelIndex_ = -1;
-    w.physics_ = nullptr;
+    Discharge(w, w.wheelIndex_, w.physics_, impl_->pendingWheels,
+              [this](int index) { impl_->DestroyWheelRecord(index); });
 }
 
 Vec3 PhysicsWorld::BodyVelocity(const Rigidbody& b, bool angular) const {

@@ -50,7 +50,7 @@ public:
     size_t RaycastAll(const Vec3& origin, const Vec3& direction, float maxDistance, uint32_t layerMask,
                       std::vector<RaycastHit>& hits);
 
-    /// [units/s²]
+    /// [m/s²]
     Vec3 gravity() const;
     void SetGravity(const Vec3& g);
 

@@ -14,7 +14,7 @@ struct RaycastHit {
     Ref<Collider> collider;
     Ref<Rigidbody> rigidbody;
     /// Where the ray met the surface [world], the surface normal there (unit) and the distance
-    /// from the ray's origin [units].
+    /// from the ray's origin [metres].
     Vec3 point{0, 0, 0};
     Vec3 normal{0, 1, 0};
     float distance = 0;

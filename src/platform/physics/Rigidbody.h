@@ -39,7 +39,7 @@ public:
     bool freezeRotationY = false;
     bool freezeRotationZ = false;
 
-    /// Linear velocity [units/s, world].
+    /// Linear velocity [m/s, world].
     Vec3 velocity() const;
     void SetVelocity(const Vec3& v);
     /// Angular velocity [radians/s, world axes].

@@ -16,11 +16,11 @@ class WheelCollider : public Behaviour {
 public:
     ~WheelCollider() override;
 
-    /// [units, > 0]
+    /// [metres, > 0]
     float radius = 0.4f;
-    /// How far the wheel can drop below its rest of full compression [units, >= 0].
+    /// How far the wheel can drop below its rest of full compression [metres, >= 0].
     float suspensionDistance = 0.3f;
-    /// Spring stiffness [N/unit] and damper [N·s/unit] of the suspension.
+    /// Spring stiffness [N/m] and damper [N·s/m] of the suspension.
     float spring = 35000.0f;
     float damper = 4500.0f;
     /// Driving torque [N·m], positive forward; braking torque [N·m, >= 0].

@@ -1,7 +1,5 @@
 #include "platform/render/Atmosphere.h"
 
-#include <algorithm>
-
 #include "platform/core/Reflection.h"
 
 namespace ib {
@@ -17,20 +15,5 @@ const bool reflected = [] {
         .Field("fogEnd", &Atmosphere::fogEnd);
     return true;
 }();
-
-std::vector<Ref<Atmosphere>>& Registry() {
-    static std::vector<Ref<Atmosphere>> all;
-    return all;
-}
 }  // namespace
-
-void Atmosphere::OnEnable() { Registry().emplace_back(this); }
-
-void Atmosphere::OnDisable() {
-    Ref<Atmosphere> self(this);
-    std::erase_if(Registry(), [&](const Ref<Atmosphere>& a) { return a == self || !a; });
-}
-
-const std::vector<Ref<Atmosphere>>& Atmosphere::all() { return Registry(); }
-
 }  // namespace ib

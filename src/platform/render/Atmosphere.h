@@ -3,15 +3,12 @@
 // the horizon) and linear distance fog. The renderer uses the first enabled Atmosphere of the world,
 // or the defaults below when there is none.
 
-#include <vector>
-
-#include "platform/core/Behaviour.h"
-#include "platform/core/Ref.h"
 #include "platform/math/Math.h"
+#include "platform/render/RegisteredBehaviour.h"
 
 namespace ib {
 
-class Atmosphere : public Behaviour {
+class Atmosphere : public RegisteredBehaviour<Atmosphere> {
 public:
     Color skyTop{0.28f, 0.48f, 0.80f, 1};
     Color skyHorizon{0.70f, 0.80f, 0.90f, 1};
@@ -21,12 +18,6 @@ public:
     /// Distances where fog begins and where it hides everything [metres, start < end].
     float fogStart = 40;
     float fogEnd = 160;
-
-    void OnEnable() override;
-    void OnDisable() override;
-
-    /// The enabled atmospheres of every world, in the order they were enabled.
-    static const std::vector<Ref<Atmosphere>>& all();
 };
 
 }  // namespace ib

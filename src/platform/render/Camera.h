@@ -5,7 +5,7 @@
 // hierarchy order), so finding the main camera never searches the scene.
 //
 // Screen points are in pixels of the whole screen, x from the left and y from the bottom, whatever the
-// camera's rect; their z is the depth along the camera's forward axis [world units].
+// camera's rect; their z is the depth along the camera's forward axis [metres].
 
 #include <vector>
 
@@ -20,7 +20,7 @@ namespace ib {
 struct Ray {
     Vec3 origin{0, 0, 0};
     Vec3 direction{0, 0, 1};
-    /// The point `distance` [world units] along the ray.
+    /// The point `distance` [metres] along the ray.
     Vec3 GetPoint(float distance) const { return origin + direction * distance; }
 };
 
@@ -28,7 +28,7 @@ class Camera : public Behaviour {
 public:
     /// Vertical field of view [degrees, (0, 180)].
     float fieldOfView = 60;
-    /// Near and far clip distances [world units, 0 < near < far].
+    /// Near and far clip distances [metres, 0 < near < far].
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000;
     /// Draw order among cameras: lower draws first.
@@ -37,7 +37,7 @@ public:
     ViewportRect rect;
     /// Parallel projection instead of perspective; `fieldOfView` is then unused.
     bool orthographic = false;
-    /// Half the height of the orthographic view [world units, > 0].
+    /// Half the height of the orthographic view [metres, > 0].
     float orthographicSize = 5;
 
     /// A rectangle of screen pixels: the bottom-left corner and the extent [pixels].
@@ -69,7 +69,7 @@ public:
     /// The screen point of `world` (see the top of the file). Points behind the camera get a
     /// negative z; their x and y are mirrored, as the projection makes them.
     Vec3 WorldToScreenPoint(const Vec3& world) const;
-    /// The world point at screen point (x, y) and depth z [world units along forward].
+    /// The world point at screen point (x, y) and depth z [metres along forward].
     Vec3 ScreenToWorldPoint(const Vec3& screen) const;
     /// The ray from the near plane through screen point (x, y) (z is ignored).
     Ray ScreenPointToRay(const Vec3& screen) const;
@@ -81,7 +81,7 @@ private:
     float OrthoSize() const;
     // Screen point → the camera's normalised device x and y, in [-1, 1] across its rect.
     Vec2 ToNdc(const Vec3& screen) const;
-    // Half the view's extent at depth 1 (perspective) or at any depth (orthographic) [world units].
+    // Half the view's extent at depth 1 (perspective) or at any depth (orthographic) [metres].
     Vec2 HalfExtent() const;
 };
 

@@ -3,15 +3,12 @@
 // optionally, a shadow map over the area around the main camera. The renderer uses the first
 // enabled light of the world (a default sun from above when there is none).
 
-#include <vector>
-
-#include "platform/core/Behaviour.h"
-#include "platform/core/Ref.h"
 #include "platform/math/Math.h"
+#include "platform/render/RegisteredBehaviour.h"
 
 namespace ib {
 
-class Light : public Behaviour {
+class Light : public RegisteredBehaviour<Light> {
 public:
     Color color = Color::White();
     /// Multiplies the colour [>= 0].
@@ -23,12 +20,6 @@ public:
     float shadowDistance = 30;
     /// Darkness of shadowed areas [0: no shadow, 1: only ambient].
     float shadowStrength = 0.8f;
-
-    void OnEnable() override;
-    void OnDisable() override;
-
-    /// The enabled lights of every world, in the order they were enabled.
-    static const std::vector<Ref<Light>>& all();
 };
 
 }  // namespace ib

@@ -1,19 +1,18 @@
 #include "platform/store/SettingsStore.h"
 
 #include <fcntl.h>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
-#include <cstdlib>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <system_error>
 #include <utility>
 
 #include "platform/core/Log.h"
+#include "platform/store/UserFolder.h"
 
 namespace ib {
 namespace fs = std::filesystem;
@@ -103,15 +102,7 @@ SettingsStore::SettingsStore(fs::path file) : file_(std::move(file)) {
 }
 
 fs::path SettingsStore::DefaultFile() {
-    const fs::path tail = fs::path("ironback") / "settings.json";
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return fs::path(xdg) / tail;
-    const char* home = std::getenv("HOME");
-    if (!home || !*home) {
-        // Services and some sandboxes run without HOME; the password entry still knows it.
-        const passwd* pw = ::getpwuid(::getuid());
-        home = pw && pw->pw_dir ? pw->pw_dir : ".";
-    }
-    return fs::path(home) / ".local" / "share" / tail;
+    return UserFolder::Data() / "settings.json";
 }
 
 int64_t SettingsStore::GetInt(const std::string& key, int64_t defaultValue) const {

@@ -28,7 +28,7 @@ TEST(NavMeshBuilder, BakesTheFloorAndKeepsAgentsOffTheWall) {
     ASSERT_TRUE(nav.SamplePosition({5, 0.3f, 5}, 1, p));
     EXPECT_NEAR(p.x, 5, 1e-3);
     EXPECT_NEAR(p.y, 0, 0.15);  // within a voxel of the floor top
-    EXPECT_FALSE(nav.SamplePosition({5, 10, 5}, 1, p)) << "nothing within 1 unit";
+    EXPECT_FALSE(nav.SamplePosition({5, 10, 5}, 1, p)) << "nothing within 1 m";
     // Next to the wall, ground is kept one agent radius away.
     ASSERT_TRUE(nav.SamplePosition({0, 0, -0.6f}, 1, p));
     EXPECT_LE(p.z, -0.5f - 0.5f + 0.21f);
@@ -60,7 +60,7 @@ TEST(NavMeshBuilder, SlopesSteeperThanTheLimitAreNotWalkable) {
         bool walkable;
     };
     for (const Case c : {Case{30, 45, true}, Case{60, 45, false}, Case{30, 20, false}}) {
-        // One ramp, 10 units along x, rising at the given angle; its middle is sampled.
+        // One ramp, 10 m along x, rising at the given angle; its middle is sampled.
         const float rise = 10 * std::tan(c.rampDegrees * Math::Deg2Rad);
         std::vector<Vec3> v{{0, 0, -5}, {0, 0, 5}, {10, rise, 5}, {10, rise, -5}};
         std::vector<int> idx{0, 1, 2, 0, 2, 3};  // up-facing

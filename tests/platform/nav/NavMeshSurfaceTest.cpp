@@ -30,7 +30,7 @@ protected:
 
 TEST_F(NavMeshSurfaceTest, BakesOnlyTheActiveSolidNavigationStaticColliders) {
     Floor();
-    // Platforms 6 × 6 whose tops are 2 units up; which of them get walkable tops?
+    // Platforms 6 × 6 whose tops are 2 m up; which of them get walkable tops?
     struct Case {
         const char* name;
         float x;

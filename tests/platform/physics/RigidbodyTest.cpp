@@ -61,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Rigidbody, DragDampsVelocityEveryStep) {
     struct Case {
         float drag;
-        float after5Steps;  // from 10 units/s
+        float after5Steps;  // from 10 m/s
     };
     const Case cases[] = {{0, 10}, {10, 10 * std::pow(0.8f, 5)}, {60, 0}};
     for (const Case& c : cases) {

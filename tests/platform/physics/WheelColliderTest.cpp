@@ -29,7 +29,7 @@ protected:
                 wheels.push_back(&wheel);
             }
     }
-    // How far the first wheel's pose hangs below its mount [units].
+    // How far the first wheel's pose hangs below its mount [metres].
     float Hang() const {
         Vec3 p;
         Quat q;
@@ -45,7 +45,7 @@ protected:
 TEST_F(Car, RestsOnItsSuspensionAndTheWheelsDropWhenLifted) {
     t.Step(kStep, 150);
     for (auto* w : wheels) EXPECT_TRUE(w->isGrounded());
-    // Spring 35000 N/unit under a quarter of 1000 kg: about 0.07 of compression.
+    // Spring 35000 N/m under a quarter of 1000 kg: about 0.07 of compression.
     EXPECT_NEAR(wheels[0]->compression(), 1000 * 9.81f / 4 / 35000, 0.02f);
     EXPECT_NEAR(Hang(), 0.3f - wheels[0]->compression(), 1e-4f);
     const float bodyHeight = car->transform().position().y;

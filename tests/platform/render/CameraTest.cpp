@@ -75,7 +75,7 @@ TEST_F(CameraTest, RectAndOrthographicProjectionPlacePointsOnTheScreen) {
         Vec3 world, screen;
     };
     // Perspective: 90° vertical, so at depth 10 the view is 10 up; the right half is 400×400.
-    // Orthographic: size 5, so the whole 2:1 screen spans 20 × 10 world units at any depth.
+    // Orthographic: size 5, so the whole 2:1 screen spans 20 × 10 metres at any depth.
     const ViewportRect whole, rightHalf{0.5f, 0, 0.5f, 1}, topLeftQuarter{0, 0.5f, 0.5f, 0.5f};
     for (const Case& c : {Case{"right half, its centre", rightHalf, false, {0, 0, 10}, {600, 200, 10}},
                           Case{"right half, top right", rightHalf, false, {10, 10, 10}, {800, 400, 10}},

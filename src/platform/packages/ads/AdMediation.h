@@ -16,7 +16,7 @@ public:
     /// `supportEmail`: the support address setting (empty reads as the default).
     explicit AdMediation(std::string supportEmail = kDefaultSupportEmail);
 
-    /// The game's single instance.
+    /// The game's single instance, created on first use and kept for the whole run.
     static AdMediation& Instance();
 
     /// Starts mediation once the player answered the consent question; records `consent`.

@@ -1,17 +1,14 @@
 #include "platform/packages/analytics/Analytics.h"
 
-#include <pwd.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <cmath>
-#include <cstdlib>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <system_error>
 #include <utility>
 
 #include "platform/core/Log.h"
+#include "platform/store/UserFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -34,15 +31,7 @@ Analytics& Analytics::Instance() {
 }
 
 fs::path Analytics::DefaultFile() {
-    const fs::path tail = fs::path("ironback") / "analytics.jsonl";
-    if (const char* xdg = std::getenv("XDG_STATE_HOME"); xdg && *xdg) return fs::path(xdg) / tail;
-    const char* home = std::getenv("HOME");
-    if (!home || !*home) {
-        // Services and some sandboxes run without HOME; the password entry still knows it.
-        const passwd* pw = ::getpwuid(::getuid());
-        home = pw && pw->pw_dir ? pw->pw_dir : ".";
-    }
-    return fs::path(home) / ".local" / "state" / tail;
+    return UserFolder::State() / "analytics.jsonl";
 }
 
 void Analytics::LogDesignEvent(const std::string& name) { Record(name, std::nullopt); }

@@ -26,7 +26,8 @@ public:
     /// Writes to `file`; an empty path keeps events in memory only.
     explicit Analytics(std::filesystem::path file);
 
-    /// The game's single instance (writing to DefaultFile()).
+    /// The game's single instance (writing to DefaultFile()), created on first use and kept for the
+    /// whole run.
     static Analytics& Instance();
     /// $XDG_STATE_HOME/ironback/analytics.jsonl, else ~/.local/state/ironback/analytics.jsonl.
     static std::filesystem::path DefaultFile();

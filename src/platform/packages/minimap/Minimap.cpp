@@ -23,7 +23,7 @@ const bool reflected = [] {
 float Span(const Minimap& map) { return std::isfinite(map.size) && map.size > 0 ? map.size : 1; }
 float Height(const Minimap& map) { return std::isfinite(map.height) && map.height > 0.1f ? map.height : 50; }
 constexpr float kNear = 0.05f;
-constexpr float kDepthBelowTarget = 500;  // [world units]: a level's ground lies well within
+constexpr float kDepthBelowTarget = 500;  // [metres]: a level's ground lies well within
 
 // Map offset of `world` from the target, in map widths (0 = centre, ±0.5 = edge).
 Vec2 Offset(const Minimap& map, Vec3 world) {

@@ -18,8 +18,8 @@ class MapIcon;
 class Minimap : public Component {
 public:
     Ref<Entity> target;  // the entity the map follows
-    float height = 50;   // the map camera's height above the target [world units]
-    float size = 60;     // the width and depth of ground the map shows [world units, > 0]
+    float height = 50;   // the map camera's height above the target [metres]
+    float size = 60;     // the width and depth of ground the map shows [metres, > 0]
 
     /// Follows `entity` from now on.
     void Follow(Entity& entity) { target = Ref<Entity>(entity); }

@@ -44,7 +44,7 @@ const bool reflected = [] {
 }();
 
 constexpr float kReverseShare = 0.3f;  // reverse drives with this share of the engine torque
-constexpr float kRollingForward = 0.5f;  // [units/s] above this a negative throttle brakes
+constexpr float kRollingForward = 0.5f;  // [m/s] above this a negative throttle brakes
 }  // namespace
 
 void MotorbikeController::SetInput(float throttle, float steer) {

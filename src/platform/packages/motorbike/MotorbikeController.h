@@ -2,7 +2,7 @@
 // Rides a motorbike: a Rigidbody on this entity with two WheelColliders (front and rear) under it.
 //
 // Each physics step: the throttle in [-1, 1] drives the rear wheel with engineTorque up to maxSpeed;
-// a negative throttle brakes both wheels while the bike rolls forward faster than 0.5 units/s and
+// a negative throttle brakes both wheels while the bike rolls forward faster than 0.5 m/s and
 // reverses gently below that; the steer in [-1, 1] turns the front wheel by up to maxSteerAngle. The
 // hand brake locks the rear wheel with handBrakeTorque. While not crashed, a stabiliser holds the
 // body upright about its forward axis (the rider's balance); the lean is visual only: the
@@ -49,11 +49,11 @@ public:
     float handBrakeTorque = 4000;
     /// Front wheel at full steer [degrees].
     float maxSteerAngle = 30;
-    /// No drive above this forward speed [units/s].
+    /// No drive above this forward speed [m/s].
     float maxSpeed = 25;
     /// Tipped further than this from upright is a crash [degrees].
     float crashAngle = 60;
-    /// A collision faster than this is a crash [units/s].
+    /// A collision faster than this is a crash [m/s].
     float crashSpeed = 12;
     /// Visual lean at full steer and maxSpeed [degrees].
     float maxLeanAngle = 35;
@@ -90,7 +90,7 @@ public:
     /// Throttle and steer used at the last physics step.
     float throttle() const { return throttle_; }
     float steer() const { return steer_; }
-    /// Speed along the bike's forward axis [units/s, negative backward].
+    /// Speed along the bike's forward axis [m/s, negative backward].
     float forwardSpeed() const;
     /// The visual lean now [degrees, positive rolling right].
     float lean() const { return lean_; }

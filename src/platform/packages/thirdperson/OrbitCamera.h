@@ -42,7 +42,7 @@ public:
     Vec2 orbitSpeed{180, 120};
     /// Pull the camera in front of solid colliders between the pivot and the view.
     bool avoidCollisions = true;
-    /// Gap kept in front of a wall hit [units, >= 0].
+    /// Gap kept in front of a wall hit [metres, >= 0].
     float collisionOffset = 0.2f;
 
     /// Holds the orbit input in [-1, 1]² (a stick: x turns right, y looks up) until set again.

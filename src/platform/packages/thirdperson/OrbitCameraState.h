@@ -8,11 +8,11 @@ namespace ib {
 
 struct OrbitCameraState {
     std::string name = "Default";
-    /// Behind the pivot along the view [units, >= 0].
+    /// Behind the pivot along the view [metres, >= 0].
     float distance = 4;
-    /// The pivot's height above the target's origin [units].
+    /// The pivot's height above the target's origin [metres].
     float height = 1.6f;
-    /// Sideways offset of the view, positive to the right [units].
+    /// Sideways offset of the view, positive to the right [metres].
     float rightOffset = 0;
     /// Vertical field of view applied to the Camera on the same entity [degrees, (0, 180)].
     float fov = 60;

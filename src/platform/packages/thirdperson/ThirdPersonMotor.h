@@ -5,7 +5,7 @@
 // forward. With `inputFrame` set (usually the camera) the input is relative to that entity's yaw,
 // else to the world (x → +x, y → +z). The input is held until it is set again.
 //
-// Speed [units/s] = the mode's speed × input length. The mode, in order of precedence: crouching,
+// Speed [m/s] = the mode's speed × input length. The mode, in order of precedence: crouching,
 // sprinting, walking (isWalking), else running; each has a free and a strafe value (crouch has one).
 // The speeds are read every physics step, so game code may change them at any time (a power that
 // doubles the running speeds).
@@ -63,7 +63,7 @@ public:
     bool rootMotion = false;
     /// The entity whose yaw the input is relative to (the camera); empty: world axes.
     Ref<Entity> inputFrame;
-    /// Ground probe below the entity's origin (its feet) [units, >= 0].
+    /// Ground probe below the entity's origin (its feet) [metres, >= 0].
     float groundCheckDistance = 0.3f;
 
     /// Sets the held move input (see the top of the file).
@@ -78,9 +78,9 @@ public:
     /// Whether an aim is still being turned toward.
     bool isRotatingToTarget() const { return hasAim_; }
 
-    /// The speed the current flags select [units/s], before the input length.
+    /// The speed the current flags select [m/s], before the input length.
     float CurrentModeSpeed() const;
-    /// The horizontal move of the last physics step [world units/s].
+    /// The horizontal move of the last physics step [m/s].
     const Vec3& moveVelocity() const { return moveVelocity_; }
     /// Ground under the feet at the last physics step.
     bool isGrounded() const { return grounded_; }

@@ -96,7 +96,7 @@ TEST(OrbitCamera, FollowsAMovingTargetAndPullsInFrontOfWalls) {
     EXPECT_NEAR(glm::distance(r.cam.pivot(), Vec3(5, 1.5f, 15)), 0, 0.01f);
     EXPECT_NEAR(r.Distance(), 4, 1e-3f);
 
-    // A wall 2.5 units behind the pivot; the hero's own collider is not a wall.
+    // A wall 2.5 m behind the pivot; the hero's own collider is not a wall.
     Entity& wall = r.t.Create("Wall");
     wall.transform().SetPosition(Vec3(5, 1.5f, 12.5f));
     wall.AddComponent<BoxCollider>().size = Vec3(10, 10, 0.2f);

@@ -38,7 +38,7 @@ struct Hero {
         motor = &hero.AddComponent<ThirdPersonMotor>();
     }
     Vec3 Position() const { return hero.transform().position(); }
-    // Horizontal speed over `seconds` of holding the input [units/s].
+    // Horizontal speed over `seconds` of holding the input [m/s].
     float MeasureSpeed(float seconds) {
         const Vec3 from = Position();
         t.Step(kStep, static_cast<int>(std::lround(seconds / kStep)));
