@@ -1,0 +1,21 @@
+#pragma once
+// The game's models, each a recipe of brushes or machined parts. Every look of a character is its
+// own model file, since a look changes the vertex colours.
+
+#include <vector>
+
+#include "ModelAsset.h"
+
+namespace ib::models {
+
+class Cast {
+public:
+    // Every model the game ships, in a fixed order.
+    static std::vector<ModelAsset> All();
+
+    static std::vector<ModelAsset> Gorilla();  // both looks
+    static ModelAsset Crate();
+    static ModelAsset Barrel();
+};
+
+}  // namespace ib::models

@@ -1,0 +1,138 @@
+// The hero's ape form: massive shoulders and chest over short legs, long thick arms planted on the
+// knuckles, a heavy brow and crest; fur with a bare face, chest, hands and feet.
+#include <cmath>
+#include <numbers>
+
+#include "BodyPlan.h"
+#include "Cast.h"
+#include "ClipKeyer.h"
+#include "SculptMesher.h"
+#include "SkinWeights.h"
+
+namespace ib::models {
+
+namespace {
+
+enum Slot { kFur, kSkin, kEye, kSaddle, kDark };
+
+// Sculpt grid and how much of the surface simplification keeps.
+constexpr float kCell = 0.014f;
+constexpr float kKeep = 0.3f;
+
+SdfSculpt Sculpt(const Skeleton& sk) {
+    auto j = [&sk](const char* name) { return sk.Find(name); };
+    auto at = [&sk](const char* name) { return sk.Head(sk.Find(name)); };
+    SdfSculpt s;
+    // Trunk: pelvis, belly, the wide chest and the hump of the shoulders behind the head.
+    s.Add(SdfBrush::Ellipsoid({0, 0.8f, -0.24f}, {0.23f, 0.21f, 0.24f})).Colour(kFur).Joint(j("hips"));
+    s.Add(SdfBrush::Ellipsoid({0, 0.93f, -0.04f}, {0.29f, 0.27f, 0.3f})).Colour(kFur).Joint(j("spine")).Smooth(0.08f);
+    s.Add(SdfBrush::Ellipsoid({0, 1.06f, 0.12f}, {0.4f, 0.25f, 0.27f})).Colour(kFur).Joint(j("chest")).Smooth(0.08f);
+    s.Add(SdfBrush::Ellipsoid({0, 1.2f, 0.1f}, {0.25f, 0.12f, 0.18f})).Colour(kFur).Joint(j("chest")).Smooth(0.08f);
+    for (float side : {1.0f, -1.0f})
+        s.Add(SdfBrush::Ellipsoid({0.12f * side, 1.02f, 0.31f}, {0.13f, 0.1f, 0.08f})).Colour(kSkin).Joint(j("chest")).Smooth(0.05f);
+    // Head slung low and forward: skull, crest, bare face with the brow ridge over deep-set eyes.
+    s.Add(SdfBrush::Capsule(at("neck"), at("head"), 0.12f)).Colour(kFur).Joint(j("neck")).Smooth(0.06f);
+    s.Add(SdfBrush::Ellipsoid({0, 1.22f, 0.4f}, {0.14f, 0.15f, 0.14f})).Colour(kFur).Joint(j("head")).Smooth(0.05f);
+    s.Add(SdfBrush::Ellipsoid({0, 1.33f, 0.35f}, {0.06f, 0.1f, 0.12f})).Colour(kFur).Joint(j("head")).Smooth(0.06f);
+    s.Add(SdfBrush::Ellipsoid({0, 1.17f, 0.5f}, {0.11f, 0.11f, 0.07f})).Colour(kSkin).Joint(j("head")).Smooth(0.03f);
+    s.Add(SdfBrush::Capsule({-0.075f, 1.245f, 0.53f}, {0.075f, 1.245f, 0.53f}, 0.04f)).Colour(kSkin).Joint(j("head")).Smooth(0.03f);
+    s.Add(SdfBrush::Ellipsoid({0, 1.1f, 0.53f}, {0.1f, 0.07f, 0.07f})).Colour(kSkin).Joint(j("head")).Smooth(0.03f);
+    for (float side : {1.0f, -1.0f}) {
+        s.Add(SdfBrush::Sphere({0.135f * side, 1.22f, 0.38f}, 0.035f)).Colour(kSkin).Joint(j("head")).Smooth(0.02f);
+        s.Add(SdfBrush::Sphere({0.045f * side, 1.2f, 0.57f}, 0.024f)).Colour(kEye).Joint(j("head")).Smooth(0.01f).Carve();
+        s.Paint(SdfBrush::Sphere({0.028f * side, 1.125f, 0.6f}, 0.016f)).Colour(kDark).Smooth(0.006f);
+    }
+    s.Add(SdfBrush::Capsule({-0.05f, 1.065f, 0.595f}, {0.05f, 1.065f, 0.595f}, 0.01f)).Colour(kDark).Joint(j("head")).Smooth(0.01f).Carve();
+    // Arms longer than the legs, thick forearms, the weight on the curled knuckles.
+    for (const char* side : {"_l", "_r"}) {
+        auto n = [side](const char* base) { return std::string(base) + side; };
+        glm::vec3 upper = sk.Head(sk.Find(n("upper_arm"))), fore = sk.Head(sk.Find(n("forearm")));
+        glm::vec3 hand = sk.Head(sk.Find(n("hand")));
+        float x = upper.x > 0 ? 1.0f : -1.0f;
+        s.Add(SdfBrush::Sphere(upper + glm::vec3(0, 0.02f, 0), 0.155f)).Colour(kFur).Joint(sk.Find(n("upper_arm"))).Smooth(0.08f);
+        s.Add(SdfBrush::Cone(upper, fore, 0.14f, 0.105f)).Colour(kFur).Joint(sk.Find(n("upper_arm"))).Smooth(0.05f);
+        s.Add(SdfBrush::Cone(fore, hand + glm::vec3(0, 0.05f, 0), 0.12f, 0.085f)).Colour(kFur).Joint(sk.Find(n("forearm"))).Smooth(0.04f);
+        s.Add(SdfBrush::RoundedBox(hand + glm::vec3(0, -0.07f, 0.03f), {0.075f, 0.07f, 0.08f}, 0.04f)).Colour(kSkin).Joint(sk.Find(n("hand"))).Smooth(0.04f);
+        s.Add(SdfBrush::Capsule(hand + glm::vec3(-0.055f * x, -0.12f, 0.1f), hand + glm::vec3(0.06f * x, -0.12f, 0.09f), 0.04f)).Colour(kSkin).Joint(sk.Find(n("hand"))).Smooth(0.03f);
+        glm::vec3 thigh = sk.Head(sk.Find(n("thigh"))), shin = sk.Head(sk.Find(n("shin"))), foot = sk.Head(sk.Find(n("foot")));
+        s.Add(SdfBrush::Cone(thigh, shin, 0.14f, 0.1f)).Colour(kFur).Joint(sk.Find(n("thigh"))).Smooth(0.06f);
+        s.Add(SdfBrush::Cone(shin, foot + glm::vec3(0, 0.03f, 0), 0.1f, 0.075f)).Colour(kFur).Joint(sk.Find(n("shin"))).Smooth(0.04f);
+        s.Add(SdfBrush::RoundedBox(foot + glm::vec3(0, -0.05f, 0.07f), {0.075f, 0.045f, 0.13f}, 0.035f)).Colour(kSkin).Joint(sk.Find(n("foot"))).Smooth(0.04f);
+    }
+    // The saddle: the back's lighter fur (a silverback's grey).
+    s.Paint(SdfBrush::Ellipsoid({0, 1.02f, -0.17f}, {0.34f, 0.17f, 0.28f})).Colour(kSaddle).Smooth(0.08f);
+    return s;
+}
+
+float Wave(float phase, float offset = 0) { return std::sin(2.0f * std::numbers::pi_v<float> * (phase + offset)); }
+
+std::vector<AnimationClip> Clips(const Skeleton& sk) {
+    ClipKeyer keyer(sk);
+    std::vector<AnimationClip> clips;
+    // Idle: slow breaths that lift the chest and shoulders, the head settling with each one.
+    clips.push_back(keyer.Key("idle", 3.0f, 13, [](float p, ClipKeyer::Pose& pose) {
+        float breath = Wave(p);
+        pose.Turn("spine", {-1.5f * breath, 0, 0});
+        pose.Turn("chest", {-2.5f * breath, 0, 0});
+        pose.Turn("neck", {3.0f * breath, 0, 0});
+        pose.Turn("shoulder_l", {0, 0, 2.0f * breath});
+        pose.Turn("shoulder_r", {0, 0, -2.0f * breath});
+        pose.Turn("upper_arm_l", {0, 0, -1.5f * breath});
+        pose.Turn("upper_arm_r", {0, 0, 1.5f * breath});
+        pose.MoveRoot({0, 0.008f * breath, 0});
+    }));
+    // Walk: a knuckle walk, each arm in step with the opposite leg; the lifted limb bends, the
+    // body bobs twice a cycle and rolls towards the planted arm.
+    clips.push_back(keyer.Key("walk", 1.1f, 17, [](float p, ClipKeyer::Pose& pose) {
+        for (float side : {1.0f, -1.0f}) {
+            const char* s = side > 0 ? "_l" : "_r";
+            float arm = Wave(p, side > 0 ? 0.0f : 0.5f);
+            float leg = Wave(p, side > 0 ? 0.5f : 0.0f);
+            float armLift = std::max(0.0f, Wave(p, side > 0 ? 0.25f : 0.75f));
+            float legLift = std::max(0.0f, Wave(p, side > 0 ? 0.75f : 0.25f));
+            pose.Turn(std::string("upper_arm") + s, {-24.0f * arm - 10.0f * armLift, 0, 0});
+            pose.Turn(std::string("forearm") + s, {-22.0f * armLift, 0, 0});
+            pose.Turn(std::string("hand") + s, {25.0f * armLift, 0, 0});
+            pose.Turn(std::string("thigh") + s, {-22.0f * leg - 8.0f * legLift, 0, 0});
+            pose.Turn(std::string("shin") + s, {28.0f * legLift, 0, 0});
+            pose.Turn(std::string("foot") + s, {-12.0f * legLift, 0, 0});
+        }
+        pose.Turn("hips", {0, 5.0f * Wave(p), 3.0f * Wave(p)});
+        pose.Turn("chest", {0, -7.0f * Wave(p), -4.0f * Wave(p)});
+        pose.Turn("neck", {0, 6.0f * Wave(p), 0});
+        pose.MoveRoot({0, 0.02f * Wave(2 * p, 0.25f), 0});
+    }));
+    return clips;
+}
+
+ModelAsset Look(const char* name, const Mesh& shape, const SdfSculpt& sculpt, const Skeleton& sk,
+                const std::vector<AnimationClip>& clips, const Palette& palette) {
+    ModelAsset asset;
+    asset.name = name;
+    Material fur;
+    fur.name = "fur";
+    fur.roughness = 0.9f;
+    asset.parts.push_back({shape, fur});
+    SculptMesher::Colour(asset.parts.back().mesh, sculpt, palette);
+    asset.skeleton = sk;
+    asset.clips = clips;
+    return asset;
+}
+
+}  // namespace
+
+std::vector<ModelAsset> Cast::Gorilla() {
+    Skeleton sk = BodyPlan::Ape();
+    SdfSculpt sculpt = Sculpt(sk);
+    Mesh shape = SculptMesher::Build(sculpt, kCell, kKeep);
+    SkinWeights::Apply(shape, sculpt, sk.Count());
+    auto clips = Clips(sk);
+    // Linear colours: fur, bare skin, eyes, saddle, nostrils and mouth.
+    const Palette silverback{{0.035f, 0.032f, 0.04f, 1}, {0.075f, 0.06f, 0.065f, 1}, {0.3f, 0.12f, 0.02f, 1},
+                             {0.35f, 0.35f, 0.38f, 1}, {0.01f, 0.008f, 0.008f, 1}};
+    const Palette ember{{0.28f, 0.09f, 0.03f, 1}, {0.09f, 0.05f, 0.04f, 1}, {0.6f, 0.45f, 0.05f, 1},
+                        {0.55f, 0.3f, 0.1f, 1}, {0.02f, 0.01f, 0.008f, 1}};
+    return {Look("gorilla", shape, sculpt, sk, clips, silverback), Look("gorilla_ember", shape, sculpt, sk, clips, ember)};
+}
+
+}  // namespace ib::models
