@@ -1,6 +1,7 @@
 #include "Mesh.h"
 
 #include <algorithm>
+#include <array>
 #include <limits>
 #include <map>
 #include <utility>
@@ -27,12 +28,22 @@ float Mesh::SignedVolume() const {
 }
 
 bool Mesh::IsClosed() const {
-    // Directed edge -> how often it is used; a closed, consistently wound surface uses each once and
-    // its reverse once.
+    // Corners at the same place are one corner, so flat-shaded parts (a vertex per triangle corner)
+    // count as closed too. Directed edge -> how often it is used: a closed, consistently wound
+    // surface uses each once and its reverse once.
+    std::map<std::array<float, 3>, std::uint32_t> welded;
+    std::vector<std::uint32_t> corner(positions.size());
+    for (std::size_t v = 0; v < positions.size(); ++v) {
+        auto [it, added] = welded.try_emplace({positions[v].x, positions[v].y, positions[v].z},
+                                              static_cast<std::uint32_t>(welded.size()));
+        corner[v] = it->second;
+    }
     std::map<std::pair<std::uint32_t, std::uint32_t>, int> uses;
     for (std::size_t t = 0; t + 2 < indices.size(); t += 3) {
         for (int e = 0; e < 3; ++e) {
-            auto a = indices[t + e], b = indices[t + (e + 1) % 3];
+            auto ia = indices[t + static_cast<std::size_t>(e)], ib = indices[t + static_cast<std::size_t>((e + 1) % 3)];
+            if (ia >= corner.size() || ib >= corner.size()) return false;
+            auto a = corner[ia], b = corner[ib];
             if (a == b) return false;
             ++uses[{a, b}];
         }

@@ -23,7 +23,8 @@ struct Mesh {
     void Append(const Mesh& other);
     // The enclosed volume (positive when the triangles face outwards); meaningful for closed meshes.
     float SignedVolume() const;
-    // Every edge is shared by exactly two triangles that run it in opposite directions.
+    // Every edge is shared by exactly two triangles that run it in opposite directions (corners at
+    // the same position count as one).
     bool IsClosed() const;
     void Bounds(glm::vec3& lo, glm::vec3& hi) const;
 };
