@@ -32,8 +32,8 @@ Skeleton BodyPlan::Ape() {
     int hips = s.Add("hips", -1, {0, 0.78f, -0.22f});
     int spine = s.Add("spine", hips, {0, 0.92f, -0.05f});
     int chest = s.Add("chest", spine, {0, 1.05f, 0.12f});
-    int neck = s.Add("neck", chest, {0, 1.17f, 0.28f});
-    s.Add("head", neck, {0, 1.2f, 0.38f});
+    int neck = s.Add("neck", chest, {0, 1.15f, 0.28f});
+    s.Add("head", neck, {0, 1.16f, 0.38f});
     AddLimbs(s, chest, hips,
              {{0.12f, 1.15f, 0.2f}, {0.34f, 1.12f, 0.2f}, {0.44f, 0.62f, 0.27f}, {0.42f, 0.17f, 0.3f},
               {0.17f, 0.74f, -0.3f}, {0.25f, 0.42f, -0.17f}, {0.22f, 0.1f, -0.32f}});
