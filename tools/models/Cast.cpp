@@ -4,6 +4,8 @@ namespace ib::models {
 
 std::vector<ModelAsset> Cast::All() {
     std::vector<ModelAsset> all = Gorilla();
+    for (auto& look : HeroRobot()) all.push_back(std::move(look));
+    all.push_back(RobotEnemy());
     all.push_back(Crate());
     all.push_back(Barrel());
     return all;

@@ -13,7 +13,9 @@ public:
     // Every model the game ships, in a fixed order.
     static std::vector<ModelAsset> All();
 
-    static std::vector<ModelAsset> Gorilla();  // both looks
+    static std::vector<ModelAsset> Gorilla();    // both looks
+    static std::vector<ModelAsset> HeroRobot();  // both looks
+    static ModelAsset RobotEnemy();
     static ModelAsset Crate();
     static ModelAsset Barrel();
 };

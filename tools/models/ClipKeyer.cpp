@@ -15,13 +15,14 @@ void ClipKeyer::Pose::Turn(const std::string& joint, glm::vec3 degrees) {
     q = glm::normalize(q * glm::quat(glm::radians(degrees)));
 }
 
-AnimationClip ClipKeyer::Key(const std::string& name, float seconds, int keys, const PoseFunction& pose) const {
+AnimationClip ClipKeyer::Key(const std::string& name, float seconds, int keys, const PoseFunction& pose,
+                             bool loops) const {
     AnimationClip clip;
     clip.name = name;
     keys = std::max(keys, 2);
     std::vector<Pose> poses;
     for (int k = 0; k < keys; ++k) {
-        float phase = static_cast<float>(k % (keys - 1)) / static_cast<float>(keys - 1);
+        float phase = static_cast<float>(loops ? k % (keys - 1) : k) / static_cast<float>(keys - 1);
         clip.times.push_back(seconds * static_cast<float>(k) / static_cast<float>(keys - 1));
         poses.emplace_back(skeleton_);
         pose(phase, poses.back());

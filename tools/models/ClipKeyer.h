@@ -33,8 +33,10 @@ public:
     using PoseFunction = std::function<void(float phase, Pose& pose)>;
 
     explicit ClipKeyer(const Skeleton& skeleton) : skeleton_(skeleton) {}
-    // `keys` keys over `seconds`; the phase passed to the function runs from 0 to 1.
-    AnimationClip Key(const std::string& name, float seconds, int keys, const PoseFunction& pose) const;
+    // `keys` keys over `seconds`; the phase passed to the function runs from 0 to 1. A looping clip's
+    // last key repeats its first; a clip that plays once ends on the pose at phase 1.
+    AnimationClip Key(const std::string& name, float seconds, int keys, const PoseFunction& pose,
+                      bool loops = true) const;
 
 private:
     const Skeleton& skeleton_;

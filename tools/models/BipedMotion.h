@@ -1,0 +1,22 @@
+#pragma once
+// Clips for upright two-legged bodies (the hero robot, the robot enemy, the soldier), keyed on the
+// shared joint names of BodyPlan.
+
+#include "AnimationClip.h"
+#include "ClipKeyer.h"
+
+namespace ib::models {
+
+class BipedMotion {
+public:
+    // Breathing or idling servos: a slow rise of the chest and a sway of the arms.
+    static AnimationClip Idle(const ClipKeyer& keyer, float sway);
+    // A walk cycle: legs swing `stride` degrees each way, the arms `armSwing` against them.
+    static AnimationClip Walk(const ClipKeyer& keyer, float seconds, float stride, float armSwing);
+    // A flinch back from a blow and the recovery.
+    static AnimationClip Hit(const ClipKeyer& keyer);
+    // Knees buckle and the body falls backwards (not looping: the last key stays down).
+    static AnimationClip Death(const ClipKeyer& keyer);
+};
+
+}  // namespace ib::models
