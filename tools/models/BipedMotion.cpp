@@ -44,6 +44,16 @@ AnimationClip BipedMotion::Walk(const ClipKeyer& keyer, float seconds, float str
     });
 }
 
+AnimationClip BipedMotion::Recoil(const ClipKeyer& keyer) {
+    return keyer.Key("shoot", 0.3f, 7, [](float p, ClipKeyer::Pose& pose) {
+        float kick = p < 0.2f ? p / 0.2f : std::max(0.0f, 1.0f - (p - 0.2f) / 0.8f);
+        pose.Turn("chest", {4.0f * kick, 0, 0});
+        pose.Turn("upper_arm_r", {6.0f * kick, 0, 0});
+        pose.Turn("upper_arm_l", {6.0f * kick, 0, 0});
+        pose.Turn("neck", {-3.0f * kick, 0, 0});
+    }, false);
+}
+
 AnimationClip BipedMotion::Hit(const ClipKeyer& keyer) {
     return keyer.Key("hit", 0.5f, 9, [](float p, ClipKeyer::Pose& pose) {
         float jolt = Bump(p) * (1.0f - p);

@@ -13,6 +13,8 @@ public:
     static AnimationClip Idle(const ClipKeyer& keyer, float sway);
     // A walk cycle: legs swing `stride` degrees each way, the arms `armSwing` against them.
     static AnimationClip Walk(const ClipKeyer& keyer, float seconds, float stride, float armSwing);
+    // One shot's kick: the shoulders and arms jolt back and settle (plays once).
+    static AnimationClip Recoil(const ClipKeyer& keyer);
     // A flinch back from a blow and the recovery.
     static AnimationClip Hit(const ClipKeyer& keyer);
     // Knees buckle and the body falls backwards (not looping: the last key stays down).

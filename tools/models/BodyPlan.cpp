@@ -10,15 +10,17 @@ struct Limbs {
     glm::vec3 shoulder, upperArm, forearm, hand, thigh, shin, foot;
 };
 
-// Adds both sides' arms under `chest` and legs under `hips`, mirrored across x.
-void AddLimbs(Skeleton& s, int chest, int hips, const Limbs& left) {
+// Adds both sides' arms under `chest` and legs under `hips`, mirrored across x; `rightArm` (elbow,
+// hand), when given, places the right arm instead of the mirror.
+void AddLimbs(Skeleton& s, int chest, int hips, const Limbs& left, const glm::vec3* rightArm = nullptr) {
     for (float side : {1.0f, -1.0f}) {
         const std::string suffix = side > 0 ? "_l" : "_r";
         auto m = [side](glm::vec3 p) { return glm::vec3(p.x * side, p.y, p.z); };
         int shoulder = s.Add("shoulder" + suffix, chest, m(left.shoulder));
         int upper = s.Add("upper_arm" + suffix, shoulder, m(left.upperArm));
-        int fore = s.Add("forearm" + suffix, upper, m(left.forearm));
-        s.Add("hand" + suffix, fore, m(left.hand));
+        bool own = side < 0 && rightArm != nullptr;
+        int fore = s.Add("forearm" + suffix, upper, own ? rightArm[0] : m(left.forearm));
+        s.Add("hand" + suffix, fore, own ? rightArm[1] : m(left.hand));
         int thigh = s.Add("thigh" + suffix, hips, m(left.thigh));
         int shin = s.Add("shin" + suffix, thigh, m(left.shin));
         s.Add("foot" + suffix, shin, m(left.foot));
@@ -52,6 +54,22 @@ Skeleton BodyPlan::Biped(float height) {
     AddLimbs(s, chest, hips,
              {h(0.05f, 0.81f, 0), h(0.13f, 0.81f, 0), h(0.14f, 0.63f, 0), h(0.15f, 0.46f, 0), h(0.07f, 0.51f, 0),
               h(0.075f, 0.28f, 0.005f), h(0.075f, 0.04f, 0)});
+    return s;
+}
+
+Skeleton BodyPlan::Rifleman(float height) {
+    auto h = [height](float x, float y, float z) { return glm::vec3(x, y, z) * height; };
+    Skeleton s;
+    int hips = s.Add("hips", -1, h(0, 0.53f, 0));
+    int spine = s.Add("spine", hips, h(0, 0.62f, 0));
+    int chest = s.Add("chest", spine, h(0, 0.72f, 0));
+    int neck = s.Add("neck", chest, h(0, 0.84f, 0));
+    s.Add("head", neck, h(0, 0.89f, 0));
+    const glm::vec3 right[2] = {h(-0.14f, 0.66f, 0.02f), h(-0.05f, 0.65f, 0.11f)};
+    AddLimbs(s, chest, hips,
+             {h(0.05f, 0.81f, 0), h(0.13f, 0.81f, 0), h(0.11f, 0.67f, 0.1f), h(-0.02f, 0.69f, 0.26f), h(0.07f, 0.51f, 0),
+              h(0.075f, 0.28f, 0.005f), h(0.075f, 0.04f, 0)},
+             right);
     return s;
 }
 

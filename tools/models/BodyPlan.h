@@ -14,6 +14,9 @@ public:
     static Skeleton Ape();
     // An upright biped `height` metres tall to the top of the head.
     static Skeleton Biped(float height);
+    // A biped `height` metres tall holding a rifle at the shoulder: the right hand on the grip, the
+    // left under the fore end, both in front of the chest.
+    static Skeleton Rifleman(float height);
 };
 
 }  // namespace ib::models

@@ -6,6 +6,7 @@ std::vector<ModelAsset> Cast::All() {
     std::vector<ModelAsset> all = Gorilla();
     for (auto& look : HeroRobot()) all.push_back(std::move(look));
     all.push_back(RobotEnemy());
+    all.push_back(Soldier());
     all.push_back(Crate());
     all.push_back(Barrel());
     return all;

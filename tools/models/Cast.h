@@ -16,6 +16,7 @@ public:
     static std::vector<ModelAsset> Gorilla();    // both looks
     static std::vector<ModelAsset> HeroRobot();  // both looks
     static ModelAsset RobotEnemy();
+    static ModelAsset Soldier();
     static ModelAsset Crate();
     static ModelAsset Barrel();
 };
