@@ -48,29 +48,40 @@ TEST(SkinWeightsTest, ManyCloseJointsKeepTheNearestFour) {
     EXPECT_TRUE(weights.x >= weights.y && weights.y >= weights.z && weights.z >= weights.w);
 }
 
-TEST(SkinWeightsTest, GorillaVerticesFollowAtMostFourBonesSummingToOne) {
+TEST(SkinWeightsTest, EveryCharacterVertexFollowsAtMostFourBonesSummingToOne) {
+    for (const auto& asset : Cast::All()) {
+        if (asset.skeleton.Empty()) continue;
+        SCOPED_TRACE(asset.name);
+        for (const auto& part : asset.parts) {
+            const Mesh& mesh = part.mesh;
+            ASSERT_EQ(mesh.weights.size(), mesh.VertexCount());
+            ASSERT_EQ(mesh.joints.size(), mesh.VertexCount());
+            for (std::size_t v = 0; v < mesh.VertexCount(); ++v) {
+                ASSERT_NEAR(Sum(mesh.weights[v]), 1.0f, 1e-5f) << part.material.name << " vertex " << v;
+                for (int i = 0; i < 4; ++i) {
+                    ASSERT_GE(mesh.weights[v][i], 0.0f);
+                    ASSERT_LT(mesh.joints[v][i], asset.skeleton.Count());
+                }
+            }
+        }
+    }
+}
+
+TEST(SkinWeightsTest, GorillaKnucklesFollowTheHandAndTheCrestTheHead) {
     const auto looks = Cast::Gorilla();
     ASSERT_FALSE(looks.empty());
     const ModelAsset& gorilla = looks.front();
     const Mesh& mesh = gorilla.parts.front().mesh;
     ASSERT_EQ(mesh.weights.size(), mesh.VertexCount());
-    const int hand = gorilla.skeleton.Find("hand_l");
-    const int head = gorilla.skeleton.Find("head");
     std::size_t lowestLeft = 0, highest = 0;
     for (std::size_t v = 0; v < mesh.VertexCount(); ++v) {
-        ASSERT_NEAR(Sum(mesh.weights[v]), 1.0f, 1e-5f) << "vertex " << v;
-        for (int i = 0; i < 4; ++i) {
-            ASSERT_GE(mesh.weights[v][i], 0.0f);
-            ASSERT_LT(mesh.joints[v][i], gorilla.skeleton.Count());
-        }
         const auto& p = mesh.positions[v];
-        if (p.x > 0.3f && p.y < mesh.positions[lowestLeft].y) lowestLeft = v;
+        if (p.x > 0.3f && (mesh.positions[lowestLeft].x <= 0.3f || p.y < mesh.positions[lowestLeft].y)) lowestLeft = v;
         if (p.y > mesh.positions[highest].y) highest = v;
     }
-    // The knuckles on the ground move with the hand, the crest with the head.
-    EXPECT_EQ(mesh.joints[lowestLeft].x, hand);
+    EXPECT_EQ(mesh.joints[lowestLeft].x, gorilla.skeleton.Find("hand_l"));
     EXPECT_GT(mesh.weights[lowestLeft].x, 0.9f);
-    EXPECT_EQ(mesh.joints[highest].x, head);
+    EXPECT_EQ(mesh.joints[highest].x, gorilla.skeleton.Find("head"));
 }
 
 }  // namespace
