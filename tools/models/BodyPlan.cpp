@@ -1,5 +1,6 @@
 #include "BodyPlan.h"
 
+#include <array>
 #include <string>
 
 namespace ib::models {
@@ -42,22 +43,11 @@ Skeleton BodyPlan::Ape() {
     return s;
 }
 
-Skeleton BodyPlan::Biped(float height) {
-    // Proportions of a standing figure, as shares of its height.
-    auto h = [height](float x, float y, float z) { return glm::vec3(x, y, z) * height; };
-    Skeleton s;
-    int hips = s.Add("hips", -1, h(0, 0.53f, 0));
-    int spine = s.Add("spine", hips, h(0, 0.62f, 0));
-    int chest = s.Add("chest", spine, h(0, 0.72f, 0));
-    int neck = s.Add("neck", chest, h(0, 0.84f, 0));
-    s.Add("head", neck, h(0, 0.89f, 0));
-    AddLimbs(s, chest, hips,
-             {h(0.05f, 0.81f, 0), h(0.13f, 0.81f, 0), h(0.14f, 0.63f, 0), h(0.15f, 0.46f, 0), h(0.07f, 0.51f, 0),
-              h(0.075f, 0.28f, 0.005f), h(0.075f, 0.04f, 0)});
-    return s;
-}
+namespace {
 
-Skeleton BodyPlan::Rifleman(float height) {
+// An upright figure `height` tall: the trunk, the legs and the shoulders of a standing biped; the
+// elbows and hands from `arms` (left elbow, left hand, right elbow, right hand, as shares of the height).
+Skeleton Upright(float height, const std::array<glm::vec3, 4>& arms) {
     auto h = [height](float x, float y, float z) { return glm::vec3(x, y, z) * height; };
     Skeleton s;
     int hips = s.Add("hips", -1, h(0, 0.53f, 0));
@@ -65,12 +55,25 @@ Skeleton BodyPlan::Rifleman(float height) {
     int chest = s.Add("chest", spine, h(0, 0.72f, 0));
     int neck = s.Add("neck", chest, h(0, 0.84f, 0));
     s.Add("head", neck, h(0, 0.89f, 0));
-    const glm::vec3 right[2] = {h(-0.14f, 0.66f, 0.02f), h(-0.05f, 0.65f, 0.11f)};
+    const glm::vec3 right[2] = {arms[2] * height, arms[3] * height};
     AddLimbs(s, chest, hips,
-             {h(0.05f, 0.81f, 0), h(0.13f, 0.81f, 0), h(0.11f, 0.67f, 0.1f), h(-0.02f, 0.69f, 0.26f), h(0.07f, 0.51f, 0),
+             {h(0.05f, 0.81f, 0), h(0.13f, 0.81f, 0), arms[0] * height, arms[1] * height, h(0.07f, 0.51f, 0),
               h(0.075f, 0.28f, 0.005f), h(0.075f, 0.04f, 0)},
              right);
     return s;
+}
+
+}  // namespace
+
+Skeleton BodyPlan::Biped(float height) {
+    // Arms hanging at the sides.
+    return Upright(height, {glm::vec3(0.14f, 0.63f, 0), glm::vec3(0.15f, 0.46f, 0), glm::vec3(-0.14f, 0.63f, 0),
+                            glm::vec3(-0.15f, 0.46f, 0)});
+}
+
+Skeleton BodyPlan::Rifleman(float height) {
+    return Upright(height, {glm::vec3(0.11f, 0.67f, 0.1f), glm::vec3(-0.02f, 0.69f, 0.26f),
+                            glm::vec3(-0.14f, 0.66f, 0.02f), glm::vec3(-0.05f, 0.65f, 0.11f)});
 }
 
 }  // namespace ib::models

@@ -78,59 +78,41 @@ void SdfBrush::Bounds(glm::vec3& lo, glm::vec3& hi) const {
     hi = glm::max(a, segment ? b : a) + reach;
 }
 
-SdfBrush SdfBrush::Sphere(glm::vec3 centre, float r) {
+SdfBrush SdfBrush::Make(BrushShape shape, glm::vec3 a, glm::vec3 b, glm::vec3 size, float radius, float radius2,
+                        glm::quat rotation) {
     SdfBrush s;
-    s.shape = BrushShape::Sphere;
-    s.a = centre;
-    s.radius = r;
+    s.shape = shape;
+    s.a = a;
+    s.b = b;
+    s.size = size;
+    s.radius = radius;
+    s.radius2 = radius2;
+    s.rotation = rotation;
     return s;
+}
+
+SdfBrush SdfBrush::Sphere(glm::vec3 centre, float r) {
+    return Make(BrushShape::Sphere, centre, centre, glm::vec3(0), r, 0, {1, 0, 0, 0});
 }
 
 SdfBrush SdfBrush::Ellipsoid(glm::vec3 centre, glm::vec3 radii, glm::quat rot) {
-    SdfBrush s;
-    s.shape = BrushShape::Ellipsoid;
-    s.a = centre;
-    s.size = radii;
-    s.rotation = rot;
-    return s;
+    return Make(BrushShape::Ellipsoid, centre, centre, radii, 0, 0, rot);
 }
 
 SdfBrush SdfBrush::Capsule(glm::vec3 from, glm::vec3 to, float r) {
-    SdfBrush s;
-    s.shape = BrushShape::Capsule;
-    s.a = from;
-    s.b = to;
-    s.radius = r;
-    return s;
+    return Make(BrushShape::Capsule, from, to, glm::vec3(0), r, 0, {1, 0, 0, 0});
 }
 
 SdfBrush SdfBrush::RoundedBox(glm::vec3 centre, glm::vec3 halfSize, float rounding, glm::quat rot) {
-    SdfBrush s;
-    s.shape = BrushShape::RoundedBox;
-    s.a = centre;
-    s.size = halfSize;
-    s.radius = rounding;
-    s.rotation = rot;
-    return s;
+    return Make(BrushShape::RoundedBox, centre, centre, halfSize, rounding, 0, rot);
 }
 
 SdfBrush SdfBrush::Cone(glm::vec3 from, glm::vec3 to, float fromRadius, float toRadius) {
-    SdfBrush s;
-    s.shape = BrushShape::Cone;
-    s.a = from;
-    s.b = to;
-    s.radius = fromRadius;
-    s.radius2 = toRadius;
-    return s;
+    return Make(BrushShape::Cone, from, to, glm::vec3(0), fromRadius, toRadius, {1, 0, 0, 0});
 }
 
 SdfBrush SdfBrush::Torus(glm::vec3 centre, float ringRadius, float tubeRadius, glm::quat rot) {
-    SdfBrush s;
-    s.shape = BrushShape::Torus;
-    s.a = centre;
-    s.size = {ringRadius, tubeRadius, 0};
-    s.rotation = rot;
-    return s;
+    return Make(BrushShape::Torus, centre, centre, {ringRadius, tubeRadius, 0}, 0, 0, rot);
 }
 
 }  // namespace ib::models

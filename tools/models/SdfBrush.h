@@ -41,6 +41,10 @@ struct SdfBrush {
     SdfBrush& Joint(int index) { joint = index; return *this; }
     SdfBrush& Smooth(float width) { smooth = width; return *this; }
     SdfBrush& Carve() { blend = BrushBlend::Subtract; return *this; }
+
+private:
+    static SdfBrush Make(BrushShape shape, glm::vec3 a, glm::vec3 b, glm::vec3 size, float radius, float radius2,
+                         glm::quat rotation);
 };
 
 }  // namespace ib::models
