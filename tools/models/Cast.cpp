@@ -5,7 +5,7 @@ namespace ib::models {
 std::vector<ModelAsset> Cast::All() {
     std::vector<ModelAsset> all = Gorilla();
     for (auto& look : HeroRobot()) all.push_back(std::move(look));
-    all.push_back(RobotEnemy());
+    for (auto& robot : RobotEnemies()) all.push_back(std::move(robot));
     all.push_back(Soldier());
     all.push_back(Crate());
     all.push_back(Barrel());

@@ -15,7 +15,7 @@ public:
 
     static std::vector<ModelAsset> Gorilla();    // both looks
     static std::vector<ModelAsset> HeroRobot();  // both looks
-    static ModelAsset RobotEnemy();
+    static std::vector<ModelAsset> RobotEnemies();  // the enemy and the training robot
     static ModelAsset Soldier();
     static ModelAsset Crate();
     static ModelAsset Barrel();

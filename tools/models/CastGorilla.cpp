@@ -131,7 +131,7 @@ std::vector<ModelAsset> Cast::Gorilla() {
     SkinWeights::Apply(shape, sculpt, sk.Count());
     auto clips = Clips(sk);
     // Linear colours: fur, bare skin, eyes, saddle, nostrils and mouth.
-    const Palette silverback{{0.035f, 0.032f, 0.04f, 1}, {0.075f, 0.06f, 0.065f, 1}, {0.3f, 0.12f, 0.02f, 1},
+    const Palette silverback{{0.055f, 0.05f, 0.062f, 1}, {0.1f, 0.08f, 0.088f, 1}, {0.3f, 0.12f, 0.02f, 1},
                              {0.35f, 0.35f, 0.38f, 1}, {0.01f, 0.008f, 0.008f, 1}};
     const Palette frost{{0.5f, 0.55f, 0.62f, 1}, {0.05f, 0.05f, 0.07f, 1}, {0.05f, 0.35f, 0.8f, 1},
                         {0.85f, 0.88f, 0.92f, 1}, {0.01f, 0.01f, 0.015f, 1}};

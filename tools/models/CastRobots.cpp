@@ -128,14 +128,18 @@ std::vector<ModelAsset> Cast::HeroRobot() {
     return {Assemble("robot", parts, sk, clips, vanguard), Assemble("robot_crimson", parts, sk, clips, crimson)};
 }
 
-ModelAsset Cast::RobotEnemy() {
+std::vector<ModelAsset> Cast::RobotEnemies() {
     Skeleton sk = BodyPlan::Biped(1.8f);
     ClipKeyer keyer(sk);
     std::vector<AnimationClip> clips{BipedMotion::Idle(keyer, 3.0f), BipedMotion::Walk(keyer, 1.2f, 20, 15),
                                      BipedMotion::Hit(keyer), BipedMotion::Death(keyer)};
+    Built parts = EnemyParts(sk);
     const Palette rust{{0.22f, 0.2f, 0.18f, 1}, {0.05f, 0.05f, 0.05f, 1}, {0.7f, 0.35f, 0.02f, 1},
                        {1.0f, 0.05f, 0.02f, 1}, {0.12f, 0.12f, 0.12f, 1}};
-    return Assemble("robot_enemy", EnemyParts(sk), sk, clips, rust);
+    // The tutorial's training robot: the same machine in safety yellow with a green eye.
+    const Palette training{{0.8f, 0.6f, 0.02f, 1}, {0.04f, 0.04f, 0.04f, 1}, {0.05f, 0.05f, 0.05f, 1},
+                           {0.1f, 1.0f, 0.2f, 1}, {0.15f, 0.15f, 0.15f, 1}};
+    return {Assemble("robot_enemy", parts, sk, clips, rust), Assemble("robot_training", parts, sk, clips, training)};
 }
 
 }  // namespace ib::models

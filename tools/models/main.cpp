@@ -1,6 +1,6 @@
 // ib_models: sculpts and machines the game's models and writes them as binary glTF files. The
 // output only depends on this code, so every build writes the same bytes.
-//   ib_models --out build/assets/models [--preview DIR]
+//   ib_models --out build/assets/models [--preview DIR [--tile PIXELS]]
 
 #include <CLI/CLI.hpp>
 #include <filesystem>
@@ -16,9 +16,12 @@ int main(int argc, char** argv) {
     CLI::App app{"Builds the game's models"};
     std::string out = "models";
     std::string preview;
+    int tile = 256;
     bool quiet = false;
     app.add_option("--out", out, "Folder the .glb files are written to");
     app.add_option("--preview", preview, "Also draw each model's contact sheet as a PNG into this folder");
+    app.add_option("--tile", tile, "Size in pixels of one view on a contact sheet (64 is about phone size)")
+        ->check(CLI::Range(16, 1024));
     app.add_flag("--quiet", quiet, "Print nothing on success");
     CLI11_PARSE(app, argc, argv);
 
@@ -41,7 +44,7 @@ int main(int argc, char** argv) {
         }
         if (!preview.empty()) {
             auto png = std::filesystem::path(preview) / (asset.name + ".png");
-            if (!ib::models::PreviewRenderer().WriteSheet(asset, png.string())) {
+            if (!ib::models::PreviewRenderer(tile).WriteSheet(asset, png.string())) {
                 std::cerr << "ib_models: cannot write " << png << "\n";
                 return 1;
             }
