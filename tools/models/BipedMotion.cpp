@@ -9,9 +9,13 @@ namespace ib::models {
 
 namespace {
 
-float Wave(float phase, float offset = 0) { return std::sin(2.0f * std::numbers::pi_v<float> * (phase + offset)); }
+float Wave(float phase, float offset = 0) {
+    return std::sin(2.0f * std::numbers::pi_v<float> * (phase + offset));
+}
 // 0 at the start and the end of a clip, 1 in its middle.
-float Bump(float phase) { return std::sin(std::numbers::pi_v<float> * phase); }
+float Bump(float phase) {
+    return std::sin(std::numbers::pi_v<float> * phase);
+}
 
 }  // namespace
 
@@ -45,42 +49,51 @@ AnimationClip BipedMotion::Walk(const ClipKeyer& keyer, float seconds, float str
 }
 
 AnimationClip BipedMotion::Recoil(const ClipKeyer& keyer) {
-    return keyer.Key("shoot", 0.3f, 7, [](float p, ClipKeyer::Pose& pose) {
-        float kick = p < 0.2f ? p / 0.2f : std::max(0.0f, 1.0f - (p - 0.2f) / 0.8f);
-        pose.Turn("chest", {4.0f * kick, 0, 0});
-        pose.Turn("upper_arm_r", {6.0f * kick, 0, 0});
-        pose.Turn("upper_arm_l", {6.0f * kick, 0, 0});
-        pose.Turn("neck", {-3.0f * kick, 0, 0});
-    }, false);
+    return keyer.Key(
+        "shoot", 0.3f, 7,
+        [](float p, ClipKeyer::Pose& pose) {
+            float kick = p < 0.2f ? p / 0.2f : std::max(0.0f, 1.0f - (p - 0.2f) / 0.8f);
+            pose.Turn("chest", {4.0f * kick, 0, 0});
+            pose.Turn("upper_arm_r", {6.0f * kick, 0, 0});
+            pose.Turn("upper_arm_l", {6.0f * kick, 0, 0});
+            pose.Turn("neck", {-3.0f * kick, 0, 0});
+        },
+        false);
 }
 
 AnimationClip BipedMotion::Hit(const ClipKeyer& keyer) {
-    return keyer.Key("hit", 0.5f, 9, [](float p, ClipKeyer::Pose& pose) {
-        float jolt = Bump(p) * (1.0f - p);
-        pose.Turn("spine", {14.0f * jolt, 0, 0});
-        pose.Turn("chest", {10.0f * jolt, 0, 0});
-        pose.Turn("neck", {18.0f * jolt, 0, 0});
-        pose.Turn("upper_arm_l", {-25.0f * jolt, 0, -15.0f * jolt});
-        pose.Turn("upper_arm_r", {-25.0f * jolt, 0, 15.0f * jolt});
-        pose.MoveRoot({0, 0, -0.08f * jolt});
-    }, false);
+    return keyer.Key(
+        "hit", 0.5f, 9,
+        [](float p, ClipKeyer::Pose& pose) {
+            float jolt = Bump(p) * (1.0f - p);
+            pose.Turn("spine", {14.0f * jolt, 0, 0});
+            pose.Turn("chest", {10.0f * jolt, 0, 0});
+            pose.Turn("neck", {18.0f * jolt, 0, 0});
+            pose.Turn("upper_arm_l", {-25.0f * jolt, 0, -15.0f * jolt});
+            pose.Turn("upper_arm_r", {-25.0f * jolt, 0, 15.0f * jolt});
+            pose.MoveRoot({0, 0, -0.08f * jolt});
+        },
+        false);
 }
 
 AnimationClip BipedMotion::Death(const ClipKeyer& keyer) {
     // The fall is eased and over before the clip ends, so it lands and stays.
-    return keyer.Key("death", 1.2f, 13, [](float p, ClipKeyer::Pose& pose) {
-        float fall = std::clamp(p * 1.3f, 0.0f, 1.0f);
-        fall = fall * fall * (3 - 2 * fall);
-        pose.Turn("hips", {-80.0f * fall, 0, 0});
-        pose.Turn("thigh_l", {-20.0f * fall, 0, 0});
-        pose.Turn("thigh_r", {-35.0f * fall, 0, 0});
-        pose.Turn("shin_l", {50.0f * fall, 0, 0});
-        pose.Turn("shin_r", {30.0f * fall, 0, 0});
-        pose.Turn("upper_arm_l", {-40.0f * fall, 0, -50.0f * fall});
-        pose.Turn("upper_arm_r", {-30.0f * fall, 0, 60.0f * fall});
-        pose.Turn("neck", {20.0f * fall, 0, 0});
-        pose.MoveRoot({0, -0.35f * fall, -0.3f * fall});
-    }, false);
+    return keyer.Key(
+        "death", 1.2f, 13,
+        [](float p, ClipKeyer::Pose& pose) {
+            float fall = std::clamp(p * 1.3f, 0.0f, 1.0f);
+            fall = fall * fall * (3 - 2 * fall);
+            pose.Turn("hips", {-80.0f * fall, 0, 0});
+            pose.Turn("thigh_l", {-20.0f * fall, 0, 0});
+            pose.Turn("thigh_r", {-35.0f * fall, 0, 0});
+            pose.Turn("shin_l", {50.0f * fall, 0, 0});
+            pose.Turn("shin_r", {30.0f * fall, 0, 0});
+            pose.Turn("upper_arm_l", {-40.0f * fall, 0, -50.0f * fall});
+            pose.Turn("upper_arm_r", {-30.0f * fall, 0, 60.0f * fall});
+            pose.Turn("neck", {20.0f * fall, 0, 0});
+            pose.MoveRoot({0, -0.35f * fall, -0.3f * fall});
+        },
+        false);
 }
 
 }  // namespace ib::models

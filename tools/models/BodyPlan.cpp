@@ -38,8 +38,13 @@ Skeleton BodyPlan::Ape() {
     int neck = s.Add("neck", chest, {0, 1.15f, 0.28f});
     s.Add("head", neck, {0, 1.16f, 0.38f});
     AddLimbs(s, chest, hips,
-             {{0.12f, 1.15f, 0.2f}, {0.34f, 1.12f, 0.2f}, {0.44f, 0.62f, 0.27f}, {0.42f, 0.17f, 0.3f},
-              {0.17f, 0.74f, -0.3f}, {0.25f, 0.42f, -0.17f}, {0.22f, 0.1f, -0.32f}});
+             {{0.12f, 1.15f, 0.2f},
+              {0.34f, 1.12f, 0.2f},
+              {0.44f, 0.62f, 0.27f},
+              {0.42f, 0.17f, 0.3f},
+              {0.17f, 0.74f, -0.3f},
+              {0.25f, 0.42f, -0.17f},
+              {0.22f, 0.1f, -0.32f}});
     return s;
 }
 
@@ -67,8 +72,8 @@ Skeleton Upright(float height, const std::array<glm::vec3, 4>& arms) {
 
 Skeleton BodyPlan::Biped(float height) {
     // Arms hanging at the sides.
-    return Upright(height, {glm::vec3(0.14f, 0.63f, 0), glm::vec3(0.15f, 0.46f, 0), glm::vec3(-0.14f, 0.63f, 0),
-                            glm::vec3(-0.15f, 0.46f, 0)});
+    return Upright(height, {glm::vec3(0.14f, 0.63f, 0), glm::vec3(0.15f, 0.46f, 0),
+                            glm::vec3(-0.14f, 0.63f, 0), glm::vec3(-0.15f, 0.46f, 0)});
 }
 
 Skeleton BodyPlan::Rifleman(float height) {

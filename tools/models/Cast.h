@@ -13,8 +13,8 @@ public:
     // Every model the game ships, in a fixed order.
     static std::vector<ModelAsset> All();
 
-    static std::vector<ModelAsset> Gorilla();    // both looks
-    static std::vector<ModelAsset> HeroRobot();  // both looks
+    static std::vector<ModelAsset> Gorilla();       // both looks
+    static std::vector<ModelAsset> HeroRobot();     // both looks
     static std::vector<ModelAsset> RobotEnemies();  // the enemy and the training robot
     static ModelAsset Soldier();
     static ModelAsset Crate();

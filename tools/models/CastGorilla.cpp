@@ -20,54 +20,118 @@ constexpr float kCell = 0.014f;
 constexpr float kKeep = 0.3f;
 
 SdfSculpt Sculpt(const Skeleton& sk) {
-    auto j = [&sk](const char* name) { return sk.Find(name); };
-    auto at = [&sk](const char* name) { return sk.Head(sk.Find(name)); };
     SdfSculpt s;
     // Trunk: pelvis, belly, the wide chest and the hump of the shoulders behind the head.
-    s.Add(SdfBrush::Ellipsoid({0, 0.8f, -0.24f}, {0.23f, 0.21f, 0.24f})).Colour(kFur).Joint(j("hips"));
-    s.Add(SdfBrush::Ellipsoid({0, 0.93f, -0.04f}, {0.29f, 0.27f, 0.3f})).Colour(kFur).Joint(j("spine")).Smooth(0.08f);
-    s.Add(SdfBrush::Ellipsoid({0, 1.06f, 0.12f}, {0.44f, 0.26f, 0.28f})).Colour(kFur).Joint(j("chest")).Smooth(0.08f);
-    s.Add(SdfBrush::Ellipsoid({0, 1.2f, 0.08f}, {0.3f, 0.14f, 0.2f})).Colour(kFur).Joint(j("chest")).Smooth(0.08f);
+    s.Add(SdfBrush::Ellipsoid({0, 0.8f, -0.24f}, {0.23f, 0.21f, 0.24f})).Colour(kFur).Joint(sk.Find("hips"));
+    s.Add(SdfBrush::Ellipsoid({0, 0.93f, -0.04f}, {0.29f, 0.27f, 0.3f}))
+        .Colour(kFur)
+        .Joint(sk.Find("spine"))
+        .Smooth(0.08f);
+    s.Add(SdfBrush::Ellipsoid({0, 1.06f, 0.12f}, {0.44f, 0.26f, 0.28f}))
+        .Colour(kFur)
+        .Joint(sk.Find("chest"))
+        .Smooth(0.08f);
+    s.Add(SdfBrush::Ellipsoid({0, 1.2f, 0.08f}, {0.3f, 0.14f, 0.2f}))
+        .Colour(kFur)
+        .Joint(sk.Find("chest"))
+        .Smooth(0.08f);
     for (float side : {1.0f, -1.0f})
-        s.Add(SdfBrush::Ellipsoid({0.12f * side, 1.02f, 0.31f}, {0.13f, 0.1f, 0.08f})).Colour(kSkin).Joint(j("chest")).Smooth(0.05f);
+        s.Add(SdfBrush::Ellipsoid({0.12f * side, 1.02f, 0.31f}, {0.13f, 0.1f, 0.08f}))
+            .Colour(kSkin)
+            .Joint(sk.Find("chest"))
+            .Smooth(0.05f);
     // Head slung low and forward: skull, crest, bare face with the brow ridge over deep-set eyes;
     // drawn for a head joint at (0, 1.2, 0.38) and moved with it.
-    const glm::vec3 headShift = at("head") - glm::vec3(0, 1.2f, 0.38f);
+    const glm::vec3 headShift = sk.HeadOf("head") - glm::vec3(0, 1.2f, 0.38f);
     auto H = [headShift](glm::vec3 p) { return p + headShift; };
-    s.Add(SdfBrush::Capsule(at("neck"), at("head"), 0.12f)).Colour(kFur).Joint(j("neck")).Smooth(0.06f);
-    s.Add(SdfBrush::Ellipsoid(H({0, 1.22f, 0.4f}), {0.14f, 0.15f, 0.14f})).Colour(kFur).Joint(j("head")).Smooth(0.05f);
-    s.Add(SdfBrush::Ellipsoid(H({0, 1.33f, 0.35f}), {0.06f, 0.1f, 0.12f})).Colour(kFur).Joint(j("head")).Smooth(0.06f);
-    s.Add(SdfBrush::Ellipsoid(H({0, 1.17f, 0.5f}), {0.11f, 0.11f, 0.07f})).Colour(kSkin).Joint(j("head")).Smooth(0.03f);
-    s.Add(SdfBrush::Capsule(H({-0.075f, 1.245f, 0.53f}), H({0.075f, 1.245f, 0.53f}), 0.04f)).Colour(kSkin).Joint(j("head")).Smooth(0.03f);
-    s.Add(SdfBrush::Ellipsoid(H({0, 1.1f, 0.53f}), {0.1f, 0.07f, 0.07f})).Colour(kSkin).Joint(j("head")).Smooth(0.03f);
+    s.Add(SdfBrush::Capsule(sk.HeadOf("neck"), sk.HeadOf("head"), 0.12f))
+        .Colour(kFur)
+        .Joint(sk.Find("neck"))
+        .Smooth(0.06f);
+    s.Add(SdfBrush::Ellipsoid(H({0, 1.22f, 0.4f}), {0.14f, 0.15f, 0.14f}))
+        .Colour(kFur)
+        .Joint(sk.Find("head"))
+        .Smooth(0.05f);
+    s.Add(SdfBrush::Ellipsoid(H({0, 1.33f, 0.35f}), {0.06f, 0.1f, 0.12f}))
+        .Colour(kFur)
+        .Joint(sk.Find("head"))
+        .Smooth(0.06f);
+    s.Add(SdfBrush::Ellipsoid(H({0, 1.17f, 0.5f}), {0.11f, 0.11f, 0.07f}))
+        .Colour(kSkin)
+        .Joint(sk.Find("head"))
+        .Smooth(0.03f);
+    s.Add(SdfBrush::Capsule(H({-0.075f, 1.245f, 0.53f}), H({0.075f, 1.245f, 0.53f}), 0.04f))
+        .Colour(kSkin)
+        .Joint(sk.Find("head"))
+        .Smooth(0.03f);
+    s.Add(SdfBrush::Ellipsoid(H({0, 1.1f, 0.53f}), {0.1f, 0.07f, 0.07f}))
+        .Colour(kSkin)
+        .Joint(sk.Find("head"))
+        .Smooth(0.03f);
     for (float side : {1.0f, -1.0f}) {
-        s.Add(SdfBrush::Sphere(H({0.135f * side, 1.22f, 0.38f}), 0.035f)).Colour(kSkin).Joint(j("head")).Smooth(0.02f);
-        s.Add(SdfBrush::Sphere(H({0.045f * side, 1.2f, 0.57f}), 0.024f)).Colour(kEye).Joint(j("head")).Smooth(0.01f).Carve();
+        s.Add(SdfBrush::Sphere(H({0.135f * side, 1.22f, 0.38f}), 0.035f))
+            .Colour(kSkin)
+            .Joint(sk.Find("head"))
+            .Smooth(0.02f);
+        s.Add(SdfBrush::Sphere(H({0.045f * side, 1.2f, 0.57f}), 0.024f))
+            .Colour(kEye)
+            .Joint(sk.Find("head"))
+            .Smooth(0.01f)
+            .Carve();
         s.Paint(SdfBrush::Sphere(H({0.028f * side, 1.125f, 0.6f}), 0.016f)).Colour(kDark).Smooth(0.006f);
     }
-    s.Add(SdfBrush::Capsule(H({-0.05f, 1.065f, 0.595f}), H({0.05f, 1.065f, 0.595f}), 0.01f)).Colour(kDark).Joint(j("head")).Smooth(0.01f).Carve();
+    s.Add(SdfBrush::Capsule(H({-0.05f, 1.065f, 0.595f}), H({0.05f, 1.065f, 0.595f}), 0.01f))
+        .Colour(kDark)
+        .Joint(sk.Find("head"))
+        .Smooth(0.01f)
+        .Carve();
     // Arms longer than the legs, thick forearms, the weight on the curled knuckles.
     for (const char* side : {"_l", "_r"}) {
         auto n = [side](const char* base) { return std::string(base) + side; };
         glm::vec3 upper = sk.Head(sk.Find(n("upper_arm"))), fore = sk.Head(sk.Find(n("forearm")));
         glm::vec3 hand = sk.Head(sk.Find(n("hand")));
         float x = upper.x > 0 ? 1.0f : -1.0f;
-        s.Add(SdfBrush::Sphere(upper + glm::vec3(0, 0.02f, 0), 0.17f)).Colour(kFur).Joint(sk.Find(n("upper_arm"))).Smooth(0.08f);
-        s.Add(SdfBrush::Cone(upper, fore, 0.155f, 0.115f)).Colour(kFur).Joint(sk.Find(n("upper_arm"))).Smooth(0.05f);
-        s.Add(SdfBrush::Cone(fore, hand + glm::vec3(0, 0.05f, 0), 0.13f, 0.09f)).Colour(kFur).Joint(sk.Find(n("forearm"))).Smooth(0.04f);
-        s.Add(SdfBrush::RoundedBox(hand + glm::vec3(0, -0.07f, 0.03f), {0.075f, 0.07f, 0.08f}, 0.04f)).Colour(kSkin).Joint(sk.Find(n("hand"))).Smooth(0.04f);
-        s.Add(SdfBrush::Capsule(hand + glm::vec3(-0.055f * x, -0.12f, 0.1f), hand + glm::vec3(0.06f * x, -0.12f, 0.09f), 0.04f)).Colour(kSkin).Joint(sk.Find(n("hand"))).Smooth(0.03f);
-        glm::vec3 thigh = sk.Head(sk.Find(n("thigh"))), shin = sk.Head(sk.Find(n("shin"))), foot = sk.Head(sk.Find(n("foot")));
+        s.Add(SdfBrush::Sphere(upper + glm::vec3(0, 0.02f, 0), 0.17f))
+            .Colour(kFur)
+            .Joint(sk.Find(n("upper_arm")))
+            .Smooth(0.08f);
+        s.Add(SdfBrush::Cone(upper, fore, 0.155f, 0.115f))
+            .Colour(kFur)
+            .Joint(sk.Find(n("upper_arm")))
+            .Smooth(0.05f);
+        s.Add(SdfBrush::Cone(fore, hand + glm::vec3(0, 0.05f, 0), 0.13f, 0.09f))
+            .Colour(kFur)
+            .Joint(sk.Find(n("forearm")))
+            .Smooth(0.04f);
+        s.Add(SdfBrush::RoundedBox(hand + glm::vec3(0, -0.07f, 0.03f), {0.075f, 0.07f, 0.08f}, 0.04f))
+            .Colour(kSkin)
+            .Joint(sk.Find(n("hand")))
+            .Smooth(0.04f);
+        s.Add(SdfBrush::Capsule(hand + glm::vec3(-0.055f * x, -0.12f, 0.1f),
+                                hand + glm::vec3(0.06f * x, -0.12f, 0.09f), 0.04f))
+            .Colour(kSkin)
+            .Joint(sk.Find(n("hand")))
+            .Smooth(0.03f);
+        glm::vec3 thigh = sk.Head(sk.Find(n("thigh"))), shin = sk.Head(sk.Find(n("shin"))),
+                  foot = sk.Head(sk.Find(n("foot")));
         s.Add(SdfBrush::Cone(thigh, shin, 0.14f, 0.1f)).Colour(kFur).Joint(sk.Find(n("thigh"))).Smooth(0.06f);
-        s.Add(SdfBrush::Cone(shin, foot + glm::vec3(0, 0.03f, 0), 0.1f, 0.075f)).Colour(kFur).Joint(sk.Find(n("shin"))).Smooth(0.04f);
-        s.Add(SdfBrush::RoundedBox(foot + glm::vec3(0, -0.05f, 0.07f), {0.075f, 0.045f, 0.13f}, 0.035f)).Colour(kSkin).Joint(sk.Find(n("foot"))).Smooth(0.04f);
+        s.Add(SdfBrush::Cone(shin, foot + glm::vec3(0, 0.03f, 0), 0.1f, 0.075f))
+            .Colour(kFur)
+            .Joint(sk.Find(n("shin")))
+            .Smooth(0.04f);
+        s.Add(SdfBrush::RoundedBox(foot + glm::vec3(0, -0.05f, 0.07f), {0.075f, 0.045f, 0.13f}, 0.035f))
+            .Colour(kSkin)
+            .Joint(sk.Find(n("foot")))
+            .Smooth(0.04f);
     }
     // The saddle: the back's lighter fur (a silverback's grey).
     s.Paint(SdfBrush::Ellipsoid({0, 1.02f, -0.17f}, {0.34f, 0.17f, 0.28f})).Colour(kSaddle).Smooth(0.08f);
     return s;
 }
 
-float Wave(float phase, float offset = 0) { return std::sin(2.0f * std::numbers::pi_v<float> * (phase + offset)); }
+float Wave(float phase, float offset = 0) {
+    return std::sin(2.0f * std::numbers::pi_v<float> * (phase + offset));
+}
 
 std::vector<AnimationClip> Clips(const Skeleton& sk) {
     ClipKeyer keyer(sk);
@@ -131,11 +195,18 @@ std::vector<ModelAsset> Cast::Gorilla() {
     SkinWeights::Apply(shape, sculpt, sk.Count());
     auto clips = Clips(sk);
     // Linear colours: fur, bare skin, eyes, saddle, nostrils and mouth.
-    const Palette silverback{{0.055f, 0.05f, 0.062f, 1}, {0.1f, 0.08f, 0.088f, 1}, {0.3f, 0.12f, 0.02f, 1},
-                             {0.35f, 0.35f, 0.38f, 1}, {0.01f, 0.008f, 0.008f, 1}};
-    const Palette frost{{0.5f, 0.55f, 0.62f, 1}, {0.05f, 0.05f, 0.07f, 1}, {0.05f, 0.35f, 0.8f, 1},
-                        {0.85f, 0.88f, 0.92f, 1}, {0.01f, 0.01f, 0.015f, 1}};
-    return {Look("gorilla", shape, sculpt, sk, clips, silverback), Look("gorilla_frost", shape, sculpt, sk, clips, frost)};
+    const Palette silverback{{0.055f, 0.05f, 0.062f, 1},
+                             {0.1f, 0.08f, 0.088f, 1},
+                             {0.3f, 0.12f, 0.02f, 1},
+                             {0.35f, 0.35f, 0.38f, 1},
+                             {0.01f, 0.008f, 0.008f, 1}};
+    const Palette frost{{0.5f, 0.55f, 0.62f, 1},
+                        {0.05f, 0.05f, 0.07f, 1},
+                        {0.05f, 0.35f, 0.8f, 1},
+                        {0.85f, 0.88f, 0.92f, 1},
+                        {0.01f, 0.01f, 0.015f, 1}};
+    return {Look("gorilla", shape, sculpt, sk, clips, silverback),
+            Look("gorilla_frost", shape, sculpt, sk, clips, frost)};
 }
 
 }  // namespace ib::models

@@ -37,8 +37,8 @@ ModelAsset Cast::Crate() {
     }
     // A diagonal brace on the front and the back makes it read as a crate, not a cube.
     for (float z : {-1.0f, 1.0f}) {
-        s.Box({0, h, z * (h - 0.01f)}, {0.62f, 0.05f, 0.03f}, 0.01f, kPlank,
-              0, glm::angleAxis(glm::radians(45.0f), glm::vec3(0, 0, 1)));
+        s.Box({0, h, z * (h - 0.01f)}, {0.62f, 0.05f, 0.03f}, 0.01f, kPlank, 0,
+              glm::angleAxis(glm::radians(45.0f), glm::vec3(0, 0, 1)));
     }
     ModelAsset asset;
     asset.name = "crate";
@@ -52,9 +52,11 @@ ModelAsset Cast::Barrel() {
     const Palette palette{{0.75f, 0.16f, 0.12f, 1}, {0.92f, 0.85f, 0.55f, 1}, {0.45f, 0.46f, 0.48f, 1}};
     HardSurface s;
     const float r = 0.3f, height = 0.9f;
-    s.Lathe({{0, 0}, {r - 0.02f, 0}, {r, 0.02f}, {r, height - 0.02f}, {r - 0.02f, height}, {0, height - 0.01f}},
-            {0, 0, 0}, {0, 1, 0}, 20, kPaint);
-    for (float y : {0.3f, 0.6f}) s.Cylinder({0, y - 0.02f, 0}, {0, y + 0.02f, 0}, r + 0.015f, 20, 0.008f, kSteel);
+    s.Lathe(
+        {{0, 0}, {r - 0.02f, 0}, {r, 0.02f}, {r, height - 0.02f}, {r - 0.02f, height}, {0, height - 0.01f}},
+        {0, 0, 0}, {0, 1, 0}, 20, kPaint);
+    for (float y : {0.3f, 0.6f})
+        s.Cylinder({0, y - 0.02f, 0}, {0, y + 0.02f, 0}, r + 0.015f, 20, 0.008f, kSteel);
     s.Cylinder({0, 0.42f, 0}, {0, 0.48f, 0}, r + 0.004f, 20, 0.0f, kBand);
     s.Cylinder({0.12f, height - 0.01f, 0.05f}, {0.12f, height + 0.02f, 0.05f}, 0.04f, 10, 0.005f, kSteel);
     ModelAsset asset;

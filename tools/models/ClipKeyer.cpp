@@ -27,7 +27,8 @@ AnimationClip ClipKeyer::Key(const std::string& name, float seconds, int keys, c
         poses.emplace_back(skeleton_);
         pose(phase, poses.back());
     }
-    // A track only for joints that move; quaternions keep one hemisphere so interpolation takes the short way.
+    // A track only for joints that move; quaternions keep one hemisphere so interpolation takes the short
+    // way.
     for (int j = 0; j < skeleton_.Count(); ++j) {
         RotationTrack track{j, {}};
         bool moves = false;

@@ -43,13 +43,18 @@ public:
         accessor.type = type;
         accessor.normalized = normalized;
         if (bounds) {
-            accessor.minValues.assign(static_cast<std::size_t>(components), std::numeric_limits<double>::max());
-            accessor.maxValues.assign(static_cast<std::size_t>(components), std::numeric_limits<double>::lowest());
+            accessor.minValues.assign(static_cast<std::size_t>(components),
+                                      std::numeric_limits<double>::max());
+            accessor.maxValues.assign(static_cast<std::size_t>(components),
+                                      std::numeric_limits<double>::lowest());
             for (std::size_t i = 0; i < count; ++i) {
                 for (int c = 0; c < components; ++c) {
-                    double v = static_cast<double>(data[i * static_cast<std::size_t>(components) + static_cast<std::size_t>(c)]);
-                    accessor.minValues[static_cast<std::size_t>(c)] = std::min(accessor.minValues[static_cast<std::size_t>(c)], v);
-                    accessor.maxValues[static_cast<std::size_t>(c)] = std::max(accessor.maxValues[static_cast<std::size_t>(c)], v);
+                    double v = static_cast<double>(
+                        data[i * static_cast<std::size_t>(components) + static_cast<std::size_t>(c)]);
+                    accessor.minValues[static_cast<std::size_t>(c)] =
+                        std::min(accessor.minValues[static_cast<std::size_t>(c)], v);
+                    accessor.maxValues[static_cast<std::size_t>(c)] =
+                        std::max(accessor.maxValues[static_cast<std::size_t>(c)], v);
                 }
             }
         }
@@ -61,7 +66,9 @@ private:
     tinygltf::Model& model_;
 };
 
-std::vector<double> ToDoubles(const float* values, int count) { return std::vector<double>(values, values + count); }
+std::vector<double> ToDoubles(const float* values, int count) {
+    return std::vector<double>(values, values + count);
+}
 
 }  // namespace
 
@@ -79,12 +86,14 @@ std::vector<std::uint8_t> GlbWriter::Write(const ModelAsset& asset, std::string&
         if (m.positions.empty() || m.indices.empty()) continue;
         if (m.normals.size() != m.VertexCount() || m.colours.size() != m.VertexCount() ||
             (skinned && (m.joints.size() != m.VertexCount() || m.weights.size() != m.VertexCount()))) {
-            error = asset.name + ": a vertex stream of part '" + part.material.name + "' has the wrong length";
+            error =
+                asset.name + ": a vertex stream of part '" + part.material.name + "' has the wrong length";
             return {};
         }
         tinygltf::Material material;
         material.name = part.material.name;
-        material.pbrMetallicRoughness.baseColorFactor = ToDoubles(glm::value_ptr(part.material.baseColour), 4);
+        material.pbrMetallicRoughness.baseColorFactor =
+            ToDoubles(glm::value_ptr(part.material.baseColour), 4);
         material.pbrMetallicRoughness.metallicFactor = part.material.metallic;
         material.pbrMetallicRoughness.roughnessFactor = part.material.roughness;
         material.emissiveFactor = ToDoubles(glm::value_ptr(part.material.emissive), 3);
@@ -94,20 +103,23 @@ std::vector<std::uint8_t> GlbWriter::Write(const ModelAsset& asset, std::string&
         primitive.mode = TINYGLTF_MODE_TRIANGLES;
         primitive.material = static_cast<int>(model.materials.size()) - 1;
         std::size_t n = m.VertexCount();
-        primitive.attributes["POSITION"] = pack.Accessor(&m.positions[0].x, n, 3, TINYGLTF_COMPONENT_TYPE_FLOAT,
-                                                         TINYGLTF_TYPE_VEC3, kArrayBuffer, false, true);
+        primitive.attributes["POSITION"] =
+            pack.Accessor(&m.positions[0].x, n, 3, TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_VEC3,
+                          kArrayBuffer, false, true);
         primitive.attributes["NORMAL"] = pack.Accessor(&m.normals[0].x, n, 3, TINYGLTF_COMPONENT_TYPE_FLOAT,
                                                        TINYGLTF_TYPE_VEC3, kArrayBuffer);
         primitive.attributes["COLOR_0"] = pack.Accessor(&m.colours[0].x, n, 4, TINYGLTF_COMPONENT_TYPE_FLOAT,
                                                         TINYGLTF_TYPE_VEC4, kArrayBuffer);
         if (skinned) {
-            primitive.attributes["JOINTS_0"] = pack.Accessor(&m.joints[0].x, n, 4, TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE,
-                                                             TINYGLTF_TYPE_VEC4, kArrayBuffer);
-            primitive.attributes["WEIGHTS_0"] = pack.Accessor(&m.weights[0].x, n, 4, TINYGLTF_COMPONENT_TYPE_FLOAT,
-                                                              TINYGLTF_TYPE_VEC4, kArrayBuffer);
+            primitive.attributes["JOINTS_0"] =
+                pack.Accessor(&m.joints[0].x, n, 4, TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE, TINYGLTF_TYPE_VEC4,
+                              kArrayBuffer);
+            primitive.attributes["WEIGHTS_0"] = pack.Accessor(
+                &m.weights[0].x, n, 4, TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_VEC4, kArrayBuffer);
         }
-        primitive.indices = pack.Accessor(m.indices.data(), m.indices.size(), 1, TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT,
-                                          TINYGLTF_TYPE_SCALAR, kElementArrayBuffer);
+        primitive.indices =
+            pack.Accessor(m.indices.data(), m.indices.size(), 1, TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT,
+                          TINYGLTF_TYPE_SCALAR, kElementArrayBuffer);
         mesh.primitives.push_back(primitive);
     }
     if (mesh.primitives.empty()) {
@@ -171,15 +183,18 @@ std::vector<std::uint8_t> GlbWriter::Write(const ModelAsset& asset, std::string&
                 animation.channels.push_back(ch);
             };
             for (const auto& track : clip.rotations) {
-                if (track.keys.size() != clip.times.size() || track.joint < 0 || track.joint >= asset.skeleton.Count())
+                if (track.keys.size() != clip.times.size() || track.joint < 0 ||
+                    track.joint >= asset.skeleton.Count())
                     continue;
                 std::vector<glm::vec4> xyzw;
                 for (const auto& q : track.keys) xyzw.emplace_back(q.x, q.y, q.z, q.w);
                 channel(track.joint, "rotation",
-                        pack.Accessor(&xyzw[0].x, xyzw.size(), 4, TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_VEC4, 0));
+                        pack.Accessor(&xyzw[0].x, xyzw.size(), 4, TINYGLTF_COMPONENT_TYPE_FLOAT,
+                                      TINYGLTF_TYPE_VEC4, 0));
             }
             for (const auto& track : clip.translations) {
-                if (track.keys.size() != clip.times.size() || track.joint < 0 || track.joint >= asset.skeleton.Count())
+                if (track.keys.size() != clip.times.size() || track.joint < 0 ||
+                    track.joint >= asset.skeleton.Count())
                     continue;
                 channel(track.joint, "translation",
                         pack.Accessor(&track.keys[0].x, track.keys.size(), 3, TINYGLTF_COMPONENT_TYPE_FLOAT,

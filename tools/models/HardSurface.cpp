@@ -47,7 +47,9 @@ float SignedArea(const std::vector<glm::vec2>& poly) {
     return area * 0.5f;
 }
 
-float Cross2(glm::vec2 a, glm::vec2 b, glm::vec2 c) { return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x); }
+float Cross2(glm::vec2 a, glm::vec2 b, glm::vec2 c) {
+    return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+}
 
 // Ear clipping of a simple counter-clockwise polygon into triangles (indices into it).
 std::vector<std::array<std::size_t, 3>> Triangulate(const std::vector<glm::vec2>& poly) {
@@ -58,7 +60,8 @@ std::vector<std::array<std::size_t, 3>> Triangulate(const std::vector<glm::vec2>
     while (left.size() > 3 && guard++ < poly.size() * poly.size()) {
         bool clipped = false;
         for (std::size_t i = 0; i < left.size(); ++i) {
-            std::size_t ia = left[(i + left.size() - 1) % left.size()], ib = left[i], ic = left[(i + 1) % left.size()];
+            std::size_t ia = left[(i + left.size() - 1) % left.size()], ib = left[i],
+                        ic = left[(i + 1) % left.size()];
             glm::vec2 a = poly[ia], b = poly[ib], c = poly[ic];
             if (Cross2(a, b, c) <= 0) continue;
             bool empty = true;
@@ -88,13 +91,16 @@ void HardSurface::AddPart(std::vector<glm::vec3> triangles, int colour, int join
     // Each part is closed: a negative volume means it was wound inside out.
     double volume = 0;
     for (std::size_t t = 0; t + 2 < triangles.size(); t += 3)
-        volume += glm::dot(glm::dvec3(triangles[t]), glm::cross(glm::dvec3(triangles[t + 1]), glm::dvec3(triangles[t + 2])));
+        volume += glm::dot(glm::dvec3(triangles[t]),
+                           glm::cross(glm::dvec3(triangles[t + 1]), glm::dvec3(triangles[t + 2])));
     if (volume < 0)
-        for (std::size_t t = 0; t + 2 < triangles.size(); t += 3) std::swap(triangles[t + 1], triangles[t + 2]);
+        for (std::size_t t = 0; t + 2 < triangles.size(); t += 3)
+            std::swap(triangles[t + 1], triangles[t + 2]);
     parts_.push_back({std::move(triangles), colour, joint});
 }
 
-void HardSurface::Box(glm::vec3 centre, glm::vec3 half, float bevel, int colour, int joint, glm::quat rotation) {
+void HardSurface::Box(glm::vec3 centre, glm::vec3 half, float bevel, int colour, int joint,
+                      glm::quat rotation) {
     bevel = std::clamp(bevel, 0.0f, std::min(half.x, std::min(half.y, half.z)) * 0.99f);
     // The corner of octant `s` as it lies on the face across `axis`.
     auto point = [&](glm::ivec3 s, int axis) {
@@ -158,7 +164,8 @@ void HardSurface::Lathe(const std::vector<glm::vec2>& profile, glm::vec3 base, g
     axis = glm::normalize(axis);
     Basis(axis, e1, e2);
     auto at = [&](std::size_t i, int j) {
-        float angle = 2.0f * std::numbers::pi_v<float> * static_cast<float>(j % segments) / static_cast<float>(segments);
+        float angle = 2.0f * std::numbers::pi_v<float> * static_cast<float>(j % segments) /
+                      static_cast<float>(segments);
         return base + axis * profile[i].y + (e1 * std::cos(angle) + e2 * std::sin(angle)) * profile[i].x;
     };
     std::vector<glm::vec3> tris;
@@ -176,8 +183,8 @@ void HardSurface::Lathe(const std::vector<glm::vec2>& profile, glm::vec3 base, g
     AddPart(std::move(tris), colour, joint);
 }
 
-void HardSurface::Extrude(const std::vector<glm::vec2>& outline, float depth, glm::vec3 centre, glm::quat rotation,
-                          int colour, int joint) {
+void HardSurface::Extrude(const std::vector<glm::vec2>& outline, float depth, glm::vec3 centre,
+                          glm::quat rotation, int colour, int joint) {
     if (outline.size() < 3) return;
     std::vector<glm::vec2> poly = outline;
     if (SignedArea(poly) < 0) std::reverse(poly.begin(), poly.end());

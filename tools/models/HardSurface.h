@@ -17,11 +17,12 @@ public:
     void Box(glm::vec3 centre, glm::vec3 half, float bevel, int colour, int joint = 0,
              glm::quat rotation = {1, 0, 0, 0});
     // A cylinder from `from` to `to`; a bevel chamfers both rims.
-    void Cylinder(glm::vec3 from, glm::vec3 to, float radius, int segments, float bevel, int colour, int joint = 0);
+    void Cylinder(glm::vec3 from, glm::vec3 to, float radius, int segments, float bevel, int colour,
+                  int joint = 0);
     // The profile (radius, height) turned around the axis from `base`; a closed solid when the
     // profile starts and ends on the axis.
-    void Lathe(const std::vector<glm::vec2>& profile, glm::vec3 base, glm::vec3 axis, int segments, int colour,
-               int joint = 0);
+    void Lathe(const std::vector<glm::vec2>& profile, glm::vec3 base, glm::vec3 axis, int segments,
+               int colour, int joint = 0);
     // A flat outline (any simple polygon in the x-y plane) pushed `depth` along z, centred, then placed.
     void Extrude(const std::vector<glm::vec2>& outline, float depth, glm::vec3 centre, glm::quat rotation,
                  int colour, int joint = 0);

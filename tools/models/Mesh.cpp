@@ -41,7 +41,8 @@ bool Mesh::IsClosed() const {
     std::map<std::pair<std::uint32_t, std::uint32_t>, int> uses;
     for (std::size_t t = 0; t + 2 < indices.size(); t += 3) {
         for (int e = 0; e < 3; ++e) {
-            auto ia = indices[t + static_cast<std::size_t>(e)], ib = indices[t + static_cast<std::size_t>((e + 1) % 3)];
+            auto ia = indices[t + static_cast<std::size_t>(e)],
+                 ib = indices[t + static_cast<std::size_t>((e + 1) % 3)];
             if (ia >= corner.size() || ib >= corner.size()) return false;
             auto a = corner[ia], b = corner[ib];
             if (a == b) return false;

@@ -21,8 +21,8 @@ public:
                                         std::vector<glm::vec3>* normals);
 
 private:
-    void DrawView(const ModelAsset& asset, int clip, float seconds, float yawDegrees, glm::vec3 lo, glm::vec3 hi,
-                  std::vector<std::uint8_t>& image, int width, int ox, int oy) const;
+    void DrawView(const ModelAsset& asset, int clip, float seconds, float yawDegrees, glm::vec3 lo,
+                  glm::vec3 hi, std::vector<std::uint8_t>& image, int width, int ox, int oy) const;
     int tile_;
 };
 

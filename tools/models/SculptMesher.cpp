@@ -26,7 +26,8 @@ Mesh SculptMesher::Build(const SdfSculpt& sculpt, float cell, float keep) {
 
 void SculptMesher::Colour(Mesh& mesh, const SdfSculpt& sculpt, const Palette& palette) {
     mesh.colours.resize(mesh.VertexCount());
-    for (std::size_t v = 0; v < mesh.VertexCount(); ++v) mesh.colours[v] = sculpt.Colour(mesh.positions[v], palette);
+    for (std::size_t v = 0; v < mesh.VertexCount(); ++v)
+        mesh.colours[v] = sculpt.Colour(mesh.positions[v], palette);
 }
 
 }  // namespace ib::models

@@ -7,7 +7,9 @@ namespace ib::models {
 
 namespace {
 
-float Dot2(glm::vec3 v) { return glm::dot(v, v); }
+float Dot2(glm::vec3 v) {
+    return glm::dot(v, v);
+}
 
 // A cone with rounded ends: a sphere of r1 at a swept to a sphere of r2 at b.
 float RoundCone(glm::vec3 p, glm::vec3 a, glm::vec3 b, float r1, float r2) {
@@ -50,7 +52,8 @@ float SdfBrush::Distance(glm::vec3 p) const {
         }
         case BrushShape::RoundedBox: {
             glm::vec3 q = glm::abs(glm::conjugate(rotation) * (p - a)) - size + radius;
-            return glm::length(glm::max(q, 0.0f)) + std::min(std::max(q.x, std::max(q.y, q.z)), 0.0f) - radius;
+            return glm::length(glm::max(q, 0.0f)) + std::min(std::max(q.x, std::max(q.y, q.z)), 0.0f) -
+                   radius;
         }
         case BrushShape::Cone:
             return RoundCone(p, a, b, radius, radius2);
@@ -66,20 +69,32 @@ float SdfBrush::Distance(glm::vec3 p) const {
 void SdfBrush::Bounds(glm::vec3& lo, glm::vec3& hi) const {
     float reach = 0;
     switch (shape) {
-        case BrushShape::Sphere: reach = radius; break;
-        case BrushShape::Ellipsoid: reach = std::max(size.x, std::max(size.y, size.z)); break;
-        case BrushShape::Capsule: reach = radius; break;
-        case BrushShape::RoundedBox: reach = glm::length(size); break;
-        case BrushShape::Cone: reach = std::max(radius, radius2); break;
-        case BrushShape::Torus: reach = size.x + size.y; break;
+        case BrushShape::Sphere:
+            reach = radius;
+            break;
+        case BrushShape::Ellipsoid:
+            reach = std::max(size.x, std::max(size.y, size.z));
+            break;
+        case BrushShape::Capsule:
+            reach = radius;
+            break;
+        case BrushShape::RoundedBox:
+            reach = glm::length(size);
+            break;
+        case BrushShape::Cone:
+            reach = std::max(radius, radius2);
+            break;
+        case BrushShape::Torus:
+            reach = size.x + size.y;
+            break;
     }
     bool segment = shape == BrushShape::Capsule || shape == BrushShape::Cone;
     lo = glm::min(a, segment ? b : a) - reach;
     hi = glm::max(a, segment ? b : a) + reach;
 }
 
-SdfBrush SdfBrush::Make(BrushShape shape, glm::vec3 a, glm::vec3 b, glm::vec3 size, float radius, float radius2,
-                        glm::quat rotation) {
+SdfBrush SdfBrush::Make(BrushShape shape, glm::vec3 a, glm::vec3 b, glm::vec3 size, float radius,
+                        float radius2, glm::quat rotation) {
     SdfBrush s;
     s.shape = shape;
     s.a = a;

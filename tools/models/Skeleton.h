@@ -9,7 +9,7 @@ namespace ib::models {
 
 struct Joint {
     std::string name;
-    int parent = -1;  // -1 for the root
+    int parent = -1;    // -1 for the root
     glm::vec3 head{0};  // rest position in model space
 };
 
@@ -20,6 +20,8 @@ public:
     int Find(const std::string& name) const;
     // The joint's rest position; the origin for an index out of range.
     glm::vec3 Head(int joint) const;
+    // The named joint's rest position; the origin when there is none of that name.
+    glm::vec3 HeadOf(const std::string& name) const { return Head(Find(name)); }
     // The joint's rest position relative to its parent's.
     glm::vec3 LocalOffset(int joint) const;
     const std::vector<Joint>& Joints() const { return joints_; }

@@ -17,7 +17,8 @@ constexpr float kMinShare = 0.02f;
 
 }  // namespace
 
-void SkinWeights::FromDistances(const std::vector<float>& distances, glm::u8vec4& joints, glm::vec4& weights) {
+void SkinWeights::FromDistances(const std::vector<float>& distances, glm::u8vec4& joints,
+                                glm::vec4& weights) {
     joints = glm::u8vec4(0);
     weights = glm::vec4(0);
     if (distances.empty()) {
@@ -40,7 +41,8 @@ void SkinWeights::FromDistances(const std::vector<float>& distances, glm::u8vec4
     }
     float kept = 0;
     for (int i = 0; i < used; ++i) {
-        if (i > 0 && raw[static_cast<std::size_t>(i)] < kMinShare * total) raw[static_cast<std::size_t>(i)] = 0;
+        if (i > 0 && raw[static_cast<std::size_t>(i)] < kMinShare * total)
+            raw[static_cast<std::size_t>(i)] = 0;
         kept += raw[static_cast<std::size_t>(i)];
     }
     for (int i = 0; i < used; ++i) {
@@ -58,7 +60,8 @@ void SkinWeights::Apply(Mesh& mesh, const SdfSculpt& sculpt, int jointCount) {
     mesh.weights.assign(mesh.VertexCount(), glm::vec4(1, 0, 0, 0));
     std::vector<float> distances(static_cast<std::size_t>(std::max(jointCount, 0)));
     for (std::size_t v = 0; v < mesh.VertexCount(); ++v) {
-        for (int j = 0; j < jointCount; ++j) distances[static_cast<std::size_t>(j)] = sculpt.JointDistance(mesh.positions[v], j);
+        for (int j = 0; j < jointCount; ++j)
+            distances[static_cast<std::size_t>(j)] = sculpt.JointDistance(mesh.positions[v], j);
         FromDistances(distances, mesh.joints[v], mesh.weights[v]);
     }
 }

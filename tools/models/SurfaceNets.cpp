@@ -9,10 +9,10 @@ namespace ib::models {
 namespace {
 
 // The corners of a cell and the twelve edges between them.
-constexpr std::array<glm::ivec3, 8> kCorners{{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0},
-                                               {0, 0, 1}, {1, 0, 1}, {0, 1, 1}, {1, 1, 1}}};
-constexpr std::array<std::array<int, 2>, 12> kEdges{{{0, 1}, {2, 3}, {4, 5}, {6, 7}, {0, 2}, {1, 3},
-                                                     {4, 6}, {5, 7}, {0, 4}, {1, 5}, {2, 6}, {3, 7}}};
+constexpr std::array<glm::ivec3, 8> kCorners{
+    {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}, {0, 0, 1}, {1, 0, 1}, {0, 1, 1}, {1, 1, 1}}};
+constexpr std::array<std::array<int, 2>, 12> kEdges{
+    {{0, 1}, {2, 3}, {4, 5}, {6, 7}, {0, 2}, {1, 3}, {4, 6}, {5, 7}, {0, 4}, {1, 5}, {2, 6}, {3, 7}}};
 
 }  // namespace
 
@@ -72,8 +72,8 @@ Mesh SurfaceNets::Build(const SdfSculpt& sculpt, float cell) {
     auto emit = [&](std::array<std::int32_t, 4> q) {
         float diag02 = glm::distance(mesh.positions[q[0]], mesh.positions[q[2]]);
         float diag13 = glm::distance(mesh.positions[q[1]], mesh.positions[q[3]]);
-        std::array<int, 6> order = diag02 <= diag13 ? std::array<int, 6>{0, 1, 2, 0, 2, 3}
-                                                    : std::array<int, 6>{0, 1, 3, 1, 2, 3};
+        std::array<int, 6> order =
+            diag02 <= diag13 ? std::array<int, 6>{0, 1, 2, 0, 2, 3} : std::array<int, 6>{0, 1, 3, 1, 2, 3};
         for (int i : order) mesh.indices.push_back(static_cast<std::uint32_t>(q[i]));
     };
     for (int z = 1; z + 1 < n.z; ++z) {

@@ -54,7 +54,11 @@ TEST(ClipKeyerTest, LoopingClipEndsWhereItStartsWithTracksOnlyForMovingJoints) {
 TEST(ClipKeyerTest, ClipThatPlaysOnceEndsOnTheLastPose) {
     Skeleton arm = Arm();
     AnimationClip clip = ClipKeyer(arm).Key(
-        "raise", 1.0f, 5, [](float p, ClipKeyer::Pose& pose) { pose.Turn("forearm_l", {-90.0f * p, 0, 0}); }, false);
+        "raise", 1.0f, 5,
+        [](float p, ClipKeyer::Pose& pose) {
+            pose.Turn("forearm_l", {-90.0f * p, 0, 0});
+        },
+        false);
     ASSERT_EQ(clip.rotations.size(), 1u);
     glm::quat last = clip.rotations[0].keys.back();
     EXPECT_NEAR(glm::degrees(glm::angle(last)), 90.0f, 1e-3f);

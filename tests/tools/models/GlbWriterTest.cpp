@@ -15,7 +15,8 @@ tinygltf::Model Read(const std::vector<std::uint8_t>& bytes) {
     tinygltf::Model model;
     tinygltf::TinyGLTF loader;
     std::string error, warning;
-    EXPECT_TRUE(loader.LoadBinaryFromMemory(&model, &error, &warning, bytes.data(), static_cast<unsigned>(bytes.size())))
+    EXPECT_TRUE(loader.LoadBinaryFromMemory(&model, &error, &warning, bytes.data(),
+                                            static_cast<unsigned>(bytes.size())))
         << error;
     return model;
 }

@@ -20,8 +20,13 @@ ModelAsset Hinge() {
     s.Box({0, 0.5f, 0}, {0.1f, 0.4f, 0.1f}, 0, 0, root);
     s.Box({0, 1.5f, 0}, {0.1f, 0.4f, 0.1f}, 0, 0, arm);
     asset.parts.push_back({s.Build({{1, 1, 1, 1}}), Material{}});
-    asset.clips.push_back(ClipKeyer(asset.skeleton).Key(
-        "bend", 1.0f, 2, [](float p, ClipKeyer::Pose& pose) { pose.Turn("forearm_l", {0, 0, 90.0f * p}); }, false));
+    asset.clips.push_back(ClipKeyer(asset.skeleton)
+                              .Key(
+                                  "bend", 1.0f, 2,
+                                  [](float p, ClipKeyer::Pose& pose) {
+                                      pose.Turn("forearm_l", {0, 0, 90.0f * p});
+                                  },
+                                  false));
     return asset;
 }
 

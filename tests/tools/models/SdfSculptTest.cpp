@@ -32,7 +32,9 @@ TEST(SdfBrushTest, DistancesAtKnownPoints) {
         {"capsule on axis", SdfBrush::Capsule({0, 0, 0}, {0, 2, 0}, 0.5f), {0, 1, 0}, -0.5f},
         {"box face", SdfBrush::RoundedBox({0, 0, 0}, {1, 1, 1}, 0.25f), {2, 0, 0}, 1},
         {"box centre", SdfBrush::RoundedBox({0, 0, 0}, {1, 1, 1}, 0.25f), {0, 0, 0}, -1},
-        {"box rounded corner", SdfBrush::RoundedBox({0, 0, 0}, {1, 1, 1}, 0.25f), {2, 2, 2},
+        {"box rounded corner",
+         SdfBrush::RoundedBox({0, 0, 0}, {1, 1, 1}, 0.25f),
+         {2, 2, 2},
          glm::length(glm::vec3(1.25f)) - 0.25f},
         {"box turned", SdfBrush::RoundedBox({0, 0, 0}, {2, 0.5f, 0.5f}, 0, kQuarterTurnZ), {0, 3, 0}, 1},
         {"cone past wide end", SdfBrush::Cone({0, 0, 0}, {0, 2, 0}, 0.5f, 0.25f), {0, -1, 0}, 0.5f},
@@ -48,7 +50,8 @@ TEST(SdfBrushTest, DistancesAtKnownPoints) {
         glm::vec3 lo, hi;
         c.brush.Bounds(lo, hi);
         if (c.distance <= 0) {
-            EXPECT_TRUE(glm::all(glm::lessThanEqual(lo, c.point)) && glm::all(glm::lessThanEqual(c.point, hi)));
+            EXPECT_TRUE(glm::all(glm::lessThanEqual(lo, c.point)) &&
+                        glm::all(glm::lessThanEqual(c.point, hi)));
         }
     }
 }

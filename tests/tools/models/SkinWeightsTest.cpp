@@ -19,7 +19,9 @@ struct WeightCase {
     std::vector<float> weights;  // expected for the used slots, nearest first
 };
 
-float Sum(glm::vec4 w) { return w.x + w.y + w.z + w.w; }
+float Sum(glm::vec4 w) {
+    return w.x + w.y + w.z + w.w;
+}
 
 TEST(SkinWeightsTest, NearestFourJointsNormalised) {
     const std::vector<WeightCase> cases{
@@ -76,7 +78,8 @@ TEST(SkinWeightsTest, GorillaKnucklesFollowTheHandAndTheCrestTheHead) {
     std::size_t lowestLeft = 0, highest = 0;
     for (std::size_t v = 0; v < mesh.VertexCount(); ++v) {
         const auto& p = mesh.positions[v];
-        if (p.x > 0.3f && (mesh.positions[lowestLeft].x <= 0.3f || p.y < mesh.positions[lowestLeft].y)) lowestLeft = v;
+        if (p.x > 0.3f && (mesh.positions[lowestLeft].x <= 0.3f || p.y < mesh.positions[lowestLeft].y))
+            lowestLeft = v;
         if (p.y > mesh.positions[highest].y) highest = v;
     }
     EXPECT_EQ(mesh.joints[lowestLeft].x, gorilla.skeleton.Find("hand_l"));

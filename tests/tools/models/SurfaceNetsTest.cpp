@@ -38,7 +38,8 @@ TEST(SurfaceNetsTest, SimplifiedSphereStaysClosedWithFewerTriangles) {
     Mesh mesh = SculptMesher::Build(Ball(), kCell, 0.25f);
     EXPECT_LT(mesh.TriangleCount(), full.TriangleCount() / 2);
     EXPECT_TRUE(mesh.IsClosed());
-    for (const auto& p : mesh.positions) ASSERT_NEAR(glm::length(p - glm::vec3(0.1f, 0.2f, 0.3f)), kRadius, kCell);
+    for (const auto& p : mesh.positions)
+        ASSERT_NEAR(glm::length(p - glm::vec3(0.1f, 0.2f, 0.3f)), kRadius, kCell);
 }
 
 TEST(SurfaceNetsTest, EmptySculptGivesNoMesh) {
