@@ -17,7 +17,7 @@ enum Slot { kFur, kSkin, kEye, kSaddle, kDark };
 
 // Sculpt grid and how much of the surface simplification keeps.
 constexpr float kCell = 0.014f;
-constexpr float kKeep = 0.3f;
+constexpr float kKeep = 0.12f;
 
 SdfSculpt Sculpt(const Skeleton& sk) {
     SdfSculpt s;

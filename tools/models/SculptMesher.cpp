@@ -8,7 +8,7 @@ namespace ib::models {
 namespace {
 
 // How far simplification may move the surface, as a share of the mesh's size.
-constexpr float kSimplifyError = 0.004f;
+constexpr float kSimplifyError = 0.01f;
 
 }  // namespace
 
