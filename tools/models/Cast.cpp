@@ -7,6 +7,8 @@ std::vector<ModelAsset> Cast::All() {
     for (auto& look : HeroRobot()) all.push_back(std::move(look));
     for (auto& robot : RobotEnemies()) all.push_back(std::move(robot));
     all.push_back(Soldier());
+    all.push_back(Aircraft());
+    all.push_back(Motorbike());
     all.push_back(Crate());
     all.push_back(Barrel());
     return all;

@@ -17,6 +17,8 @@ public:
     static std::vector<ModelAsset> HeroRobot();     // both looks
     static std::vector<ModelAsset> RobotEnemies();  // the enemy and the training robot
     static ModelAsset Soldier();
+    static ModelAsset Aircraft();   // the propeller turns on its own joint
+    static ModelAsset Motorbike();  // wheels and handlebar on their own joints
     static ModelAsset Crate();
     static ModelAsset Barrel();
 };
