@@ -11,6 +11,7 @@ std::vector<ModelAsset> Cast::All() {
     all.push_back(Motorbike());
     all.push_back(Crate());
     all.push_back(Barrel());
+    for (auto prop : {Rock(), Tree(), Ring(), Ramp(), Wall()}) all.push_back(std::move(prop));
     return all;
 }
 

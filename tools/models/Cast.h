@@ -20,6 +20,11 @@ public:
     static ModelAsset Aircraft();   // the propeller turns on its own joint
     static ModelAsset Motorbike();  // wheels and handlebar on their own joints
     static ModelAsset Crate();
+    static ModelAsset Rock();
+    static ModelAsset Tree();
+    static ModelAsset Ring();
+    static ModelAsset Ramp();
+    static ModelAsset Wall();
     static ModelAsset Barrel();
 };
 

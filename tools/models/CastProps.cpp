@@ -1,6 +1,7 @@
 // Props: machined, flat-shaded, no skeleton.
 #include "Cast.h"
 #include "HardSurface.h"
+#include "SculptMesher.h"
 
 namespace ib::models {
 
@@ -13,7 +14,93 @@ Material Painted(const char* name, float roughness = 0.85f) {
     return m;
 }
 
+ModelAsset Sculpted(const char* name, const SdfSculpt& sculpt, float cell, float keep, const Palette& palette,
+                    Material material) {
+    ModelAsset asset;
+    asset.name = name;
+    Mesh mesh = SculptMesher::Build(sculpt, cell, keep);
+    SculptMesher::Colour(mesh, sculpt, palette);
+    asset.parts.push_back({std::move(mesh), std::move(material)});
+    return asset;
+}
+
 }  // namespace
+
+ModelAsset Cast::Rock() {
+    // A boulder of three lumps with a flattened top and moss on it.
+    enum { kStone, kMoss };
+    SdfSculpt s;
+    s.Add(SdfBrush::Ellipsoid({0, 0.35f, 0}, {0.65f, 0.42f, 0.55f}, glm::angleAxis(0.3f, glm::vec3(0, 1, 0))))
+        .Colour(kStone);
+    s.Add(SdfBrush::Ellipsoid({0.35f, 0.28f, 0.25f}, {0.35f, 0.3f, 0.3f})).Colour(kStone).Smooth(0.1f);
+    s.Add(SdfBrush::Ellipsoid({-0.4f, 0.2f, -0.15f}, {0.32f, 0.24f, 0.3f})).Colour(kStone).Smooth(0.1f);
+    s.Add(SdfBrush::RoundedBox({0, 1.05f, 0}, {1, 0.3f, 1}, 0)).Colour(kStone).Smooth(0.08f).Carve();
+    s.Add(SdfBrush::RoundedBox({0, -0.3f, 0}, {1.2f, 0.3f, 1.2f}, 0)).Colour(kStone).Smooth(0.02f).Carve();
+    s.Paint(SdfBrush::Ellipsoid({-0.1f, 0.75f, 0.05f}, {0.55f, 0.15f, 0.45f})).Colour(kMoss).Smooth(0.1f);
+    return Sculpted("rock", s, 0.03f, 0.15f, {{0.2f, 0.19f, 0.18f, 1}, {0.08f, 0.2f, 0.03f, 1}},
+                    Painted("stone", 0.95f));
+}
+
+ModelAsset Cast::Tree() {
+    // A round broadleaf: a tapering trunk under a cloud of foliage lumps.
+    enum { kBark, kLeaves };
+    SdfSculpt s;
+    s.Add(SdfBrush::Cone({0, 0, 0}, {0, 1.7f, 0}, 0.2f, 0.1f)).Colour(kBark);
+    s.Add(SdfBrush::Capsule({0, 1.3f, 0}, {0.45f, 1.85f, 0.1f}, 0.07f)).Colour(kBark).Smooth(0.05f);
+    s.Add(SdfBrush::Sphere({0, 2.25f, 0}, 0.85f)).Colour(kLeaves).Smooth(0.05f);
+    s.Add(SdfBrush::Sphere({0.55f, 1.9f, 0.2f}, 0.6f)).Colour(kLeaves).Smooth(0.25f);
+    s.Add(SdfBrush::Sphere({-0.5f, 1.95f, -0.2f}, 0.62f)).Colour(kLeaves).Smooth(0.25f);
+    s.Add(SdfBrush::Sphere({0.1f, 2.75f, -0.1f}, 0.55f)).Colour(kLeaves).Smooth(0.25f);
+    return Sculpted("tree", s, 0.05f, 0.2f, {{0.15f, 0.07f, 0.03f, 1}, {0.1f, 0.35f, 0.04f, 1}},
+                    Painted("foliage", 0.9f));
+}
+
+ModelAsset Cast::Ring() {
+    // The tutorial's ring to run through: upright, facing +z, two metres across, glowing.
+    SdfSculpt s;
+    s.Add(
+        SdfBrush::Torus({0, 1.2f, 0}, 1.0f, 0.09f, glm::angleAxis(glm::radians(90.0f), glm::vec3(1, 0, 0))));
+    Material glow = Painted("glow", 0.4f);
+    glow.emissive = {0.9f, 0.6f, 0.05f};
+    return Sculpted("ring", s, 0.02f, 0.2f, {{1.0f, 0.75f, 0.1f, 1}}, glow);
+}
+
+ModelAsset Cast::Ramp() {
+    // A wooden wedge three metres long rising to one metre, two metres wide, with a kerb each side.
+    enum { kDeck, kKerb };
+    const Palette palette{{0.5f, 0.33f, 0.16f, 1}, {0.75f, 0.7f, 0.1f, 1}};
+    HardSurface s;
+    const glm::quat side = glm::angleAxis(glm::radians(-90.0f), glm::vec3(0, 1, 0));
+    s.Extrude({{-1.5f, 0}, {1.5f, 0}, {1.5f, 1.0f}, {1.3f, 1.0f}}, 2.0f, {0, 0, 0}, side, kDeck);
+    for (float x : {-1.0f, 1.0f})
+        s.Extrude({{-1.5f, 0}, {1.5f, 0}, {1.5f, 1.1f}, {1.3f, 1.1f}}, 0.1f, {1.0f * x, 0, 0}, side, kKerb);
+    ModelAsset asset;
+    asset.name = "ramp";
+    asset.parts.push_back({s.Build(palette), Painted("wood")});
+    return asset;
+}
+
+ModelAsset Cast::Wall() {
+    // A stone wall segment four metres long: a bevelled block course with a capping.
+    enum { kStone, kCap };
+    const Palette palette{{0.35f, 0.32f, 0.28f, 1}, {0.5f, 0.48f, 0.44f, 1}};
+    HardSurface s;
+    // Courses of blocks a metre long; every other course is offset by half a block, half blocks at its ends.
+    for (int course = 0; course < 3; ++course) {
+        float y = 0.3f + 0.6f * static_cast<float>(course);
+        if (course % 2 == 0) {
+            for (float x : {-1.5f, -0.5f, 0.5f, 1.5f}) s.Box({x, y, 0}, {0.49f, 0.29f, 0.2f}, 0.04f, kStone);
+        } else {
+            for (float x : {-1.0f, 0.0f, 1.0f}) s.Box({x, y, 0}, {0.49f, 0.29f, 0.2f}, 0.04f, kStone);
+            for (float x : {-1.75f, 1.75f}) s.Box({x, y, 0}, {0.24f, 0.29f, 0.2f}, 0.04f, kStone);
+        }
+    }
+    s.Box({0, 1.85f, 0}, {2.05f, 0.06f, 0.25f}, 0.02f, kCap);
+    ModelAsset asset;
+    asset.name = "wall";
+    asset.parts.push_back({s.Build(palette), Painted("stone", 0.95f)});
+    return asset;
+}
 
 ModelAsset Cast::Crate() {
     // A wooden crate: a frame of bevelled planks around a darker core, one metre a side.
