@@ -1,7 +1,9 @@
 // The hero's ape form: massive shoulders and chest over short legs, long thick arms planted on the
 // knuckles, a heavy brow and crest; fur with a bare face, chest, hands and feet.
+#include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <string>
 
 #include "BodyPlan.h"
 #include "Cast.h"
@@ -129,6 +131,11 @@ SdfSculpt Sculpt(const Skeleton& sk) {
     return s;
 }
 
+// 0 at the start and the end of a clip, 1 in its middle.
+float Bump(float phase) {
+    return std::sin(std::numbers::pi_v<float> * phase);
+}
+
 float Wave(float phase, float offset = 0) {
     return std::sin(2.0f * std::numbers::pi_v<float> * (phase + offset));
 }
@@ -169,6 +176,85 @@ std::vector<AnimationClip> Clips(const Skeleton& sk) {
         pose.Turn("neck", {0, 6.0f * Wave(p), 0});
         pose.MoveRoot({0, 0.02f * Wave(2 * p, 0.25f), 0});
     }));
+    // Run: a gallop, both arms reaching together and the legs landing behind them, the back flexing.
+    clips.push_back(keyer.Key("run", 0.6f, 13, [](float p, ClipKeyer::Pose& pose) {
+        float reach = Wave(p), legs = Wave(p, 0.5f);
+        for (const std::string s : {"_l", "_r"}) {
+            float lag = s == "_l" ? 0.0f : 0.06f;
+            float arm = Wave(p, lag), lift = std::max(0.0f, Wave(p, 0.25f + lag));
+            pose.Turn("upper_arm" + s, {-40.0f * arm - 15.0f * lift, 0, 0});
+            pose.Turn("forearm" + s, {-35.0f * lift, 0, 0});
+            pose.Turn("thigh" + s, {-35.0f * Wave(p, 0.5f + lag), 0, 0});
+            pose.Turn("shin" + s, {40.0f * std::max(0.0f, Wave(p, 0.75f + lag)), 0, 0});
+        }
+        pose.Turn("hips", {8.0f * legs, 0, 0});
+        pose.Turn("chest", {-10.0f * reach, 0, 0});
+        pose.Turn("neck", {10.0f * reach, 0, 0});
+        pose.MoveRoot({0, 0.06f * Wave(p, 0.1f), 0});
+    }));
+    // Punches: the arm draws back, then swings forward and up across the body; the chest twists into it.
+    for (const std::string side : {"_l", "_r"}) {
+        float x = side == "_l" ? 1.0f : -1.0f;
+        clips.push_back(keyer.Key(
+            "punch" + side, 0.55f, 12,
+            [side, x](float p, ClipKeyer::Pose& pose) {
+                float wind = p < 0.3f ? Bump(p / 0.6f) : 0.0f;
+                float strike = p < 0.25f ? 0.0f : Bump(std::min(1.0f, (p - 0.25f) / 0.75f));
+                pose.Turn("hips", {-12.0f * strike, 0, 0});
+                pose.Turn("chest", {0, 25.0f * x * (wind - strike), 0});
+                pose.Turn("upper_arm" + side, {25.0f * wind - 95.0f * strike, 0, -15.0f * x * strike});
+                pose.Turn("forearm" + side, {-60.0f * wind + 20.0f * strike, 0, 0});
+            },
+            false));
+    }
+    // Rage: the ape rears up and beats its chest, left, right, left, right, then drops back down.
+    clips.push_back(keyer.Key(
+        "rage", 1.8f, 37,
+        [](float p, ClipKeyer::Pose& pose) {
+            float rear = std::clamp(std::min(p / 0.15f, (1.0f - p) / 0.15f), 0.0f, 1.0f);
+            rear = rear * rear * (3 - 2 * rear);
+            pose.Turn("hips", {-40.0f * rear, 0, 0});
+            for (const std::string s : {"_l", "_r"}) {
+                pose.Turn("thigh" + s, {40.0f * rear, 0, 0});
+                // Upper arms forward, forearms folded in across the chest; each beat swings a fist out and
+                // back in.
+                float in = s == "_l" ? -1.0f : 1.0f;
+                float beat = std::max(0.0f, Wave(p * 4.0f, s == "_l" ? 0.0f : 0.5f));
+                // Raised forward, an arm's local z is the world's up: rolling about it swings the arm
+                // sideways.
+                pose.Turn("upper_arm" + s, {-45.0f * rear, 0, -in * 25.0f * beat * rear});
+                pose.Turn("forearm" + s, {0, 0, in * (95.0f - 45.0f * beat) * rear});
+            }
+            pose.Turn("neck", {-25.0f * rear, 0, 0});
+            pose.MoveRoot({0, 0.1f * rear, -0.1f * rear});
+        },
+        false));
+    // Hit: knocked back on its haunches, head thrown back, and recovering.
+    clips.push_back(keyer.Key(
+        "hit", 0.5f, 9,
+        [](float p, ClipKeyer::Pose& pose) {
+            float jolt = Bump(p) * (1.0f - p);
+            pose.Turn("hips", {-10.0f * jolt, 0, 0});
+            pose.Turn("chest", {-8.0f * jolt, 0, 0});
+            pose.Turn("neck", {-25.0f * jolt, 0, 0});
+            pose.MoveRoot({0, 0, -0.12f * jolt});
+        },
+        false));
+    // Death: the arms give way and the ape rolls onto its side.
+    clips.push_back(keyer.Key(
+        "death", 1.4f, 15,
+        [](float p, ClipKeyer::Pose& pose) {
+            float fall = std::clamp(p * 1.25f, 0.0f, 1.0f);
+            fall = fall * fall * (3 - 2 * fall);
+            pose.Turn("hips", {20.0f * fall, 0, 80.0f * fall});
+            pose.Turn("upper_arm_l", {-30.0f * fall, 0, -40.0f * fall});
+            pose.Turn("upper_arm_r", {-50.0f * fall, 0, 20.0f * fall});
+            pose.Turn("forearm_r", {-60.0f * fall, 0, 0});
+            pose.Turn("thigh_l", {-30.0f * fall, 0, 0});
+            pose.Turn("neck", {15.0f * fall, 0, 20.0f * fall});
+            pose.MoveRoot({0.1f * fall, -0.35f * fall, 0});
+        },
+        false));
     return clips;
 }
 
