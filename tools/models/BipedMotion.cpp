@@ -30,8 +30,9 @@ AnimationClip BipedMotion::Idle(const ClipKeyer& keyer, float sway) {
     });
 }
 
-AnimationClip BipedMotion::Walk(const ClipKeyer& keyer, float seconds, float stride, float armSwing) {
-    return keyer.Key("walk", seconds, 17, [stride, armSwing](float p, ClipKeyer::Pose& pose) {
+AnimationClip BipedMotion::Walk(const ClipKeyer& keyer, const std::string& name, float seconds, float stride,
+                                float armSwing) {
+    return keyer.Key(name, seconds, 17, [stride, armSwing](float p, ClipKeyer::Pose& pose) {
         for (float side : {1.0f, -1.0f}) {
             const std::string s = side > 0 ? "_l" : "_r";
             float leg = Wave(p, side > 0 ? 0.0f : 0.5f);

@@ -2,6 +2,8 @@
 // Clips for upright two-legged bodies (the hero robot, the robot enemy, the soldier), keyed on the
 // shared joint names of BodyPlan.
 
+#include <string>
+
 #include "AnimationClip.h"
 #include "ClipKeyer.h"
 
@@ -11,8 +13,10 @@ class BipedMotion {
 public:
     // Breathing or idling servos: a slow rise of the chest and a sway of the arms.
     static AnimationClip Idle(const ClipKeyer& keyer, float sway);
-    // A walk cycle: legs swing `stride` degrees each way, the arms `armSwing` against them.
-    static AnimationClip Walk(const ClipKeyer& keyer, float seconds, float stride, float armSwing);
+    // A walk or run cycle named `name`: legs swing `stride` degrees each way, the arms `armSwing` against
+    // them.
+    static AnimationClip Walk(const ClipKeyer& keyer, const std::string& name, float seconds, float stride,
+                              float armSwing);
     // One shot's kick: the shoulders and arms jolt back and settle (plays once).
     static AnimationClip Recoil(const ClipKeyer& keyer);
     // A flinch back from a blow and the recovery.

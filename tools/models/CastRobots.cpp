@@ -126,7 +126,12 @@ ModelAsset Assemble(const char* name, const Built& parts, const Skeleton& sk,
 std::vector<ModelAsset> Cast::HeroRobot() {
     Skeleton sk = BodyPlan::Biped(2.0f);
     ClipKeyer keyer(sk);
-    std::vector<AnimationClip> clips{BipedMotion::Idle(keyer, 2.0f), BipedMotion::Walk(keyer, 1.0f, 24, 20)};
+    std::vector<AnimationClip> clips{BipedMotion::Idle(keyer, 2.0f),
+                                     BipedMotion::Walk(keyer, "walk", 1.0f, 24, 20),
+                                     BipedMotion::Walk(keyer, "run", 0.6f, 40, 35),
+                                     BipedMotion::Recoil(keyer),
+                                     BipedMotion::Hit(keyer),
+                                     BipedMotion::Death(keyer)};
     Built parts = HeroParts(sk);
     // Linear colours: armour, frame, accent, glow, joints.
     const Palette vanguard{{0.75f, 0.78f, 0.82f, 1},
@@ -146,8 +151,9 @@ std::vector<ModelAsset> Cast::HeroRobot() {
 std::vector<ModelAsset> Cast::RobotEnemies() {
     Skeleton sk = BodyPlan::Biped(1.8f);
     ClipKeyer keyer(sk);
-    std::vector<AnimationClip> clips{BipedMotion::Idle(keyer, 3.0f), BipedMotion::Walk(keyer, 1.2f, 20, 15),
-                                     BipedMotion::Hit(keyer), BipedMotion::Death(keyer)};
+    std::vector<AnimationClip> clips{BipedMotion::Idle(keyer, 3.0f),
+                                     BipedMotion::Walk(keyer, "walk", 1.2f, 20, 15), BipedMotion::Hit(keyer),
+                                     BipedMotion::Death(keyer)};
     Built parts = EnemyParts(sk);
     const Palette rust{{0.22f, 0.2f, 0.18f, 1},
                        {0.05f, 0.05f, 0.05f, 1},

@@ -148,8 +148,9 @@ ModelAsset Cast::Soldier() {
     gun.roughness = 0.4f;
     asset.parts.push_back({Rifle(sk).Build(palette), gun});
     asset.skeleton = sk;
-    asset.clips = {BipedMotion::Idle(keyer, 0.5f), BipedMotion::Walk(keyer, 1.0f, 24, 0),
-                   BipedMotion::Recoil(keyer), BipedMotion::Death(keyer)};
+    asset.clips = {BipedMotion::Idle(keyer, 0.5f), BipedMotion::Walk(keyer, "walk", 1.0f, 24, 0),
+                   BipedMotion::Walk(keyer, "run", 0.65f, 38, 0), BipedMotion::Recoil(keyer),
+                   BipedMotion::Death(keyer)};
     return asset;
 }
 

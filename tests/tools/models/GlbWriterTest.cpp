@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "Cast.h"
 #include "GlbWriter.h"
@@ -41,11 +42,42 @@ TEST(GlbWriterTest, GorillaCarriesItsSkinAndClips) {
     EXPECT_EQ(model.accessors.at(static_cast<std::size_t>(model.skins[0].inverseBindMatrices)).count,
               model.skins[0].joints.size());
     EXPECT_EQ(model.nodes.at(static_cast<std::size_t>(model.skins[0].joints[0])).name, "hips");
-    for (const char* name : {"idle", "walk"}) {
-        SCOPED_TRACE(name);
-        const auto* clip = Clip(model, name);
-        ASSERT_NE(clip, nullptr);
-        EXPECT_FALSE(clip->channels.empty());
+}
+
+struct ClipCase {
+    std::string model;
+    std::vector<std::string> clips;
+    std::string movedNode;  // a node the first clip animates
+};
+
+TEST(GlbWriterTest, ModelsCarryTheirClips) {
+    const std::vector<ClipCase> cases{
+        {"gorilla", {"idle", "walk", "run", "punch_l", "punch_r", "rage", "hit", "death"}, "chest"},
+        {"robot", {"idle", "walk", "run", "shoot", "hit", "death"}, "chest"},
+        {"robot_enemy", {"idle", "walk", "hit", "death"}, "chest"},
+        {"soldier", {"idle", "walk", "run", "shoot", "death"}, "chest"},
+        {"aircraft", {"spin"}, "propeller"},
+        {"motorbike", {"drive"}, "wheel_front"},
+    };
+    const auto cast = Cast::All();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.model);
+        auto asset = std::find_if(cast.begin(), cast.end(), [&](const auto& a) { return a.name == c.model; });
+        ASSERT_NE(asset, cast.end());
+        std::string error;
+        auto model = Read(GlbWriter::Write(*asset, error));
+        for (const auto& name : c.clips) {
+            SCOPED_TRACE(name);
+            const auto* clip = Clip(model, name);
+            ASSERT_NE(clip, nullptr);
+            EXPECT_FALSE(clip->channels.empty());
+        }
+        const auto* first = Clip(model, c.clips.front());
+        ASSERT_NE(first, nullptr);
+        EXPECT_TRUE(std::any_of(first->channels.begin(), first->channels.end(), [&](const auto& ch) {
+            return ch.target_node >= 0 &&
+                   model.nodes.at(static_cast<std::size_t>(ch.target_node)).name == c.movedNode;
+        }));
     }
 }
 
