@@ -24,6 +24,13 @@ ModelAsset Sculpted(const char* name, const SdfSculpt& sculpt, float cell, float
     return asset;
 }
 
+ModelAsset Machined(const char* name, const HardSurface& surface, const Palette& palette, Material material) {
+    ModelAsset asset;
+    asset.name = name;
+    asset.parts.push_back({surface.Build(palette), std::move(material)});
+    return asset;
+}
+
 }  // namespace
 
 ModelAsset Cast::Rock() {
@@ -74,10 +81,7 @@ ModelAsset Cast::Ramp() {
     s.Extrude({{-1.5f, 0}, {1.5f, 0}, {1.5f, 1.0f}, {1.3f, 1.0f}}, 2.0f, {0, 0, 0}, side, kDeck);
     for (float x : {-1.0f, 1.0f})
         s.Extrude({{-1.5f, 0}, {1.5f, 0}, {1.5f, 1.1f}, {1.3f, 1.1f}}, 0.1f, {1.0f * x, 0, 0}, side, kKerb);
-    ModelAsset asset;
-    asset.name = "ramp";
-    asset.parts.push_back({s.Build(palette), Painted("wood")});
-    return asset;
+    return Machined("ramp", s, palette, Painted("wood"));
 }
 
 ModelAsset Cast::Wall() {
@@ -96,10 +100,7 @@ ModelAsset Cast::Wall() {
         }
     }
     s.Box({0, 1.85f, 0}, {2.05f, 0.06f, 0.25f}, 0.02f, kCap);
-    ModelAsset asset;
-    asset.name = "wall";
-    asset.parts.push_back({s.Build(palette), Painted("stone", 0.95f)});
-    return asset;
+    return Machined("wall", s, palette, Painted("stone", 0.95f));
 }
 
 ModelAsset Cast::Crate() {
@@ -127,10 +128,7 @@ ModelAsset Cast::Crate() {
         s.Box({0, h, z * (h - 0.01f)}, {0.62f, 0.05f, 0.03f}, 0.01f, kPlank, 0,
               glm::angleAxis(glm::radians(45.0f), glm::vec3(0, 0, 1)));
     }
-    ModelAsset asset;
-    asset.name = "crate";
-    asset.parts.push_back({s.Build(palette), Painted("wood")});
-    return asset;
+    return Machined("crate", s, palette, Painted("wood"));
 }
 
 ModelAsset Cast::Barrel() {
@@ -146,11 +144,9 @@ ModelAsset Cast::Barrel() {
         s.Cylinder({0, y - 0.02f, 0}, {0, y + 0.02f, 0}, r + 0.015f, 20, 0.008f, kSteel);
     s.Cylinder({0, 0.42f, 0}, {0, 0.48f, 0}, r + 0.004f, 20, 0.0f, kBand);
     s.Cylinder({0.12f, height - 0.01f, 0.05f}, {0.12f, height + 0.02f, 0.05f}, 0.04f, 10, 0.005f, kSteel);
-    ModelAsset asset;
-    asset.name = "barrel";
-    asset.parts.push_back({s.Build(palette), Painted("painted steel", 0.5f)});
-    asset.parts.back().material.metallic = 0.3f;
-    return asset;
+    Material steel = Painted("painted steel", 0.5f);
+    steel.metallic = 0.3f;
+    return Machined("barrel", s, palette, steel);
 }
 
 }  // namespace ib::models
