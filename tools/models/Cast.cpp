@@ -1,0 +1,18 @@
+#include "Cast.h"
+
+namespace ib::models {
+
+std::vector<ModelAsset> Cast::All() {
+    std::vector<ModelAsset> all = Gorilla();
+    for (auto& look : HeroRobot()) all.push_back(std::move(look));
+    for (auto& robot : RobotEnemies()) all.push_back(std::move(robot));
+    all.push_back(Soldier());
+    all.push_back(Aircraft());
+    all.push_back(Motorbike());
+    all.push_back(Crate());
+    all.push_back(Barrel());
+    for (auto prop : {Rock(), Tree(), Ring(), Ramp(), Wall()}) all.push_back(std::move(prop));
+    return all;
+}
+
+}  // namespace ib::models
