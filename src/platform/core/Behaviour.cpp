@@ -19,9 +19,11 @@ bool Behaviour::isActiveAndEnabled() const {
     return enabled_ && created_ && alive() && entity().activeInHierarchy();
 }
 
-void Behaviour::Schedule(std::string_view op, float delay) { world().ScheduleCall(*this, op, delay, -1); }
+void Behaviour::Schedule(std::string_view op, double delay) {
+    world().ScheduleCall(*this, op, delay, -1);
+}
 
-void Behaviour::ScheduleRepeating(std::string_view op, float delay, float interval) {
+void Behaviour::ScheduleRepeating(std::string_view op, double delay, double interval) {
     world().ScheduleCall(*this, op, delay, interval > 0 ? interval : 0);
 }
 

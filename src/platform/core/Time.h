@@ -19,6 +19,13 @@ struct Clock {
     bool inFixedStep = false;
 };
 
+/// The game time `delay` seconds after `now`, less the rounding a delay that went through a float
+/// carries (0.1f is 0.1 + 1.5e-9), so that a wait lands in the frame whose time reaches its written
+/// value, whether the delay came as a float or a double.
+inline double DueTime(double now, double delay) {
+    return now + delay * (1 - 1.2e-7);
+}
+
 /// The current world's clock.
 namespace Time {
 /// Game seconds of this frame [>= 0]; inside OnPhysicsStep the fixed step.

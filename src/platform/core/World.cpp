@@ -9,29 +9,35 @@
 
 namespace ib {
 namespace {
-World* g_current = nullptr;
+// Live worlds in creation order; the newest is the current one.
+std::vector<World*>& LiveWorlds() {
+    static std::vector<World*> worlds;
+    return worlds;
+}
 constexpr double kTimeEpsilon = 1e-9;
 constexpr int kMaxFixedStepsPerFrame = 50;
 constexpr int kMaxTeardownRounds = 64;
 }  // namespace
 
 World::World() : store_(std::make_shared<SettingsStore>()) {
-    previous_ = g_current;
-    g_current = this;
+    LiveWorlds().push_back(this);
 }
 
 World::~World() {
     Clear();
     while (!services_.empty()) services_.pop_back();  // last added goes first
-    if (g_current == this) g_current = previous_;
+    std::erase(LiveWorlds(), this);
 }
 
 World& World::Current() {
-    if (!g_current) throw std::logic_error("no world is running");
-    return *g_current;
+    World* w = TryCurrent();
+    if (!w) throw std::logic_error("no world is running");
+    return *w;
 }
 
-World* World::TryCurrent() { return g_current; }
+World* World::TryCurrent() {
+    return LiveWorlds().empty() ? nullptr : LiveWorlds().back();
+}
 
 void World::SetStore(std::shared_ptr<SettingsStore> store) {
     if (store) store_ = std::move(store);
@@ -161,10 +167,10 @@ void World::QueueStart(Behaviour& b) {
     pendingStarts_.push_back(&b);
 }
 
-void World::Destroy(Entity& e, float delay) {
+void World::Destroy(Entity& e, double delay) {
     if (!e.alive() || e.world_ != this) return;
     if (delay > 0) {
-        delayedDestroys_.push_back({Ref<Entity>(&e), clock_.time + delay});
+        delayedDestroys_.push_back({Ref<Entity>(&e), DueTime(clock_.time, delay)});
         return;
     }
     RevokeTree(e);
@@ -197,6 +203,7 @@ void World::Teardown(Entity& e) {
 }
 
 void World::TeardownComponent(Entity& e, Component& c) {
+    if (c.alive()) ObjectTable::Revoke(c);  // no Ref may outlive the free that follows
     auto* b = dynamic_cast<Behaviour*>(&c);
     if (!b || !b->created_) return;
     if (b->enableCalled_) DisableBehaviour(*b);
@@ -261,9 +268,8 @@ void World::Clear() {
         pendingStarts_.clear();
         doomed.clear();
     }
-    for (auto& s : sequences_)
-        if (s.handle) s.handle.destroy();
-    sequences_.clear();
+    for (auto& s : sequences_) Stop(s);  // one that runs (a load from inside a sequence) ends once it returns
+    std::erase_if(sequences_, [](const RunningSequence& s) { return !s.handle; });
     calls_.clear();
     delayedDestroys_.clear();
     destroyQueue_.clear();
@@ -294,6 +300,16 @@ void World::LogCallbackError(const Component& component, const char* hook, const
     Log::Error(path + " " + component.TypeName() + "." + hook + ": " + what);
 }
 
+void World::LogCurrentException(const Component& component, const char* hook) {
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        LogCallbackError(component, hook, e.what());
+    } catch (...) {
+        LogCallbackError(component, hook, "an exception that is not a std::exception");
+    }
+}
+
 void World::RunStarts() {
     while (!pendingStarts_.empty()) {
         startScratch_.clear();
@@ -315,8 +331,8 @@ void World::RunHook(std::vector<Behaviour*>& list, void (Behaviour::*hook)(), co
         if (!b->alive() || !b->started_ || !b->enabled_ || !b->entity_->activeInHierarchy_) continue;
         try {
             (b->*hook)();
-        } catch (const std::exception& e) {
-            LogCallbackError(*b, name, e.what());
+        } catch (...) {
+            LogCurrentException(*b, name);
         }
     }
 }
@@ -349,7 +365,14 @@ void World::Step(double realDt) {
             c.delta = static_cast<float>(scaled);
             ++steps;
         }
-        if (steps == kMaxFixedStepsPerFrame) c.fixedAccumulator = 0;  // too far behind: drop the rest
+        if (steps == kMaxFixedStepsPerFrame && c.fixedAccumulator + kTimeEpsilon >= c.fixedDelta) {
+            // Too far behind: drop the backlog rather than chase it over the next frames.
+            Log::Debug("fixed steps: " + std::to_string(c.fixedAccumulator) +
+                       " s of game time dropped after " + std::to_string(kMaxFixedStepsPerFrame) +
+                       " steps in one frame");
+            c.fixedTime = c.time;
+            c.fixedAccumulator = 0;
+        }
         if (c.fixedAccumulator < 0) c.fixedAccumulator = 0;
         RunStarts();
     }

@@ -1,6 +1,11 @@
 #pragma once
 // The running game: the entity tree, game time, the lifecycle, scheduled calls, sequences and the
 // services. Main thread only. The most recently created live world is World::Current().
+//
+// Fixed steps: each frame runs as many OnPhysicsStep passes of `clock().fixedDelta` game seconds as
+// game time allows, at most 50 per frame; a frame further behind than that (a long hitch, a debugger
+// stop) drops the rest of its backlog with a debug line, so `fixedTime` stays within one step of
+// `time` and the simulation does not try to catch up over the following frames.
 
 #include <cstdint>
 #include <functional>
@@ -28,7 +33,8 @@ public:
     World(const World&) = delete;
     World& operator=(const World&) = delete;
 
-    /// The most recently created world still alive; throws std::logic_error when there is none.
+    /// The most recently created world still alive (whatever order worlds die in); throws
+    /// std::logic_error when there is none.
     static World& Current();
     static World* TryCurrent();
 
@@ -45,7 +51,7 @@ public:
     /// Destroys an entity and its subtree: every Ref to them reads empty at once, their scheduled
     /// calls and sequences stop; OnDisable/OnDestroy and freeing happen at the end of the frame.
     /// With `delay` [game seconds] > 0 all of that happens once the delay has passed.
-    void Destroy(Entity& entity, float delay = 0);
+    void Destroy(Entity& entity, double delay = 0);
     void Destroy(Component& component);
     /// Destroys every entity now (scene unload): all Refs read empty, teardown hooks run.
     void Clear();
@@ -90,8 +96,9 @@ public:
     }
 
     // --- Time and frames ----------------------------------------------------------------------
-    /// Runs one frame of `realDt` real seconds: starts → fixed steps → OnFrame → scheduled calls
-    /// and sequences → OnLateFrame → deferred destroys → end of frame → render.
+    /// Runs one frame of `realDt` real seconds: starts → fixed steps (at most 50, the backlog beyond
+    /// dropped) → OnFrame → scheduled calls and sequences → OnLateFrame → deferred destroys → end of
+    /// frame → render.
     void Step(double realDt);
     const Clock& clock() const { return clock_; }
     Clock& clock() { return clock_; }
@@ -115,17 +122,19 @@ public:
     void SetStore(std::shared_ptr<SettingsStore> store);
 
     // --- Callback boundary --------------------------------------------------------------------
-    /// Runs `fn`; an exception is logged as one error line naming the entity path, the component
-    /// and `hook`, and swallowed.
+    /// Runs `fn`; an exception (of any type) is logged as one error line naming the entity path,
+    /// the component and `hook`, and swallowed.
     template <class F>
     void Guard(const Component& component, const char* hook, F&& fn) {
         try {
             fn();
-        } catch (const std::exception& e) {
-            LogCallbackError(component, hook, e.what());
+        } catch (...) {
+            LogCurrentException(component, hook);
         }
     }
     static void LogCallbackError(const Component& component, const char* hook, const char* what);
+    /// Logs the exception being handled (inside a catch block) as LogCallbackError does.
+    static void LogCurrentException(const Component& component, const char* hook);
 
     // --- Scheduled calls and sequences (used through Behaviour) --------------------------------
     void ScheduleCall(Behaviour& owner, std::string_view op, double delay, double interval);
@@ -156,8 +165,11 @@ private:
     struct ScheduledCall {
         Ref<Behaviour> owner;
         const OperationInfo* op = nullptr;
-        double due = 0;
+        double start = 0;  // game time it was scheduled at
+        double delay = 0;
         double interval = -1;  // < 0: once
+        int64_t fired = 0;     // repeats so far
+        double due = 0;
         uint64_t order = 0;
         int64_t lastFrame = -1;
     };
@@ -166,6 +178,7 @@ private:
         Ref<Behaviour> owner;
         uint64_t id = 0;
         bool stopped = false;
+        bool running = false;  // its step or its predicate is on the stack: never destroyed then
     };
     struct DelayedDestroy {
         Ref<Entity> entity;
@@ -195,6 +208,9 @@ private:
     void RunHook(std::vector<Behaviour*>& list, void (Behaviour::*hook)(), const char* name);
     void RunTimers();
     void RunSequences();
+    RunningSequence* FindSequence(uint64_t id);
+    void Stop(RunningSequence& s);
+    void Finish(RunningSequence& s);
     void Compact();
 
     std::vector<std::unique_ptr<Entity>> roots_;
@@ -205,13 +221,11 @@ private:
     uint64_t callOrder_ = 0;
     std::vector<RunningSequence> sequences_;
     uint64_t sequenceIds_ = 0;
-    uint64_t executingSequence_ = 0;
     std::vector<Entity*> destroyQueue_;
     std::vector<Component*> componentDestroyQueue_;
     std::vector<DelayedDestroy> delayedDestroys_;
     std::vector<ServiceSlot> services_;
     std::shared_ptr<SettingsStore> store_;
-    World* previous_ = nullptr;
     bool inFrame_ = false;
     std::vector<Behaviour*> startScratch_;
 };

@@ -18,7 +18,9 @@ void World::ScheduleCall(Behaviour& owner, std::string_view op, double delay, do
     if (info->arg != OperationInfo::Arg::None)
         throw UnknownOperation(owner.TypeName() + "." + std::string(op) + " takes an argument");
     if (delay < 0) delay = 0;
-    calls_.push_back({Ref<Behaviour>(&owner), info, clock_.time + delay, interval, ++callOrder_, -1});
+    const double now = clock_.time;
+    calls_.push_back(
+        {Ref<Behaviour>(&owner), info, now, delay, interval, 0, DueTime(now, delay), ++callOrder_, -1});
 }
 
 void World::CancelCalls(const Behaviour& owner, std::string_view op) {
@@ -37,11 +39,14 @@ bool World::HasCalls(const Behaviour& owner, std::string_view op) const {
 
 void World::RunTimers() {
     const double now = clock_.time + kTimeEpsilon;
+    // Calls scheduled by the calls of this pass wait for the next frame's: a 0-s call that schedules
+    // itself again would otherwise never let the frame end.
+    const uint64_t lastBeforePass = callOrder_;
     for (;;) {
         size_t best = calls_.size();
         for (size_t i = 0; i < calls_.size(); ++i) {
             const ScheduledCall& c = calls_[i];
-            if (c.due > now || c.lastFrame == clock_.frame) continue;
+            if (c.due > now || c.lastFrame == clock_.frame || c.order > lastBeforePass) continue;
             if (best == calls_.size() || c.due < calls_[best].due ||
                 (c.due == calls_[best].due && c.order < calls_[best].order))
                 best = i;
@@ -49,7 +54,9 @@ void World::RunTimers() {
         if (best == calls_.size()) break;
         ScheduledCall call = calls_[best];
         if (call.interval > 0) {
-            calls_[best].due += call.interval;
+            ScheduledCall& next = calls_[best];
+            ++next.fired;  // from the start, so that float intervals do not add up their rounding
+            next.due = DueTime(next.start, next.delay + static_cast<double>(next.fired) * next.interval);
         } else if (call.interval == 0) {
             calls_[best].lastFrame = clock_.frame;  // a zero interval runs once per frame
             calls_[best].due = clock_.time;
@@ -60,13 +67,30 @@ void World::RunTimers() {
         if (!owner) continue;
         try {
             call.op->invoke(*owner, OperationArg{});
-        } catch (const std::exception& e) {
-            LogCallbackError(*owner, call.op->name.c_str(), e.what());
+        } catch (...) {
+            LogCurrentException(*owner, call.op->name.c_str());
         }
     }
 }
 
 // --- Sequences ----------------------------------------------------------------------------------
+
+World::RunningSequence* World::FindSequence(uint64_t id) {
+    for (auto& s : sequences_)
+        if (s.id == id) return &s;
+    return nullptr;
+}
+
+void World::Stop(RunningSequence& s) {
+    s.stopped = true;
+    if (!s.running) Finish(s);
+}
+
+void World::Finish(RunningSequence& s) {
+    s.stopped = true;
+    if (s.handle) s.handle.destroy();
+    s.handle = {};
+}
 
 SequenceHandle World::StartSequence(Behaviour& owner, Sequence sequence) {
     Sequence::Handle h = sequence.Release();
@@ -76,45 +100,28 @@ SequenceHandle World::StartSequence(Behaviour& owner, Sequence sequence) {
         h.destroy();
         return {};
     }
-    uint64_t id = ++sequenceIds_;
-    size_t index = sequences_.size();
-    sequences_.push_back({h, Ref<Behaviour>(&owner), id, false});
-    uint64_t outer = executingSequence_;
-    executingSequence_ = id;
+    const uint64_t id = ++sequenceIds_;
+    sequences_.push_back({h, Ref<Behaviour>(&owner), id, false, true});
     h.resume();
-    executingSequence_ = outer;
-    RunningSequence& s = sequences_[index];
-    if (h.done() || s.stopped || !owner.alive() || !owner.entity_->activeInHierarchy_) {
+    // The list may have grown (or been cleared around it) meanwhile: find the record again.
+    RunningSequence* s = FindSequence(id);
+    s->running = false;
+    if (h.done() || s->stopped || !owner.alive() || !owner.entity_->activeInHierarchy_) {
         std::exception_ptr error = h.promise().error;
-        h.destroy();
-        s.handle = {};
-        s.stopped = true;
+        Finish(*s);
         if (error) std::rethrow_exception(error);
     }
     return {id};
 }
 
 void World::StopSequence(SequenceHandle handle) {
-    for (auto& s : sequences_) {
-        if (s.id != handle.id || s.stopped) continue;
-        s.stopped = true;
-        if (s.id != executingSequence_ && s.handle) {
-            s.handle.destroy();
-            s.handle = {};
-        }
-    }
+    if (RunningSequence* s = FindSequence(handle.id)) Stop(*s);
 }
 
 void World::StopSequences(const Behaviour& owner) {
     Ref<Behaviour> ref(const_cast<Behaviour*>(&owner));
-    for (auto& s : sequences_) {
-        if (s.stopped || !(s.owner == ref)) continue;
-        s.stopped = true;
-        if (s.id != executingSequence_ && s.handle) {
-            s.handle.destroy();
-            s.handle = {};
-        }
-    }
+    for (auto& s : sequences_)
+        if (!s.stopped && s.owner == ref) Stop(s);
 }
 
 size_t World::runningSequenceCount() const {
@@ -126,45 +133,46 @@ size_t World::runningSequenceCount() const {
 void World::RunSequences() {
     const int64_t frame = clock_.frame;
     const double now = clock_.time + kTimeEpsilon;
-    const size_t n = sequences_.size();
+    const size_t n = sequences_.size();  // sequences started during the pass wait for the next frame
     for (size_t i = 0; i < n; ++i) {
         if (sequences_[i].stopped) continue;
         Behaviour* owner = sequences_[i].owner.Get();
         Sequence::Handle h = sequences_[i].handle;
         if (!owner || !owner->entity_->activeInHierarchy_) {
-            h.destroy();
-            sequences_[i].handle = {};
-            sequences_[i].stopped = true;
+            Finish(sequences_[i]);
             continue;
         }
         auto& p = h.promise();
         bool ready = p.frame < frame;
         if (ready && p.wait == Sequence::Wait::Seconds) ready = now >= p.until;
         if (ready && p.wait == Sequence::Wait::Until) {
+            sequences_[i].running = true;  // the predicate may stop its own sequence
             try {
                 ready = p.predicate && p.predicate();
-            } catch (const std::exception& e) {
-                LogCallbackError(*owner, "sequence", e.what());
-                ready = false;
+            } catch (...) {
+                LogCurrentException(*owner, "sequence");
+                sequences_[i].stopped = true;
+            }
+            sequences_[i].running = false;
+            if (sequences_[i].stopped) {
+                Finish(sequences_[i]);
+                continue;
             }
         }
         if (!ready) continue;
-        executingSequence_ = sequences_[i].id;
+        sequences_[i].running = true;
         h.resume();
-        executingSequence_ = 0;
-        RunningSequence& s = sequences_[i];
+        RunningSequence& s = sequences_[i];  // the list may have grown meanwhile
+        s.running = false;
         if (h.done() || s.stopped) {
             if (p.error) {
                 try {
                     std::rethrow_exception(p.error);
-                } catch (const std::exception& e) {
-                    if (Behaviour* o = s.owner.Get()) LogCallbackError(*o, "sequence", e.what());
                 } catch (...) {
+                    if (Behaviour* o = s.owner.Get()) LogCurrentException(*o, "sequence");
                 }
             }
-            h.destroy();
-            s.handle = {};
-            s.stopped = true;
+            Finish(s);
         }
     }
     std::erase_if(sequences_, [](const RunningSequence& s) { return s.stopped && !s.handle; });
