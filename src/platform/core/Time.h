@@ -19,6 +19,9 @@ struct Clock {
     bool inFixedStep = false;
 };
 
+/// Game times closer than this [seconds] are the same instant (the sums of frame times round).
+inline constexpr double kTimeEpsilon = 1e-9;
+
 /// The game time `delay` seconds after `now`, less the rounding a delay that went through a float
 /// carries (0.1f is 0.1 + 1.5e-9), so that a wait lands in the frame whose time reaches its written
 /// value, whether the delay came as a float or a double.

@@ -14,7 +14,6 @@ std::vector<World*>& LiveWorlds() {
     static std::vector<World*> worlds;
     return worlds;
 }
-constexpr double kTimeEpsilon = 1e-9;
 constexpr int kMaxFixedStepsPerFrame = 50;
 constexpr int kMaxTeardownRounds = 64;
 }  // namespace
@@ -137,7 +136,7 @@ void World::Deactivate(Entity& e) {
     for (Component* c : comps) {
         auto* b = dynamic_cast<Behaviour*>(c);
         if (!b) continue;
-        StopSequences(*b);
+        sequences_.StopAll(*b);
         if (b->enableCalled_) DisableBehaviour(*b);
     }
 }
@@ -180,7 +179,7 @@ void World::Destroy(Entity& e, double delay) {
 
 void World::Destroy(Component& c) {
     if (!c.alive() || !c.entity_ || c.entity_->world_ != this) return;
-    if (auto* b = dynamic_cast<Behaviour*>(&c)) StopSequences(*b);
+    if (auto* b = dynamic_cast<Behaviour*>(&c)) sequences_.StopAll(*b);
     ObjectTable::Revoke(c);
     componentDestroyQueue_.push_back(&c);
     listsDirty_ = true;
@@ -188,7 +187,7 @@ void World::Destroy(Component& c) {
 
 void World::RevokeTree(Entity& e) {
     for (auto& c : e.components_) {
-        if (auto* b = dynamic_cast<Behaviour*>(c.get())) StopSequences(*b);
+        if (auto* b = dynamic_cast<Behaviour*>(c.get())) sequences_.StopAll(*b);
         ObjectTable::Revoke(*c);
     }
     ObjectTable::Revoke(e);
@@ -217,7 +216,7 @@ void World::Compact() {
     std::erase_if(lateList_, dead);
     std::erase_if(physicsList_, dead);
     std::erase_if(pendingStarts_, dead);
-    std::erase_if(calls_, [](const ScheduledCall& c) { return !c.owner; });
+    scheduler_.DropDead();
     listsDirty_ = false;
 }
 
@@ -268,9 +267,8 @@ void World::Clear() {
         pendingStarts_.clear();
         doomed.clear();
     }
-    for (auto& s : sequences_) Stop(s);  // one that runs (a load from inside a sequence) ends once it returns
-    std::erase_if(sequences_, [](const RunningSequence& s) { return !s.handle; });
-    calls_.clear();
+    sequences_.Clear();
+    scheduler_.Clear();
     delayedDestroys_.clear();
     destroyQueue_.clear();
     componentDestroyQueue_.clear();
@@ -282,6 +280,30 @@ std::vector<Entity*> World::roots() const {
     for (const auto& r : roots_)
         if (r->alive()) out.push_back(r.get());
     return out;
+}
+
+uint64_t World::StateHash() const {
+    uint64_t h = 1469598103934665603ull;  // FNV-1a
+    auto mix = [&h](const void* data, size_t n) {
+        auto* p = static_cast<const unsigned char*>(data);
+        for (size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
+    };
+    auto mixFloat = [&](float v) {
+        int64_t q = static_cast<int64_t>(std::llround(static_cast<double>(v) * 1e4));
+        mix(&q, sizeof q);
+    };
+    VisitAll([&](Entity& e) {
+        mix(e.name().data(), e.name().size());
+        bool active = e.activeInHierarchy();
+        mix(&active, sizeof active);
+        Vec3 p = e.transform().localPosition();
+        Quat q = e.transform().localRotation();
+        for (float v : {p.x, p.y, p.z, q.w, q.x, q.y, q.z}) mixFloat(v);
+        return false;
+    });
+    int64_t t = static_cast<int64_t>(std::llround(clock_.time * 1e6));
+    mix(&t, sizeof t);
+    return h;
 }
 
 size_t World::entityCount() const {
@@ -379,8 +401,8 @@ void World::Step(double realDt) {
 
     RunHook(frameList_, &Behaviour::OnFrame, "OnFrame");
     for (size_t i = 0; i < services_.size(); ++i) services_[i].service->AfterFrame(*this);  // services may be added meanwhile
-    RunTimers();
-    RunSequences();
+    scheduler_.Run();
+    sequences_.Run();
     RunHook(lateList_, &Behaviour::OnLateFrame, "OnLateFrame");
     FlushDestroys();
     inFrame_ = false;

@@ -1,6 +1,8 @@
 #pragma once
-// The running game: the entity tree, game time, the lifecycle, scheduled calls, sequences and the
-// services. Main thread only. The most recently created live world is World::Current().
+// The running game: the entity tree and its lifecycle, game time and the frame, and the services.
+// The scheduled calls (Scheduler), the sequences (SequenceRunner) and the lookups (EntityLookup)
+// are parts it owns and drives. Main thread only. The most recently created live world is
+// World::Current().
 //
 // Fixed steps: each frame runs as many OnPhysicsStep passes of `clock().fixedDelta` game seconds as
 // game time allows, at most 50 per frame; a frame further behind than that (a long hitch, a debugger
@@ -18,12 +20,14 @@
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/Entity.h"
+#include "platform/core/EntityLookup.h"
+#include "platform/core/Scheduler.h"
+#include "platform/core/SequenceRunner.h"
 #include "platform/core/Service.h"
 #include "platform/core/Time.h"
 
 namespace ib {
 
-struct OperationInfo;
 class SettingsStore;
 
 class World {
@@ -60,40 +64,23 @@ public:
     std::vector<Entity*> roots() const;
     size_t rootCount() const { return roots_.size(); }
 
-    // --- Lookups ----------------------------------------------------------------------------------
-    /// By path ("/A/B", inactive ones too) or by name (the first active entity in hierarchy order).
-    Ref<Entity> Find(std::string_view nameOrPath) const;
-    /// The first active entity with `tag`, in hierarchy order.
-    Ref<Entity> FindWithTag(std::string_view tag) const;
-    /// Every active entity with `tag`.
-    std::vector<Ref<Entity>> FindAllWithTag(std::string_view tag) const;
-    /// The first component of type T on an active entity, in hierarchy order.
+    // --- Lookups (see EntityLookup) ----------------------------------------------------------
+    const EntityLookup& lookup() const { return lookup_; }
+    Ref<Entity> Find(std::string_view nameOrPath) const { return lookup_.Find(nameOrPath); }
+    Ref<Entity> FindWithTag(std::string_view tag) const { return lookup_.FindWithTag(tag); }
+    std::vector<Ref<Entity>> FindAllWithTag(std::string_view tag) const {
+        return lookup_.FindAllWithTag(tag);
+    }
     template <class T>
     Ref<T> FindFirst() const {
-        T* found = nullptr;
-        VisitActive([&](Entity& e) {
-            for (const auto& c : e.components_)
-                if (c->alive())
-                    if (T* t = dynamic_cast<T*>(c.get())) {
-                        found = t;
-                        return true;
-                    }
-            return false;
-        });
-        return Ref<T>(found);
+        return lookup_.FindFirst<T>();
     }
-    /// Every component of type T on active entities, in hierarchy order.
     template <class T>
     std::vector<Ref<T>> FindAll() const {
-        std::vector<Ref<T>> out;
-        VisitActive([&](Entity& e) {
-            for (const auto& c : e.components_)
-                if (c->alive())
-                    if (T* t = dynamic_cast<T*>(c.get())) out.emplace_back(t);
-            return false;
-        });
-        return out;
+        return lookup_.FindAll<T>();
     }
+    void VisitActive(const std::function<bool(Entity&)>& visit) const { lookup_.VisitActive(visit); }
+    void VisitAll(const std::function<bool(Entity&)>& visit) const { lookup_.VisitAll(visit); }
 
     // --- Time and frames ----------------------------------------------------------------------
     /// Runs one frame of `realDt` real seconds: starts → fixed steps (at most 50, the backlog beyond
@@ -137,14 +124,10 @@ public:
     static void LogCurrentException(const Component& component, const char* hook);
 
     // --- Scheduled calls and sequences (used through Behaviour) --------------------------------
-    void ScheduleCall(Behaviour& owner, std::string_view op, double delay, double interval);
-    void CancelCalls(const Behaviour& owner, std::string_view op = {});
-    bool HasCalls(const Behaviour& owner, std::string_view op = {}) const;
-    SequenceHandle StartSequence(Behaviour& owner, Sequence sequence);
-    void StopSequence(SequenceHandle handle);
-    void StopSequences(const Behaviour& owner);
-    size_t runningSequenceCount() const;
-    size_t scheduledCallCount() const { return calls_.size(); }
+    Scheduler& scheduler() { return scheduler_; }
+    SequenceRunner& sequences() { return sequences_; }
+    size_t runningSequenceCount() const { return sequences_.runningCount(); }
+    size_t scheduledCallCount() const { return scheduler_.count(); }
 
     /// A hash of the simulation state: every live entity's path, active flag and pose (quantised to
     /// 1e-4), in hierarchy order, and game time. Equal runs give equal hashes.
@@ -153,33 +136,10 @@ public:
     /// Number of live entities (for tests and dumps).
     size_t entityCount() const;
 
-    /// Calls `visit` on every active entity in hierarchy order until it returns true.
-    void VisitActive(const std::function<bool(Entity&)>& visit) const;
-    /// Calls `visit` on every live entity (active or not) in hierarchy order until it returns true.
-    void VisitAll(const std::function<bool(Entity&)>& visit) const;
-
 private:
     friend class Entity;
     friend class Behaviour;
 
-    struct ScheduledCall {
-        Ref<Behaviour> owner;
-        const OperationInfo* op = nullptr;
-        double start = 0;  // game time it was scheduled at
-        double delay = 0;
-        double interval = -1;  // < 0: once
-        int64_t fired = 0;     // repeats so far
-        double due = 0;
-        uint64_t order = 0;
-        int64_t lastFrame = -1;
-    };
-    struct RunningSequence {
-        Sequence::Handle handle;
-        Ref<Behaviour> owner;
-        uint64_t id = 0;
-        bool stopped = false;
-        bool running = false;  // its step or its predicate is on the stack: never destroyed then
-    };
     struct DelayedDestroy {
         Ref<Entity> entity;
         double due = 0;
@@ -206,21 +166,15 @@ private:
     void FlushDestroys();
     void RunStarts();
     void RunHook(std::vector<Behaviour*>& list, void (Behaviour::*hook)(), const char* name);
-    void RunTimers();
-    void RunSequences();
-    RunningSequence* FindSequence(uint64_t id);
-    void Stop(RunningSequence& s);
-    void Finish(RunningSequence& s);
     void Compact();
 
     std::vector<std::unique_ptr<Entity>> roots_;
+    EntityLookup lookup_{roots_};
     Clock clock_;
+    Scheduler scheduler_{clock_};
+    SequenceRunner sequences_{clock_};
     std::vector<Behaviour*> frameList_, lateList_, physicsList_, pendingStarts_;
     bool listsDirty_ = false;
-    std::vector<ScheduledCall> calls_;
-    uint64_t callOrder_ = 0;
-    std::vector<RunningSequence> sequences_;
-    uint64_t sequenceIds_ = 0;
     std::vector<Entity*> destroyQueue_;
     std::vector<Component*> componentDestroyQueue_;
     std::vector<DelayedDestroy> delayedDestroys_;
