@@ -13,7 +13,7 @@ struct Clock {
     float unscaledDelta = 0;   // this frame's real seconds
     float timeScale = 1;
     float fixedDelta = 0.02f;
-    double fixedTime = 0;      // game time of the last fixed step
+    double fixedTime = 0;  // game time of the last fixed step (within one step of time)
     double fixedAccumulator = 0;
     int64_t frame = 0;         // frames begun
     bool inFixedStep = false;

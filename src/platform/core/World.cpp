@@ -24,7 +24,7 @@ World::World() : store_(std::make_shared<SettingsStore>()) {
 
 World::~World() {
     Clear();
-    while (!services_.empty()) services_.pop_back();  // last added goes first
+    services_.RemoveAll();
     std::erase(LiveWorlds(), this);
 }
 
@@ -254,7 +254,7 @@ void World::FlushDestroys() {
 
 void World::Clear() {
     if (inFrame_) throw std::logic_error("the world cannot be cleared inside a frame");
-    for (size_t i = 0; i < services_.size(); ++i) services_[i].service->BeforeClear(*this);  // services may be added meanwhile
+    services_.ForEach([this](Service& s) { s.BeforeClear(*this); });
     for (int round = 0; round < kMaxTeardownRounds && !roots_.empty(); ++round) {
         std::vector<std::unique_ptr<Entity>> doomed;
         doomed.swap(roots_);
@@ -370,7 +370,7 @@ void World::Step(double realDt) {
     c.delta = static_cast<float>(scaled);
     c.time += scaled;
 
-    for (size_t i = 0; i < services_.size(); ++i) services_[i].service->BeginFrame(*this);  // services may be added meanwhile
+    services_.ForEach([this](Service& s) { s.BeginFrame(*this); });
     RunStarts();
 
     if (c.timeScale > 0) {
@@ -382,7 +382,7 @@ void World::Step(double realDt) {
             c.inFixedStep = true;
             c.delta = c.fixedDelta;
             RunHook(physicsList_, &Behaviour::OnPhysicsStep, "OnPhysicsStep");
-            for (size_t i = 0; i < services_.size(); ++i) services_[i].service->FixedStep(*this, c.fixedDelta);  // services may be added meanwhile
+            services_.ForEach([&](Service& s) { s.FixedStep(*this, c.fixedDelta); });
             c.inFixedStep = false;
             c.delta = static_cast<float>(scaled);
             ++steps;
@@ -400,14 +400,14 @@ void World::Step(double realDt) {
     }
 
     RunHook(frameList_, &Behaviour::OnFrame, "OnFrame");
-    for (size_t i = 0; i < services_.size(); ++i) services_[i].service->AfterFrame(*this);  // services may be added meanwhile
+    services_.ForEach([this](Service& s) { s.AfterFrame(*this); });
     scheduler_.Run();
     sequences_.Run();
     RunHook(lateList_, &Behaviour::OnLateFrame, "OnLateFrame");
     FlushDestroys();
     inFrame_ = false;
-    for (size_t i = 0; i < services_.size(); ++i) services_[i].service->EndFrame(*this);  // services may be added meanwhile
-    for (size_t i = 0; i < services_.size(); ++i) services_[i].service->Render(*this);  // services may be added meanwhile
+    services_.ForEach([this](Service& s) { s.EndFrame(*this); });
+    services_.ForEach([this](Service& s) { s.Render(*this); });
 }
 
 }  // namespace ib

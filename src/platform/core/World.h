@@ -1,13 +1,8 @@
 #pragma once
-// The running game: the entity tree and its lifecycle, game time and the frame, and the services.
-// The scheduled calls (Scheduler), the sequences (SequenceRunner) and the lookups (EntityLookup)
-// are parts it owns and drives. Main thread only. The most recently created live world is
-// World::Current().
-//
-// Fixed steps: each frame runs as many OnPhysicsStep passes of `clock().fixedDelta` game seconds as
-// game time allows, at most 50 per frame; a frame further behind than that (a long hitch, a debugger
-// stop) drops the rest of its backlog with a debug line, so `fixedTime` stays within one step of
-// `time` and the simulation does not try to catch up over the following frames.
+// The running game: the entity tree and its lifecycle, game time and the frame. The scheduled calls
+// (Scheduler), the sequences (SequenceRunner), the lookups (EntityLookup) and the services
+// (ServiceRegistry) are parts it owns and drives. Main thread only. The most recently created live
+// world is World::Current().
 
 #include <cstdint>
 #include <functional>
@@ -15,7 +10,6 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <typeindex>
 #include <vector>
 
 #include "platform/core/Behaviour.h"
@@ -23,7 +17,7 @@
 #include "platform/core/EntityLookup.h"
 #include "platform/core/Scheduler.h"
 #include "platform/core/SequenceRunner.h"
-#include "platform/core/Service.h"
+#include "platform/core/ServiceRegistry.h"
 #include "platform/core/Time.h"
 
 namespace ib {
@@ -83,26 +77,25 @@ public:
     void VisitAll(const std::function<bool(Entity&)>& visit) const { lookup_.VisitAll(visit); }
 
     // --- Time and frames ----------------------------------------------------------------------
-    /// Runs one frame of `realDt` real seconds: starts → fixed steps (at most 50, the backlog beyond
-    /// dropped) → OnFrame → scheduled calls and sequences → OnLateFrame → deferred destroys → end of
-    /// frame → render.
+    /// Runs one frame of `realDt` real seconds: starts → fixed steps → OnFrame → scheduled calls and
+    /// sequences → OnLateFrame → deferred destroys → end of frame → render.
+    /// Fixed steps: as many OnPhysicsStep passes of `clock().fixedDelta` game seconds as game time
+    /// allows, at most 50 per frame. A frame further behind than that (a long hitch, a debugger stop)
+    /// drops the rest of its backlog with a debug line, so that `fixedTime` stays within one step of
+    /// `time` and the simulation does not race to catch up over the following frames.
     void Step(double realDt);
     const Clock& clock() const { return clock_; }
     Clock& clock() { return clock_; }
     void SetTimeScale(float scale) { clock_.timeScale = scale > 0 ? scale : 0; }
 
-    // --- Services -------------------------------------------------------------------------------
+    // --- Services (see ServiceRegistry) -------------------------------------------------------
     template <class S>
     S& AddService(std::unique_ptr<S> service) {
-        S& ref = *service;
-        services_.push_back({std::type_index(typeid(S)), std::move(service)});
-        return ref;
+        return services_.Add(std::move(service));
     }
     template <class S>
     S* GetService() const {
-        for (const auto& s : services_)
-            if (s.type == std::type_index(typeid(S))) return static_cast<S*>(s.service.get());
-        return nullptr;
+        return services_.Get<S>();
     }
     /// The settings store (in memory until the app gives it a file-backed one).
     SettingsStore& store() const { return *store_; }
@@ -144,10 +137,6 @@ private:
         Ref<Entity> entity;
         double due = 0;
     };
-    struct ServiceSlot {
-        std::type_index type;
-        std::unique_ptr<Service> service;
-    };
 
     // Lifecycle.
     void Register(Entity& e);
@@ -178,7 +167,7 @@ private:
     std::vector<Entity*> destroyQueue_;
     std::vector<Component*> componentDestroyQueue_;
     std::vector<DelayedDestroy> delayedDestroys_;
-    std::vector<ServiceSlot> services_;
+    ServiceRegistry services_;
     std::shared_ptr<SettingsStore> store_;
     bool inFrame_ = false;
     std::vector<Behaviour*> startScratch_;
