@@ -62,8 +62,8 @@ size_t SequenceRunner::runningCount() const {
 }
 
 void SequenceRunner::Clear() {
-    for (auto& s : sequences_)
-        Stop(s);  // one on the stack (a load from inside a sequence) ends once it returns
+    // One on the stack (a scene loaded from inside a sequence's step) ends once it returns.
+    for (auto& s : sequences_) Stop(s);
     std::erase_if(sequences_, [](const Running& s) { return !s.handle; });
 }
 

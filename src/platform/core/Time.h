@@ -23,8 +23,9 @@ struct Clock {
 inline constexpr double kTimeEpsilon = 1e-9;
 
 /// The game time `delay` seconds after `now`, less the rounding a delay that went through a float
-/// carries (0.1f is 0.1 + 1.5e-9), so that a wait lands in the frame whose time reaches its written
-/// value, whether the delay came as a float or a double.
+/// carries (0.1f is 0.1 + 1.5e-9; a float is within 2^-24 ≈ 6e-8 of its value, twice that is
+/// allowed), so that a wait lands in the frame whose time reaches its written value, whether the
+/// delay came as a float or a double.
 inline double DueTime(double now, double delay) {
     return now + delay * (1 - 1.2e-7);
 }
