@@ -19,21 +19,35 @@ bool Behaviour::isActiveAndEnabled() const {
     return enabled_ && created_ && alive() && entity().activeInHierarchy();
 }
 
-void Behaviour::Schedule(std::string_view op, float delay) { world().ScheduleCall(*this, op, delay, -1); }
-
-void Behaviour::ScheduleRepeating(std::string_view op, float delay, float interval) {
-    world().ScheduleCall(*this, op, delay, interval > 0 ? interval : 0);
+void Behaviour::Schedule(std::string_view op, double delay) {
+    world().scheduler().Schedule(*this, op, delay, -1);
 }
 
-void Behaviour::CancelScheduled() { world().CancelCalls(*this); }
+void Behaviour::ScheduleRepeating(std::string_view op, double delay, double interval) {
+    world().scheduler().Schedule(*this, op, delay, interval > 0 ? interval : 0);
+}
+
+void Behaviour::CancelScheduled() {
+    world().scheduler().Cancel(*this);
+}
 void Behaviour::CancelScheduled(std::string_view op) {
-    if (!op.empty()) world().CancelCalls(*this, op);
+    if (!op.empty()) world().scheduler().Cancel(*this, op);
 }
-bool Behaviour::IsScheduled(std::string_view op) const { return !op.empty() && world().HasCalls(*this, op); }
-bool Behaviour::IsScheduled() const { return world().HasCalls(*this); }
+bool Behaviour::IsScheduled(std::string_view op) const {
+    return !op.empty() && world().scheduler().Has(*this, op);
+}
+bool Behaviour::IsScheduled() const {
+    return world().scheduler().Has(*this);
+}
 
-SequenceHandle Behaviour::StartSequence(Sequence sequence) { return world().StartSequence(*this, std::move(sequence)); }
-void Behaviour::StopSequence(SequenceHandle handle) { world().StopSequence(handle); }
-void Behaviour::StopAllSequences() { world().StopSequences(*this); }
+SequenceHandle Behaviour::StartSequence(Sequence sequence) {
+    return world().sequences().Start(*this, std::move(sequence));
+}
+void Behaviour::StopSequence(SequenceHandle handle) {
+    world().sequences().Stop(handle);
+}
+void Behaviour::StopAllSequences() {
+    world().sequences().StopAll(*this);
+}
 
 }  // namespace ib

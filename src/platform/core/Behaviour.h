@@ -42,10 +42,11 @@ public:
     virtual void OnDrawGizmos(Gizmos& gizmos) {}
 
     /// Calls operation `op` (registered with Reflect) after `delay` [game seconds, >= 0]. A 0-s delay
-    /// runs in this frame's timer pass, even at time scale 0. Throws UnknownOperation.
-    void Schedule(std::string_view op, float delay);
+    /// runs in this frame's timer pass, even at time scale 0; scheduled from inside the timer pass
+    /// (by a scheduled call), it runs in the next frame's. Throws UnknownOperation.
+    void Schedule(std::string_view op, double delay);
     /// Calls `op` after `delay`, then every `interval` [game seconds, > 0].
-    void ScheduleRepeating(std::string_view op, float delay, float interval);
+    void ScheduleRepeating(std::string_view op, double delay, double interval);
     /// Cancels every scheduled call of this behaviour.
     void CancelScheduled();
     /// Cancels the scheduled calls of one operation.
@@ -54,7 +55,8 @@ public:
     bool IsScheduled() const;
 
     /// Starts a sequence owned by this behaviour; its first step runs inside this call. Refused with
-    /// a warning while the entity is inactive. Sequences stop when the entity deactivates or dies.
+    /// a warning while the entity is inactive. Sequences stop when the entity deactivates or dies; a
+    /// sequence stopped while it runs (by a sequence it started, say) runs on to its next wait.
     SequenceHandle StartSequence(Sequence sequence);
     void StopSequence(SequenceHandle handle);
     void StopAllSequences();

@@ -45,6 +45,12 @@ bool Entity::IsChildOf(const Entity& ancestor) const {
 void Entity::SetParent(Entity* parent, bool keepWorldPose) {
     if (parent == parent_) return;
     if (!world_) throw std::logic_error("SetParent needs the entity in a world; use AddChild while building");
+    // A destroyed entity is torn down with its old subtree at the frame's end: moving it out of
+    // that subtree, or a live one into a destroyed subtree, would free it while Refs still read it.
+    if (!alive()) throw MissingReference("cannot move " + Path() + ": the entity was destroyed");
+    if (parent && !parent->alive())
+        throw MissingReference("cannot move " + Path() + " under " + parent->Path() +
+                               ": that entity was destroyed");
     if (parent && parent->IsChildOf(*this)) throw std::invalid_argument("cannot parent " + Path() + " under its own descendant");
     if (world_ && parent && parent->world_ != world_) throw std::invalid_argument("parent is in another world");
     Vec3 pos = transform_.position();
@@ -91,6 +97,9 @@ std::string Entity::Path() const {
 }
 
 void Entity::Attach(std::unique_ptr<Component> c, const TypeInfo& type) {
+    // Its teardown has begun: a component added now would outlive the frame lists' cleanup.
+    if (world_ && !alive())
+        throw MissingReference("cannot add " + type.name + " to " + Path() + ": the entity was destroyed");
     Component& ref = *c;
     ref.entity_ = this;
     ref.type_ = &type;

@@ -10,6 +10,8 @@
 #include <functional>
 #include <type_traits>
 
+#include "platform/core/Time.h"
+
 namespace ib {
 
 class Sequence {
@@ -75,12 +77,13 @@ struct WaitSeconds {
     void await_suspend(Sequence::Handle h) const {
         h.promise().wait = Sequence::Wait::Seconds;
         h.promise().frame = SequenceClockFrame();
-        h.promise().until = SequenceClockTime() + seconds;
+        h.promise().until = DueTime(SequenceClockTime(), seconds);
     }
     void await_resume() const noexcept {}
 };
 
-/// Resumes in the first later frame's timer pass in which `predicate` is true.
+/// Resumes in the first later frame's timer pass in which `predicate` is true. A predicate that
+/// throws ends the sequence with one error line.
 ///   co_await WaitUntil{[this] { return load->isDone(); }};
 /// The predicate must be trivially destructible (capture `this`, references or plain values): the
 /// compiler we build with destroys temporaries of a co_await expression twice when the coroutine is

@@ -9,29 +9,34 @@
 
 namespace ib {
 namespace {
-World* g_current = nullptr;
-constexpr double kTimeEpsilon = 1e-9;
+// Live worlds in creation order; the newest is the current one.
+std::vector<World*>& LiveWorlds() {
+    static std::vector<World*> worlds;
+    return worlds;
+}
 constexpr int kMaxFixedStepsPerFrame = 50;
 constexpr int kMaxTeardownRounds = 64;
 }  // namespace
 
 World::World() : store_(std::make_shared<SettingsStore>()) {
-    previous_ = g_current;
-    g_current = this;
+    LiveWorlds().push_back(this);
 }
 
 World::~World() {
     Clear();
-    while (!services_.empty()) services_.pop_back();  // last added goes first
-    if (g_current == this) g_current = previous_;
+    services_.RemoveAll();
+    std::erase(LiveWorlds(), this);
 }
 
 World& World::Current() {
-    if (!g_current) throw std::logic_error("no world is running");
-    return *g_current;
+    World* w = TryCurrent();
+    if (!w) throw std::logic_error("no world is running");
+    return *w;
 }
 
-World* World::TryCurrent() { return g_current; }
+World* World::TryCurrent() {
+    return LiveWorlds().empty() ? nullptr : LiveWorlds().back();
+}
 
 void World::SetStore(std::shared_ptr<SettingsStore> store) {
     if (store) store_ = std::move(store);
@@ -131,7 +136,7 @@ void World::Deactivate(Entity& e) {
     for (Component* c : comps) {
         auto* b = dynamic_cast<Behaviour*>(c);
         if (!b) continue;
-        StopSequences(*b);
+        sequences_.StopAll(*b);
         if (b->enableCalled_) DisableBehaviour(*b);
     }
 }
@@ -161,10 +166,10 @@ void World::QueueStart(Behaviour& b) {
     pendingStarts_.push_back(&b);
 }
 
-void World::Destroy(Entity& e, float delay) {
+void World::Destroy(Entity& e, double delay) {
     if (!e.alive() || e.world_ != this) return;
     if (delay > 0) {
-        delayedDestroys_.push_back({Ref<Entity>(&e), clock_.time + delay});
+        delayedDestroys_.push_back({Ref<Entity>(&e), DueTime(clock_.time, delay)});
         return;
     }
     RevokeTree(e);
@@ -174,7 +179,7 @@ void World::Destroy(Entity& e, float delay) {
 
 void World::Destroy(Component& c) {
     if (!c.alive() || !c.entity_ || c.entity_->world_ != this) return;
-    if (auto* b = dynamic_cast<Behaviour*>(&c)) StopSequences(*b);
+    if (auto* b = dynamic_cast<Behaviour*>(&c)) sequences_.StopAll(*b);
     ObjectTable::Revoke(c);
     componentDestroyQueue_.push_back(&c);
     listsDirty_ = true;
@@ -182,7 +187,7 @@ void World::Destroy(Component& c) {
 
 void World::RevokeTree(Entity& e) {
     for (auto& c : e.components_) {
-        if (auto* b = dynamic_cast<Behaviour*>(c.get())) StopSequences(*b);
+        if (auto* b = dynamic_cast<Behaviour*>(c.get())) sequences_.StopAll(*b);
         ObjectTable::Revoke(*c);
     }
     ObjectTable::Revoke(e);
@@ -197,6 +202,7 @@ void World::Teardown(Entity& e) {
 }
 
 void World::TeardownComponent(Entity& e, Component& c) {
+    if (c.alive()) ObjectTable::Revoke(c);  // no Ref may outlive the free that follows
     auto* b = dynamic_cast<Behaviour*>(&c);
     if (!b || !b->created_) return;
     if (b->enableCalled_) DisableBehaviour(*b);
@@ -210,7 +216,7 @@ void World::Compact() {
     std::erase_if(lateList_, dead);
     std::erase_if(physicsList_, dead);
     std::erase_if(pendingStarts_, dead);
-    std::erase_if(calls_, [](const ScheduledCall& c) { return !c.owner; });
+    scheduler_.DropDead();
     listsDirty_ = false;
 }
 
@@ -248,7 +254,7 @@ void World::FlushDestroys() {
 
 void World::Clear() {
     if (inFrame_) throw std::logic_error("the world cannot be cleared inside a frame");
-    for (size_t i = 0; i < services_.size(); ++i) services_[i].service->BeforeClear(*this);  // services may be added meanwhile
+    services_.ForEach([this](Service& s) { s.BeforeClear(*this); });
     for (int round = 0; round < kMaxTeardownRounds && !roots_.empty(); ++round) {
         std::vector<std::unique_ptr<Entity>> doomed;
         doomed.swap(roots_);
@@ -261,10 +267,8 @@ void World::Clear() {
         pendingStarts_.clear();
         doomed.clear();
     }
-    for (auto& s : sequences_)
-        if (s.handle) s.handle.destroy();
-    sequences_.clear();
-    calls_.clear();
+    sequences_.Clear();
+    scheduler_.Clear();
     delayedDestroys_.clear();
     destroyQueue_.clear();
     componentDestroyQueue_.clear();
@@ -276,6 +280,30 @@ std::vector<Entity*> World::roots() const {
     for (const auto& r : roots_)
         if (r->alive()) out.push_back(r.get());
     return out;
+}
+
+uint64_t World::StateHash() const {
+    uint64_t h = 1469598103934665603ull;  // FNV-1a
+    auto mix = [&h](const void* data, size_t n) {
+        auto* p = static_cast<const unsigned char*>(data);
+        for (size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
+    };
+    auto mixFloat = [&](float v) {
+        int64_t q = static_cast<int64_t>(std::llround(static_cast<double>(v) * 1e4));
+        mix(&q, sizeof q);
+    };
+    VisitAll([&](Entity& e) {
+        mix(e.name().data(), e.name().size());
+        bool active = e.activeInHierarchy();
+        mix(&active, sizeof active);
+        Vec3 p = e.transform().localPosition();
+        Quat q = e.transform().localRotation();
+        for (float v : {p.x, p.y, p.z, q.w, q.x, q.y, q.z}) mixFloat(v);
+        return false;
+    });
+    int64_t t = static_cast<int64_t>(std::llround(clock_.time * 1e6));
+    mix(&t, sizeof t);
+    return h;
 }
 
 size_t World::entityCount() const {
@@ -292,6 +320,16 @@ size_t World::entityCount() const {
 void World::LogCallbackError(const Component& component, const char* hook, const char* what) {
     std::string path = component.entity_ ? component.entity_->Path() : std::string("?");
     Log::Error(path + " " + component.TypeName() + "." + hook + ": " + what);
+}
+
+void World::LogCurrentException(const Component& component, const char* hook) {
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        LogCallbackError(component, hook, e.what());
+    } catch (...) {
+        LogCallbackError(component, hook, "an exception that is not a std::exception");
+    }
 }
 
 void World::RunStarts() {
@@ -315,8 +353,8 @@ void World::RunHook(std::vector<Behaviour*>& list, void (Behaviour::*hook)(), co
         if (!b->alive() || !b->started_ || !b->enabled_ || !b->entity_->activeInHierarchy_) continue;
         try {
             (b->*hook)();
-        } catch (const std::exception& e) {
-            LogCallbackError(*b, name, e.what());
+        } catch (...) {
+            LogCurrentException(*b, name);
         }
     }
 }
@@ -332,7 +370,7 @@ void World::Step(double realDt) {
     c.delta = static_cast<float>(scaled);
     c.time += scaled;
 
-    for (size_t i = 0; i < services_.size(); ++i) services_[i].service->BeginFrame(*this);  // services may be added meanwhile
+    services_.ForEach([this](Service& s) { s.BeginFrame(*this); });
     RunStarts();
 
     if (c.timeScale > 0) {
@@ -344,25 +382,32 @@ void World::Step(double realDt) {
             c.inFixedStep = true;
             c.delta = c.fixedDelta;
             RunHook(physicsList_, &Behaviour::OnPhysicsStep, "OnPhysicsStep");
-            for (size_t i = 0; i < services_.size(); ++i) services_[i].service->FixedStep(*this, c.fixedDelta);  // services may be added meanwhile
+            services_.ForEach([&](Service& s) { s.FixedStep(*this, c.fixedDelta); });
             c.inFixedStep = false;
             c.delta = static_cast<float>(scaled);
             ++steps;
         }
-        if (steps == kMaxFixedStepsPerFrame) c.fixedAccumulator = 0;  // too far behind: drop the rest
+        if (steps == kMaxFixedStepsPerFrame && c.fixedAccumulator + kTimeEpsilon >= c.fixedDelta) {
+            // Too far behind: drop the backlog rather than chase it over the next frames.
+            Log::Debug("fixed steps: " + std::to_string(c.fixedAccumulator) +
+                       " s of game time dropped after " + std::to_string(kMaxFixedStepsPerFrame) +
+                       " steps in one frame");
+            c.fixedTime = c.time;
+            c.fixedAccumulator = 0;
+        }
         if (c.fixedAccumulator < 0) c.fixedAccumulator = 0;
         RunStarts();
     }
 
     RunHook(frameList_, &Behaviour::OnFrame, "OnFrame");
-    for (size_t i = 0; i < services_.size(); ++i) services_[i].service->AfterFrame(*this);  // services may be added meanwhile
-    RunTimers();
-    RunSequences();
+    services_.ForEach([this](Service& s) { s.AfterFrame(*this); });
+    scheduler_.Run();
+    sequences_.Run();
     RunHook(lateList_, &Behaviour::OnLateFrame, "OnLateFrame");
     FlushDestroys();
     inFrame_ = false;
-    for (size_t i = 0; i < services_.size(); ++i) services_[i].service->EndFrame(*this);  // services may be added meanwhile
-    for (size_t i = 0; i < services_.size(); ++i) services_[i].service->Render(*this);  // services may be added meanwhile
+    services_.ForEach([this](Service& s) { s.EndFrame(*this); });
+    services_.ForEach([this](Service& s) { s.Render(*this); });
 }
 
 }  // namespace ib

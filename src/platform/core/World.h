@@ -1,6 +1,8 @@
 #pragma once
-// The running game: the entity tree, game time, the lifecycle, scheduled calls, sequences and the
-// services. Main thread only. The most recently created live world is World::Current().
+// The running game: the entity tree and its lifecycle, game time and the frame. The scheduled calls
+// (Scheduler), the sequences (SequenceRunner), the lookups (EntityLookup) and the services
+// (ServiceRegistry) are parts it owns and drives. Main thread only. The most recently created live
+// world is World::Current().
 
 #include <cstdint>
 #include <functional>
@@ -8,17 +10,18 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <typeindex>
 #include <vector>
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/Entity.h"
-#include "platform/core/Service.h"
+#include "platform/core/EntityLookup.h"
+#include "platform/core/Scheduler.h"
+#include "platform/core/SequenceRunner.h"
+#include "platform/core/ServiceRegistry.h"
 #include "platform/core/Time.h"
 
 namespace ib {
 
-struct OperationInfo;
 class SettingsStore;
 
 class World {
@@ -28,7 +31,8 @@ public:
     World(const World&) = delete;
     World& operator=(const World&) = delete;
 
-    /// The most recently created world still alive; throws std::logic_error when there is none.
+    /// The most recently created world still alive (whatever order worlds die in); throws
+    /// std::logic_error when there is none.
     static World& Current();
     static World* TryCurrent();
 
@@ -45,7 +49,7 @@ public:
     /// Destroys an entity and its subtree: every Ref to them reads empty at once, their scheduled
     /// calls and sequences stop; OnDisable/OnDestroy and freeing happen at the end of the frame.
     /// With `delay` [game seconds] > 0 all of that happens once the delay has passed.
-    void Destroy(Entity& entity, float delay = 0);
+    void Destroy(Entity& entity, double delay = 0);
     void Destroy(Component& component);
     /// Destroys every entity now (scene unload): all Refs read empty, teardown hooks run.
     void Clear();
@@ -54,88 +58,69 @@ public:
     std::vector<Entity*> roots() const;
     size_t rootCount() const { return roots_.size(); }
 
-    // --- Lookups ----------------------------------------------------------------------------------
-    /// By path ("/A/B", inactive ones too) or by name (the first active entity in hierarchy order).
-    Ref<Entity> Find(std::string_view nameOrPath) const;
-    /// The first active entity with `tag`, in hierarchy order.
-    Ref<Entity> FindWithTag(std::string_view tag) const;
-    /// Every active entity with `tag`.
-    std::vector<Ref<Entity>> FindAllWithTag(std::string_view tag) const;
-    /// The first component of type T on an active entity, in hierarchy order.
+    // --- Lookups (see EntityLookup) ----------------------------------------------------------
+    const EntityLookup& lookup() const { return lookup_; }
+    Ref<Entity> Find(std::string_view nameOrPath) const { return lookup_.Find(nameOrPath); }
+    Ref<Entity> FindWithTag(std::string_view tag) const { return lookup_.FindWithTag(tag); }
+    std::vector<Ref<Entity>> FindAllWithTag(std::string_view tag) const {
+        return lookup_.FindAllWithTag(tag);
+    }
     template <class T>
     Ref<T> FindFirst() const {
-        T* found = nullptr;
-        VisitActive([&](Entity& e) {
-            for (const auto& c : e.components_)
-                if (c->alive())
-                    if (T* t = dynamic_cast<T*>(c.get())) {
-                        found = t;
-                        return true;
-                    }
-            return false;
-        });
-        return Ref<T>(found);
+        return lookup_.FindFirst<T>();
     }
-    /// Every component of type T on active entities, in hierarchy order.
     template <class T>
     std::vector<Ref<T>> FindAll() const {
-        std::vector<Ref<T>> out;
-        VisitActive([&](Entity& e) {
-            for (const auto& c : e.components_)
-                if (c->alive())
-                    if (T* t = dynamic_cast<T*>(c.get())) out.emplace_back(t);
-            return false;
-        });
-        return out;
+        return lookup_.FindAll<T>();
     }
+    void VisitActive(const std::function<bool(Entity&)>& visit) const { lookup_.VisitActive(visit); }
+    void VisitAll(const std::function<bool(Entity&)>& visit) const { lookup_.VisitAll(visit); }
 
     // --- Time and frames ----------------------------------------------------------------------
-    /// Runs one frame of `realDt` real seconds: starts → fixed steps → OnFrame → scheduled calls
-    /// and sequences → OnLateFrame → deferred destroys → end of frame → render.
+    /// Runs one frame of `realDt` real seconds: starts → fixed steps → OnFrame → scheduled calls and
+    /// sequences → OnLateFrame → deferred destroys → end of frame → render.
+    /// Fixed steps: as many OnPhysicsStep passes of `clock().fixedDelta` game seconds as game time
+    /// allows, at most 50 per frame. A frame further behind than that (a long hitch, a debugger stop)
+    /// drops the rest of its backlog with a debug line, so that `fixedTime` stays within one step of
+    /// `time` and the simulation does not race to catch up over the following frames.
     void Step(double realDt);
     const Clock& clock() const { return clock_; }
     Clock& clock() { return clock_; }
     void SetTimeScale(float scale) { clock_.timeScale = scale > 0 ? scale : 0; }
 
-    // --- Services -------------------------------------------------------------------------------
+    // --- Services (see ServiceRegistry) -------------------------------------------------------
     template <class S>
     S& AddService(std::unique_ptr<S> service) {
-        S& ref = *service;
-        services_.push_back({std::type_index(typeid(S)), std::move(service)});
-        return ref;
+        return services_.Add(std::move(service));
     }
     template <class S>
     S* GetService() const {
-        for (const auto& s : services_)
-            if (s.type == std::type_index(typeid(S))) return static_cast<S*>(s.service.get());
-        return nullptr;
+        return services_.Get<S>();
     }
     /// The settings store (in memory until the app gives it a file-backed one).
     SettingsStore& store() const { return *store_; }
     void SetStore(std::shared_ptr<SettingsStore> store);
 
     // --- Callback boundary --------------------------------------------------------------------
-    /// Runs `fn`; an exception is logged as one error line naming the entity path, the component
-    /// and `hook`, and swallowed.
+    /// Runs `fn`; an exception (of any type) is logged as one error line naming the entity path,
+    /// the component and `hook`, and swallowed.
     template <class F>
     void Guard(const Component& component, const char* hook, F&& fn) {
         try {
             fn();
-        } catch (const std::exception& e) {
-            LogCallbackError(component, hook, e.what());
+        } catch (...) {
+            LogCurrentException(component, hook);
         }
     }
     static void LogCallbackError(const Component& component, const char* hook, const char* what);
+    /// Logs the exception being handled (inside a catch block) as LogCallbackError does.
+    static void LogCurrentException(const Component& component, const char* hook);
 
     // --- Scheduled calls and sequences (used through Behaviour) --------------------------------
-    void ScheduleCall(Behaviour& owner, std::string_view op, double delay, double interval);
-    void CancelCalls(const Behaviour& owner, std::string_view op = {});
-    bool HasCalls(const Behaviour& owner, std::string_view op = {}) const;
-    SequenceHandle StartSequence(Behaviour& owner, Sequence sequence);
-    void StopSequence(SequenceHandle handle);
-    void StopSequences(const Behaviour& owner);
-    size_t runningSequenceCount() const;
-    size_t scheduledCallCount() const { return calls_.size(); }
+    Scheduler& scheduler() { return scheduler_; }
+    SequenceRunner& sequences() { return sequences_; }
+    size_t runningSequenceCount() const { return sequences_.runningCount(); }
+    size_t scheduledCallCount() const { return scheduler_.count(); }
 
     /// A hash of the simulation state: every live entity's path, active flag and pose (quantised to
     /// 1e-4), in hierarchy order, and game time. Equal runs give equal hashes.
@@ -144,36 +129,13 @@ public:
     /// Number of live entities (for tests and dumps).
     size_t entityCount() const;
 
-    /// Calls `visit` on every active entity in hierarchy order until it returns true.
-    void VisitActive(const std::function<bool(Entity&)>& visit) const;
-    /// Calls `visit` on every live entity (active or not) in hierarchy order until it returns true.
-    void VisitAll(const std::function<bool(Entity&)>& visit) const;
-
 private:
     friend class Entity;
     friend class Behaviour;
 
-    struct ScheduledCall {
-        Ref<Behaviour> owner;
-        const OperationInfo* op = nullptr;
-        double due = 0;
-        double interval = -1;  // < 0: once
-        uint64_t order = 0;
-        int64_t lastFrame = -1;
-    };
-    struct RunningSequence {
-        Sequence::Handle handle;
-        Ref<Behaviour> owner;
-        uint64_t id = 0;
-        bool stopped = false;
-    };
     struct DelayedDestroy {
         Ref<Entity> entity;
         double due = 0;
-    };
-    struct ServiceSlot {
-        std::type_index type;
-        std::unique_ptr<Service> service;
     };
 
     // Lifecycle.
@@ -193,25 +155,20 @@ private:
     void FlushDestroys();
     void RunStarts();
     void RunHook(std::vector<Behaviour*>& list, void (Behaviour::*hook)(), const char* name);
-    void RunTimers();
-    void RunSequences();
     void Compact();
 
     std::vector<std::unique_ptr<Entity>> roots_;
+    EntityLookup lookup_{roots_};
     Clock clock_;
+    Scheduler scheduler_{clock_};
+    SequenceRunner sequences_{clock_};
     std::vector<Behaviour*> frameList_, lateList_, physicsList_, pendingStarts_;
     bool listsDirty_ = false;
-    std::vector<ScheduledCall> calls_;
-    uint64_t callOrder_ = 0;
-    std::vector<RunningSequence> sequences_;
-    uint64_t sequenceIds_ = 0;
-    uint64_t executingSequence_ = 0;
     std::vector<Entity*> destroyQueue_;
     std::vector<Component*> componentDestroyQueue_;
     std::vector<DelayedDestroy> delayedDestroys_;
-    std::vector<ServiceSlot> services_;
+    ServiceRegistry services_;
     std::shared_ptr<SettingsStore> store_;
-    World* previous_ = nullptr;
     bool inFrame_ = false;
     std::vector<Behaviour*> startScratch_;
 };

@@ -126,23 +126,38 @@ void SceneManager::Activate(const std::string& name, ParsedTree& tree) {
     tree = ParsedTree{};
 }
 
+void SceneManager::Supersede(const std::string& by) {
+    if (!async_) return;
+    std::shared_ptr<SceneLoad> load = std::move(async_);
+    if (load->worker_.joinable()) load->worker_.join();  // its fields are the worker's until then
+    load->tree_ = ParsedTree{};
+    load->error_ = "the load of \"" + load->scene_ + "\" was superseded by a later load of \"" + by + "\"";
+    load->done_ = true;
+    Log::Debug(load->error_);
+}
+
 bool SceneManager::LoadNow(const std::string& name, std::string& error) {
     if (!Check(name, error)) return false;
     SceneParser parser;
     ParsedTree tree;
     if (!parser.ParseFile(FileOf(name), tree, error)) return false;
+    Supersede(name);
+    pending_.clear();
     Activate(name, tree);
     return true;
 }
 
-void SceneManager::LoadScene(const std::string& name) { pending_ = name; }
+void SceneManager::LoadScene(const std::string& name) {
+    Supersede(name);
+    pending_ = name;
+}
 
 void SceneManager::LoadScene(int index) {
     if (index < 0 || index >= static_cast<int>(scenes_.size())) {
         Log::Error("unknown scene position " + std::to_string(index));
         return;
     }
-    pending_ = scenes_[static_cast<size_t>(index)];
+    LoadScene(scenes_[static_cast<size_t>(index)]);
 }
 
 std::shared_ptr<SceneLoad> SceneManager::LoadSceneAsync(const std::string& name) {
@@ -155,7 +170,8 @@ std::shared_ptr<SceneLoad> SceneManager::LoadSceneAsync(const std::string& name)
         Log::Error(error);
         return load;
     }
-    if (async_ && async_->worker_.joinable()) async_->worker_.join();
+    Supersede(name);
+    pending_.clear();
     load->startFrame_ = world_.clock().frame;
     SceneLoad* raw = load.get();
     load->worker_ = std::thread([raw, file = FileOf(name)] {

@@ -18,7 +18,9 @@ namespace ib {
 class World;
 
 /// A background load: parsing runs on a worker thread (progress 0 → 0.9), activation happens
-/// between frames on the main thread (progress 1, done).
+/// between frames on the main thread (progress 1, done). A load requested after it (in the
+/// background, at the end of the frame or at once) supersedes it: it is done then, failed, and
+/// its error says by what.
 class SceneLoad {
 public:
     ~SceneLoad();
@@ -59,7 +61,8 @@ public:
     int IndexOf(const std::string& name) const;
 
     /// Loads `name` at once (never from inside a frame). On failure returns false with the
-    /// loader's message in `error`, and the current scene stays untouched.
+    /// loader's message in `error`, and the current scene stays untouched. The last requested load
+    /// wins: each request supersedes a background load still running and an end-of-frame load.
     bool LoadNow(const std::string& name, std::string& error);
     /// Loads `name` (or list position `index`) at the end of this frame; a failure is logged and the
     /// current scene stays.
@@ -89,6 +92,8 @@ public:
 
 private:
     bool Check(const std::string& name, std::string& error) const;
+    /// Ends the background load in flight, if any, as replaced by a load of `by`.
+    void Supersede(const std::string& by);
     void Activate(const std::string& name, ParsedTree& tree);
     World& world_;
     std::vector<std::string> scenes_;

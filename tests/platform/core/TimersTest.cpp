@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 #include "platform/core/Reflection.h"
@@ -206,6 +207,76 @@ TEST_F(Sequences, AnExceptionInsideIsLoggedOnce) {
     EXPECT_EQ(t.log.Count(LogLevel::Error), 1u);
     EXPECT_TRUE(t.log.Contains("/X Thrower.sequence"));
     EXPECT_EQ(t.world.runningSequenceCount(), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+// Records the frame in which each of its waits lands (also its own teardown, so into a list it does not own).
+class Landing : public Behaviour {
+public:
+    std::vector<int64_t>* frames = nullptr;
+    void Land() { frames->push_back(Time::FrameCount()); }
+    void Again() {
+        Land();
+        Schedule("Again", 0);
+    }
+    void OnDestroy() override { Land(); }
+    Sequence After(double seconds) {
+        co_await WaitSeconds{seconds};
+        Land();
+    }
+};
+
+const bool landingReflected = [] {
+    Reflect<Landing>().Call("Land", &Landing::Land).Call("Again", &Landing::Again);
+    return true;
+}();
+
+TEST(TimerPass, ACallScheduledInsideThePassWaitsForTheNextFrame) {
+    std::vector<int64_t> again, repeating;  // outlive the world, whose teardown lands in them too
+    test::TestWorld t;
+    auto& l = t.Create("L").AddComponent<Landing>();
+    l.frames = &again;
+    l.Schedule("Again", 0);
+    t.Step(0.25, 3);
+    EXPECT_EQ(again, (std::vector<int64_t>{1, 2, 3}));
+    // Repeating calls already due still catch up within one frame.
+    auto& r = t.Create("R").AddComponent<Landing>();
+    r.frames = &repeating;
+    r.ScheduleRepeating("Land", 0, 0.1);
+    t.Step(0.5);
+    EXPECT_EQ(repeating, (std::vector<int64_t>(6, 4)));
+}
+
+TEST(TimerPass, DelaysLandInTheFrameTheirTimeIsReachedWhateverTheirType) {
+    struct Case {
+        const char* name;
+        std::function<void(Landing&)> arrange;
+        std::vector<int64_t> frames;
+    };
+    const float tenth = 0.1f;  // as a float tunable holds it: 0.1 + 1.5e-9
+    const std::vector<Case> cases = {
+        {"Schedule 0.1", [](Landing& l) { l.Schedule("Land", 0.1); }, {1}},
+        {"Schedule float 0.1", [&](Landing& l) { l.Schedule("Land", tenth); }, {1}},
+        {"ScheduleRepeating float 0.1",
+         [&](Landing& l) { l.ScheduleRepeating("Land", tenth, tenth); },
+         {1, 2, 3}},
+        {"WaitSeconds 0.1", [](Landing& l) { l.StartSequence(l.After(0.1)); }, {1}},
+        {"WaitSeconds float 0.1", [&](Landing& l) { l.StartSequence(l.After(tenth)); }, {1}},
+        {"Destroy after float 0.1", [&](Landing& l) { l.world().Destroy(l.entity(), tenth); }, {1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<int64_t> landed;
+        test::TestWorld t;
+        auto& l = t.Create("L").AddComponent<Landing>();
+        l.frames = &landed;
+        c.arrange(l);
+        t.Step(0.1, 3);
+        EXPECT_EQ(landed, c.frames);
+    }
 }
 
 }  // namespace

@@ -271,4 +271,54 @@ TEST_F(SceneFiles, SceneManagerLoadsByNameAndPositionInTheBackgroundAndUnloads) 
     EXPECT_FALSE(t.world.Find("C"));
 }
 
+TEST_F(SceneFiles, TheLastRequestedLoadWinsAndEveryBackgroundLoadReportsDone) {
+    Write("scenes/list.json", R"({"scenes": ["Menu", "Level", "Other"]})");
+    Write("scenes/Menu.json", R"({"entities": [ {"name": "M"} ]})");
+    Write("scenes/Level.json", R"({"entities": [ {"name": "L"} ]})");
+    Write("scenes/Other.json", R"({"entities": [ {"name": "O"} ]})");
+    enum class Kind { Background, EndOfFrame, Now };
+    struct Request {
+        Kind kind;
+        const char* scene;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Request> requests;  // all in one frame
+        const char* wins;
+    };
+    const std::vector<Case> cases = {
+        {"a second background load", {{Kind::Background, "Level"}, {Kind::Background, "Other"}}, "Other"},
+        {"back tapped as the level load starts",
+         {{Kind::Background, "Level"}, {Kind::EndOfFrame, "Menu"}},
+         "Menu"},
+        {"a load now after a background load", {{Kind::Background, "Level"}, {Kind::Now, "Other"}}, "Other"},
+        {"a background load after an end-of-frame one",
+         {{Kind::EndOfFrame, "Menu"}, {Kind::Background, "Level"}},
+         "Level"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TestWorld w;
+        Assets::SetRoot(dir);  // the fresh world points the assets at the build's copy
+        SceneManager& scenes = SceneManager::Of(w.world);
+        scenes.SetDeterministicLoads(true);
+        std::string error;
+        ASSERT_TRUE(scenes.LoadList(error)) << error;
+        std::vector<std::shared_ptr<SceneLoad>> loads;
+        for (const Request& r : c.requests) {
+            if (r.kind == Kind::Background) loads.push_back(scenes.LoadSceneAsync(r.scene));
+            if (r.kind == Kind::EndOfFrame) scenes.LoadScene(r.scene);
+            if (r.kind == Kind::Now) {
+                ASSERT_TRUE(scenes.LoadNow(r.scene, error)) << error;
+            }
+        }
+        w.Step(0.25, 4);
+        EXPECT_EQ(scenes.activeScene(), c.wins);
+        for (const auto& load : loads) {
+            EXPECT_TRUE(load->isDone()) << load->scene();
+            EXPECT_EQ(load->failed(), load->scene() != c.wins) << load->scene() << ": " << load->error();
+        }
+    }
+}
+
 }  // namespace
