@@ -14,6 +14,7 @@
 #include "platform/core/World.h"
 #include "platform/nav/NavAgent.h"
 #include "platform/nav/NavMeshBuilder.h"
+#include "platform/nav/NavMeshFile.h"
 #include "platform/nav/NavMeshSurface.h"
 
 #include "platform/physics/Rigidbody.h"
@@ -277,6 +278,11 @@ bool NavMesh::Load(const NavMeshData& data) {
         m.waiting = std::move(again);
         return false;
     }
+    if (!NavMeshFile::MeshIntact(data.bytes)) {
+        Log::Error("nav: the nav mesh data is damaged or of another format");
+        m.waiting = std::move(again);
+        return false;
+    }
 
     // Detour keeps and frees its own copy of the tile data.
     auto* copy = static_cast<unsigned char*>(dtAlloc(static_cast<int>(data.bytes.size()), DT_ALLOC_PERM));
@@ -470,7 +476,7 @@ void NavMesh::EnsureBaked() {
     NavMeshSurface* s = m.surface.Get();
     if (!s) return;
     m.surfaceBaked = true;  // set first: loading places waiting agents, which come back here
-    s->Bake();
+    s->LoadOrBake();
 }
 
 }  // namespace ib
