@@ -6,7 +6,6 @@
 // Usage: ib_navbake [--assets DIR] [--quiet]. Exits 1 when a scene does not load or a bake fails.
 
 #include <CLI/CLI.hpp>
-
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -81,6 +80,7 @@ int main(int argc, char** argv) {
             if (BakeScene(scene, level) < 0) return 1;
     }
     if (log.Count(LogLevel::Error) > 0) return 1;
-    if (!quiet) std::printf("ib_navbake: %d nav meshes baked into %s\n", NavMeshBuilder::bakeCount(), assets.c_str());
+    if (!quiet)
+        std::printf("ib_navbake: %d nav meshes baked into %s\n", NavMeshBuilder::bakeCount(), assets.c_str());
     return 0;
 }

@@ -149,7 +149,9 @@ NavMeshData NavMeshBuilder::Bake(const std::vector<Vec3>& vertices, const std::v
     return out;
 }
 
-int NavMeshBuilder::bakeCount() { return g_bakes.load(); }
+int NavMeshBuilder::bakeCount() {
+    return g_bakes.load();
+}
 
 void NavMeshBuilder::AppendBox(std::vector<Vec3>& vertices, std::vector<int>& indices, const Vec3& center,
                                const Vec3& size) {

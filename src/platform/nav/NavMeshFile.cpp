@@ -78,7 +78,9 @@ float* SettingsFields(NavBakeSettings& s, int i) {
     return fields[i];
 }
 
-size_t Aligned(size_t n) { return static_cast<size_t>(dtAlign4(static_cast<int>(n))); }
+size_t Aligned(size_t n) {
+    return static_cast<size_t>(dtAlign4(static_cast<int>(n)));
+}
 
 }  // namespace
 
@@ -90,7 +92,8 @@ uint64_t NavMeshFile::Key(const std::vector<Vec3>& vertices, const std::vector<i
     for (int i = 0; i < 6; ++i) h.Add(*SettingsFields(s, i));
     h.Add(static_cast<uint64_t>(vertices.size()));
     for (const Vec3& v : vertices)
-        for (int k = 0; k < 3; ++k) h.Add(static_cast<int64_t>(std::llround(static_cast<double>(v[k]) * 1024.0)));
+        for (int k = 0; k < 3; ++k)
+            h.Add(static_cast<int64_t>(std::llround(static_cast<double>(v[k]) * 1024.0)));
     h.Add(static_cast<uint64_t>(indices.size()));
     for (int i : indices) h.Add(static_cast<int32_t>(i));
     return h.value();
@@ -101,16 +104,17 @@ bool NavMeshFile::MeshIntact(const std::vector<unsigned char>& bytes) {
     dtMeshHeader h;
     std::memcpy(&h, bytes.data(), sizeof h);
     if (h.magic != DT_NAVMESH_MAGIC || h.version != DT_NAVMESH_VERSION) return false;
-    for (int c : {h.polyCount, h.vertCount, h.maxLinkCount, h.detailMeshCount, h.detailVertCount, h.detailTriCount,
-                  h.bvNodeCount, h.offMeshConCount})
+    for (int c : {h.polyCount, h.vertCount, h.maxLinkCount, h.detailMeshCount, h.detailVertCount,
+                  h.detailTriCount, h.bvNodeCount, h.offMeshConCount})
         if (c < 0 || c > kMaxCount) return false;
     auto n = [](int count) { return static_cast<size_t>(count); };
     // The layout dtCreateNavMeshData writes and dtNavMesh::addTile reads back.
     const size_t expected = Aligned(sizeof(dtMeshHeader)) + Aligned(sizeof(float) * 3 * n(h.vertCount)) +
-                            Aligned(sizeof(dtPoly) * n(h.polyCount)) + Aligned(sizeof(dtLink) * n(h.maxLinkCount)) +
+                            Aligned(sizeof(dtPoly) * n(h.polyCount)) +
+                            Aligned(sizeof(dtLink) * n(h.maxLinkCount)) +
                             Aligned(sizeof(dtPolyDetail) * n(h.detailMeshCount)) +
-                            Aligned(sizeof(float) * 3 * n(h.detailVertCount)) + Aligned(4 * n(h.detailTriCount)) +
-                            Aligned(sizeof(dtBVNode) * n(h.bvNodeCount)) +
+                            Aligned(sizeof(float) * 3 * n(h.detailVertCount)) +
+                            Aligned(4 * n(h.detailTriCount)) + Aligned(sizeof(dtBVNode) * n(h.bvNodeCount)) +
                             Aligned(sizeof(dtOffMeshConnection) * n(h.offMeshConCount));
     return expected == bytes.size();
 }
@@ -122,7 +126,8 @@ NavMeshFile::ReadResult NavMeshFile::Read(const std::filesystem::path& file, uin
         why = "no stored nav data (" + file.string() + ")";
         return ReadResult::Missing;
     }
-    const std::vector<unsigned char> raw((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::vector<unsigned char> raw((std::istreambuf_iterator<char>(in)),
+                                         std::istreambuf_iterator<char>());
     auto corrupt = [&](const std::string& what) {
         why = "the stored nav data " + file.string() + " is unreadable (" + what + ")";
         return ReadResult::Corrupt;
@@ -131,9 +136,11 @@ NavMeshFile::ReadResult NavMeshFile::Read(const std::filesystem::path& file, uin
     if (std::memcmp(raw.data(), kMagic, sizeof kMagic) != 0) return corrupt("not a nav data file");
     Reader r(raw.data() + sizeof kMagic);
     if (const uint32_t version = r.U32(); version != kVersion)
-        return corrupt("format version " + std::to_string(version) + ", expected " + std::to_string(kVersion));
+        return corrupt("format version " + std::to_string(version) + ", expected " +
+                       std::to_string(kVersion));
     if (r.U64() != key) {
-        why = "the stored nav data " + file.string() + " is stale (the geometry or the bake settings changed)";
+        why =
+            "the stored nav data " + file.string() + " is stale (the geometry or the bake settings changed)";
         return ReadResult::Stale;
     }
     NavMeshData data;
@@ -154,7 +161,8 @@ NavMeshFile::ReadResult NavMeshFile::Read(const std::filesystem::path& file, uin
     return ReadResult::Loaded;
 }
 
-bool NavMeshFile::Write(const std::filesystem::path& file, uint64_t key, const NavMeshData& data, std::string& why) {
+bool NavMeshFile::Write(const std::filesystem::path& file, uint64_t key, const NavMeshData& data,
+                        std::string& why) {
     Writer w;
     w.bytes.insert(w.bytes.end(), kMagic, kMagic + sizeof kMagic);
     w.U32(kVersion);
@@ -182,7 +190,8 @@ bool NavMeshFile::Write(const std::filesystem::path& file, uint64_t key, const N
     const std::filesystem::path temp = file.string() + ".part";
     {
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(w.bytes.data()), static_cast<std::streamsize>(w.bytes.size()));
+        out.write(reinterpret_cast<const char*>(w.bytes.data()),
+                  static_cast<std::streamsize>(w.bytes.size()));
         if (!out) {
             why = "cannot write " + temp.string();
             return false;

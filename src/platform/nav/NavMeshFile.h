@@ -24,9 +24,11 @@ public:
     static uint64_t Key(const std::vector<Vec3>& vertices, const std::vector<int>& indices,
                         const NavBakeSettings& settings);
     /// Reads `file` into `out` when it holds intact data for `key`; otherwise says why in `why`.
-    static ReadResult Read(const std::filesystem::path& file, uint64_t key, NavMeshData& out, std::string& why);
+    static ReadResult Read(const std::filesystem::path& file, uint64_t key, NavMeshData& out,
+                           std::string& why);
     /// Writes `data` for `key` (creating the folder). False, with the reason in `why`, on failure.
-    static bool Write(const std::filesystem::path& file, uint64_t key, const NavMeshData& data, std::string& why);
+    static bool Write(const std::filesystem::path& file, uint64_t key, const NavMeshData& data,
+                      std::string& why);
     /// Whether `bytes` is a whole runtime mesh of this build's format: its header's magic and
     /// version, and a size that matches the counts in the header.
     static bool MeshIntact(const std::vector<unsigned char>& bytes);

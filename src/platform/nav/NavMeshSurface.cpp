@@ -62,13 +62,15 @@ void NavMeshSurface::LoadOrBake() {
     if (!file.empty() && !g_storeBakes) {
         NavMeshData stored;
         std::string why;
-        if (NavMeshFile::Read(file, key, stored, why) == NavMeshFile::ReadResult::Loaded && nav.Load(stored)) return;
+        if (NavMeshFile::Read(file, key, stored, why) == NavMeshFile::ReadResult::Loaded && nav.Load(stored))
+            return;
         Log::Warn(entity().Path() + " NavMeshSurface: " + why + "; baking it at load");
     }
     NavMeshData data = NavMeshBuilder::Bake(vertices, indices, settings());
     if (g_storeBakes && !file.empty() && !data.empty()) {
         std::string why;
-        if (!NavMeshFile::Write(file, key, data, why)) Log::Error(entity().Path() + " NavMeshSurface: " + why);
+        if (!NavMeshFile::Write(file, key, data, why))
+            Log::Error(entity().Path() + " NavMeshSurface: " + why);
     }
     if (!nav.Load(data))
         Log::Warn(entity().Path() + " NavMeshSurface: no nav mesh (no walkable navigation-static geometry)");
@@ -85,7 +87,9 @@ std::filesystem::path NavMeshSurface::DataFile() const {
     return Assets::PathOf("scenes", name + ".nav");
 }
 
-void NavMeshSurface::SetStoreBakes(bool on) { g_storeBakes = on; }
+void NavMeshSurface::SetStoreBakes(bool on) {
+    g_storeBakes = on;
+}
 
 void NavMeshSurface::OnEnable() { NavMesh::Of(world()).SetSurface(this); }
 

@@ -47,8 +47,9 @@ void WriteAll(const fs::path& p, const std::vector<unsigned char>& bytes) {
 
 class NavMeshFileTest : public ::testing::Test {
 protected:
-    fs::path root = fs::temp_directory_path() / ("ib_navfile_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                                 "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::path root = fs::temp_directory_path() /
+                    ("ib_navfile_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
 
     void SetUp() override {
         fs::remove_all(root);
@@ -99,7 +100,7 @@ TEST_F(NavMeshFileTest, MissingStaleOrDamagedDataBakesAtLoadWithOneWarning) {
     struct Case {
         const char* name;
         std::function<void(std::vector<unsigned char>&)> damage;  // the stored file; null removes it
-        std::function<void(World&)> edit;                          // the scene before it starts
+        std::function<void(World&)> edit;                         // the scene before it starts
         const char* logged;
     };
     auto moveWall = [](World& w) { w.Find("/Wall")->transform().SetPosition({2, 1.5f, 0}); };
@@ -179,7 +180,11 @@ TEST(NavMeshKeyTest, FollowsTheGeometryAndTheSettingsButNotRoundingNoise) {
         {"a millionth off", [](auto& v, auto&, auto&) { v[3].x += 1e-6f; }, true},
         {"a vertex moved", [](auto& v, auto&, auto&) { v[3].x += 0.01f; }, false},
         {"triangles reordered", [](auto&, auto& i, auto&) { std::swap(i[0], i[1]); }, false},
-        {"a triangle more", [](auto&, auto& i, auto&) { i.insert(i.end(), {0, 1, 2}); }, false},
+        {"a triangle more",
+         [](auto&, auto& i, auto&) {
+             i.insert(i.end(), {0, 1, 2});
+         },
+         false},
         {"agent radius", [](auto&, auto&, auto& s) { s.agentRadius = 0.6f; }, false},
         {"cell height", [](auto&, auto&, auto& s) { s.cellHeight = 0.2f; }, false},
     };
