@@ -1,24 +1,19 @@
-// Level loads, headless, as the level selection starts a level: the level scene parsed from its
-// file, adopted into the world, and its first frame run, by the end of which the level's walkable
-// surface is loaded and its soldiers stand on it. One figure per level (load.ms.level<N>) and the
-// slowest of them (load.ms.worst).
+// Level loads, headless, as the level selection starts a level (through the bake tool's
+// HeadlessLevel): the level scene parsed from its file, adopted into the world, and its first frame
+// run, by the end of which the level's walkable surface is loaded and its soldiers stand on it. One
+// figure per level (load.ms.level<N>) and the slowest of them (load.ms.worst).
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <memory>
 #include <string>
 
+#include "HeadlessLevel.h"
 #include "platform/core/Assets.h"
 #include "platform/core/Log.h"
-#include "platform/core/World.h"
 #include "platform/nav/NavAgent.h"
 #include "platform/nav/NavMesh.h"
 #include "platform/packages/analytics/Analytics.h"
-#include "platform/render/NullRenderer.h"
-#include "platform/scene/SceneManager.h"
-#include "platform/store/SettingsStore.h"
-#include "state/GameManager.h"
 #include "support/Figures.h"
 
 using namespace ib;
@@ -32,28 +27,19 @@ void BM_LoadLevel(benchmark::State& state) {
     Assets::SetRoot(IB_BENCH_ASSETS);
     Log::SetLevel(LogLevel::Error);
     Analytics::Instance().SetFile({});
-    World world;
-    world.SetStore(std::make_shared<SettingsStore>());
-    world.AddService(std::make_unique<NullRenderer>());
-    SceneManager& scenes = SceneManager::Of(world);
-    scenes.SetDeterministicLoads(true);
+    HeadlessLevel headless;
     std::string error;
-    if (!scenes.LoadList(error)) {
+    if (!headless.Open(error)) {
         state.SkipWithError(error.c_str());
         return;
     }
     for (auto _ : state) {
-        GameManager& game = GameManager::Instance();
-        game.CurrentLevel = level;
-        game.SessionStatus = 1;
-        game.GameStatus.clear();
-        if (!scenes.LoadNow("GamePlay", error)) {
+        if (!headless.Enter("GamePlay", level, error)) {
             state.SkipWithError(error.c_str());
             return;
         }
-        world.Step(1.0 / 60);
         // A level with soldiers is ready once its walkable surface is.
-        if (!world.FindAll<NavAgent>().empty() && !NavMesh::Of(world).loaded()) {
+        if (!headless.world.FindAll<NavAgent>().empty() && !NavMesh::Of(headless.world).loaded()) {
             state.SkipWithError("the level's nav mesh did not load");
             return;
         }

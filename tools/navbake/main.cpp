@@ -6,46 +6,32 @@
 // Usage: ib_navbake [--assets DIR] [--quiet]. Exits 1 when a scene does not load or a bake fails.
 
 #include <CLI/CLI.hpp>
+
 #include <cstdio>
-#include <memory>
 #include <string>
 
+#include "HeadlessLevel.h"
 #include "level/LevelManager.h"
 #include "platform/core/Assets.h"
 #include "platform/core/Log.h"
-#include "platform/core/World.h"
 #include "platform/nav/NavMeshBuilder.h"
 #include "platform/nav/NavMeshSurface.h"
 #include "platform/packages/analytics/Analytics.h"
-#include "platform/render/NullRenderer.h"
 #include "platform/scene/SceneManager.h"
-#include "platform/store/SettingsStore.h"
-#include "state/GameManager.h"
 
 namespace {
 
-constexpr double kFrame = 1.0 / 60;
-
-// Loads `scene` with `level` chosen as the level selection chooses it and runs its first frame.
+// Enters `level` of `scene` in a fresh world, so every surface that starts bakes and stores its mesh.
 // Returns the number of levels the scene offers (0 without a level controller), or -1 on failure.
 int BakeScene(const std::string& scene, int level) {
     using namespace ib;
-    World world;
-    world.SetStore(std::make_shared<SettingsStore>());
-    world.AddService(std::make_unique<NullRenderer>());
-    SceneManager& scenes = SceneManager::Of(world);
-    scenes.SetDeterministicLoads(true);
+    HeadlessLevel headless;
     std::string error;
-    GameManager& game = GameManager::Instance();
-    game.CurrentLevel = level;
-    game.SessionStatus = 1;
-    game.GameStatus.clear();
-    if (!scenes.LoadList(error) || !scenes.LoadNow(scene, error)) {
+    if (!headless.Open(error) || !headless.Enter(scene, level, error)) {
         std::fprintf(stderr, "ib_navbake: %s\n", error.c_str());
         return -1;
     }
-    world.Step(kFrame);
-    const Ref<LevelManager> levels = world.FindFirst<LevelManager>();
+    const Ref<LevelManager> levels = headless.world.FindFirst<LevelManager>();
     return levels ? static_cast<int>(levels->Levels.size()) : 0;
 }
 
@@ -65,15 +51,14 @@ int main(int argc, char** argv) {
     Analytics::Instance().SetFile({});
     NavMeshSurface::SetStoreBakes(true);
 
-    World lister;
-    SceneManager& list = SceneManager::Of(lister);
+    HeadlessLevel lister;
     std::string error;
-    if (!list.LoadList(error)) {
+    if (!lister.Open(error)) {
         std::fprintf(stderr, "ib_navbake: %s\n", error.c_str());
         return 1;
     }
     LogCapture log;
-    for (const std::string& scene : list.scenes()) {
+    for (const std::string& scene : SceneManager::Of(lister.world).scenes()) {
         const int levels = BakeScene(scene, 1);
         if (levels < 0) return 1;
         for (int level = 2; level <= levels; ++level)
