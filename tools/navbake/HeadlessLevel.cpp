@@ -15,7 +15,9 @@ HeadlessLevel::HeadlessLevel() {
     SceneManager::Of(world).SetDeterministicLoads(true);
 }
 
-bool HeadlessLevel::Open(std::string& error) { return SceneManager::Of(world).LoadList(error); }
+bool HeadlessLevel::Open(std::string& error) {
+    return SceneManager::Of(world).LoadList(error);
+}
 
 bool HeadlessLevel::Enter(const std::string& scene, int level, std::string& error) {
     GameManager& game = GameManager::Instance();
