@@ -7,8 +7,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <limits>
+#include <string>
+#include <utility>
 
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
@@ -54,6 +57,32 @@ float RemainingAlongCorners(const dtCrowdAgent& ag) {
     }
     if (!(ag.cornerFlags[ag.ncorners - 1] & DT_STRAIGHTPATH_END)) d += dtVdist(prev, target);
     return d;
+}
+
+// Why `bytes` cannot be one Detour tile, or null when it can. Detour reads the header and walks the
+// sections it announces without knowing the buffer's size, so both are checked here first.
+const char* TileDataProblem(const std::vector<unsigned char>& bytes) {
+    dtMeshHeader h;
+    if (bytes.size() < sizeof h) return "shorter than a tile header";
+    if (bytes.size() > static_cast<size_t>(std::numeric_limits<int>::max())) return "too large";
+    std::memcpy(&h, bytes.data(), sizeof h);
+    if (h.magic != DT_NAVMESH_MAGIC) return "not nav mesh data";
+    if (h.version != DT_NAVMESH_VERSION) return "a different nav mesh format version";
+    // The sections in Detour's order, each a count of fixed-size records padded to 4 bytes.
+    const std::pair<int, size_t> sections[] = {
+        {h.vertCount, sizeof(float) * 3},       {h.polyCount, sizeof(dtPoly)},
+        {h.maxLinkCount, sizeof(dtLink)},       {h.detailMeshCount, sizeof(dtPolyDetail)},
+        {h.detailVertCount, sizeof(float) * 3}, {h.detailTriCount, 4},
+        {h.bvNodeCount, sizeof(dtBVNode)},      {h.offMeshConCount, sizeof(dtOffMeshConnection)},
+    };
+    const auto align4 = [](uint64_t n) { return (n + 3) & ~uint64_t{3}; };
+    uint64_t expected = align4(sizeof h);
+    for (const auto& [count, recordSize] : sections) {
+        if (count < 0) return "a negative count in the header";
+        expected += align4(static_cast<uint64_t>(count) * recordSize);
+    }
+    if (expected > bytes.size()) return "shorter than its header announces";
+    return nullptr;
 }
 
 }  // namespace
@@ -284,13 +313,20 @@ bool NavMesh::Load(const NavMeshData& data) {
         return false;
     }
 
-    // Detour keeps and frees its own copy of the tile data.
-    auto* copy = static_cast<unsigned char*>(dtAlloc(static_cast<int>(data.bytes.size()), DT_ALLOC_PERM));
-    std::memcpy(copy, data.bytes.data(), data.bytes.size());
+    if (const char* why = TileDataProblem(data.bytes)) {
+        Log::Error(std::string("nav: the nav mesh data could not be loaded: ") + why);
+        m.waiting = std::move(again);
+        return false;
+    }
+    // Detour keeps and frees its own copy of the tile data, but only once the tile is added: on any
+    // failure the copy is still ours.
+    const int size = static_cast<int>(data.bytes.size());
+    auto* copy = static_cast<unsigned char*>(dtAlloc(data.bytes.size(), DT_ALLOC_PERM));
     m.mesh.reset(dtAllocNavMesh());
     m.query.reset(dtAllocNavMeshQuery());
-    if (!m.mesh || dtStatusFailed(m.mesh->init(copy, static_cast<int>(data.bytes.size()), DT_TILE_FREE_DATA))) {
-        if (!m.mesh) dtFree(copy);
+    if (copy) std::memcpy(copy, data.bytes.data(), data.bytes.size());
+    if (!copy || !m.mesh || dtStatusFailed(m.mesh->init(copy, size, DT_TILE_FREE_DATA))) {
+        dtFree(copy);
         Log::Error("nav: the nav mesh data could not be loaded");
         m.mesh.reset();
         m.query.reset();
