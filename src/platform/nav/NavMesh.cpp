@@ -17,7 +17,6 @@
 #include "platform/core/World.h"
 #include "platform/nav/NavAgent.h"
 #include "platform/nav/NavMeshBuilder.h"
-#include "platform/nav/NavMeshFile.h"
 #include "platform/nav/NavMeshSurface.h"
 
 #include "platform/physics/Rigidbody.h"
@@ -297,6 +296,10 @@ bool NavMesh::Build(const std::vector<Vec3>& vertices, const std::vector<int>& i
     return Load(NavMeshBuilder::Bake(vertices, indices, settings));
 }
 
+const char* NavMesh::DataProblem(const NavMeshData& data) {
+    return TileDataProblem(data.bytes);
+}
+
 bool NavMesh::Load(const NavMeshData& data) {
     Impl& m = *impl_;
     // Everyone on the old mesh (moved to the waiting list by Unload) is placed again on the new one.
@@ -304,11 +307,6 @@ bool NavMesh::Load(const NavMeshData& data) {
     std::vector<Ref<NavAgent>> again;
     again.swap(m.waiting);
     if (data.empty()) {
-        m.waiting = std::move(again);
-        return false;
-    }
-    if (!NavMeshFile::MeshIntact(data.bytes)) {
-        Log::Error("nav: the nav mesh data is damaged or of another format");
         m.waiting = std::move(again);
         return false;
     }

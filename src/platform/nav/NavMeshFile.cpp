@@ -1,7 +1,5 @@
 #include "platform/nav/NavMeshFile.h"
 
-#include <DetourCommon.h>
-#include <DetourNavMesh.h>
 #include <DetourNavMeshBuilder.h>
 
 #include <bit>
@@ -10,6 +8,8 @@
 #include <fstream>
 #include <iterator>
 #include <system_error>
+
+#include "platform/nav/NavMesh.h"
 
 namespace ib {
 namespace {
@@ -21,8 +21,6 @@ constexpr uint32_t kBakeVersion = 1;
 // magic, version, key, six settings, two bounds, polygon count, byte count.
 constexpr size_t kHeaderSize = 4 + 4 + 8 + 6 * 4 + 6 * 4 + 4 + 4;
 constexpr bool kLittleEndian = std::endian::native == std::endian::little;
-// Far above any level's counts; keeps the size arithmetic of a damaged header from overflowing.
-constexpr int kMaxCount = 1 << 24;
 
 class Fnv {
 public:
@@ -78,10 +76,6 @@ float* SettingsFields(NavBakeSettings& s, int i) {
     return fields[i];
 }
 
-size_t Aligned(size_t n) {
-    return static_cast<size_t>(dtAlign4(static_cast<int>(n)));
-}
-
 }  // namespace
 
 uint64_t NavMeshFile::Key(const std::vector<Vec3>& vertices, const std::vector<int>& indices,
@@ -97,26 +91,6 @@ uint64_t NavMeshFile::Key(const std::vector<Vec3>& vertices, const std::vector<i
     h.Add(static_cast<uint64_t>(indices.size()));
     for (int i : indices) h.Add(static_cast<int32_t>(i));
     return h.value();
-}
-
-bool NavMeshFile::MeshIntact(const std::vector<unsigned char>& bytes) {
-    if (bytes.size() < sizeof(dtMeshHeader)) return false;
-    dtMeshHeader h;
-    std::memcpy(&h, bytes.data(), sizeof h);
-    if (h.magic != DT_NAVMESH_MAGIC || h.version != DT_NAVMESH_VERSION) return false;
-    for (int c : {h.polyCount, h.vertCount, h.maxLinkCount, h.detailMeshCount, h.detailVertCount,
-                  h.detailTriCount, h.bvNodeCount, h.offMeshConCount})
-        if (c < 0 || c > kMaxCount) return false;
-    auto n = [](int count) { return static_cast<size_t>(count); };
-    // The layout dtCreateNavMeshData writes and dtNavMesh::addTile reads back.
-    const size_t expected = Aligned(sizeof(dtMeshHeader)) + Aligned(sizeof(float) * 3 * n(h.vertCount)) +
-                            Aligned(sizeof(dtPoly) * n(h.polyCount)) +
-                            Aligned(sizeof(dtLink) * n(h.maxLinkCount)) +
-                            Aligned(sizeof(dtPolyDetail) * n(h.detailMeshCount)) +
-                            Aligned(sizeof(float) * 3 * n(h.detailVertCount)) +
-                            Aligned(4 * n(h.detailTriCount)) + Aligned(sizeof(dtBVNode) * n(h.bvNodeCount)) +
-                            Aligned(sizeof(dtOffMeshConnection) * n(h.offMeshConCount));
-    return expected == bytes.size();
 }
 
 NavMeshFile::ReadResult NavMeshFile::Read(const std::filesystem::path& file, uint64_t key, NavMeshData& out,
@@ -156,7 +130,8 @@ NavMeshFile::ReadResult NavMeshFile::Read(const std::filesystem::path& file, uin
             !dtNavMeshDataSwapEndian(data.bytes.data(), static_cast<int>(data.bytes.size())))
             return corrupt("the mesh's byte order could not be converted");
     }
-    if (!MeshIntact(data.bytes)) return corrupt("the mesh's header or layout is damaged");
+    if (const char* problem = NavMesh::DataProblem(data))
+        return corrupt(std::string("the mesh is damaged: ") + problem);
     out = std::move(data);
     return ReadResult::Loaded;
 }

@@ -2,7 +2,7 @@
 // Stored nav data: a baked nav mesh written to a file at build time, with the key of what it was
 // baked from, so a level loads it instead of baking. The file is little-endian on every machine
 // (the mesh bytes are converted on machines of the other byte order) and is checked on reading:
-// its size, magic, version, the key and the mesh's own header and layout.
+// its size, magic, version, the key and the mesh's own header (NavMesh::DataProblem).
 
 #include <cstdint>
 #include <filesystem>
@@ -29,9 +29,6 @@ public:
     /// Writes `data` for `key` (creating the folder). False, with the reason in `why`, on failure.
     static bool Write(const std::filesystem::path& file, uint64_t key, const NavMeshData& data,
                       std::string& why);
-    /// Whether `bytes` is a whole runtime mesh of this build's format: its header's magic and
-    /// version, and a size that matches the counts in the header.
-    static bool MeshIntact(const std::vector<unsigned char>& bytes);
 };
 
 }  // namespace ib

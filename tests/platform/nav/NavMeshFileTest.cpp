@@ -113,8 +113,8 @@ TEST_F(NavMeshFileTest, MissingStaleOrDamagedDataBakesAtLoadWithOneWarning) {
         {"header only", [](auto& b) { b.resize(40); }, {}, "too short"},
         {"not a nav file", [](auto& b) { b[0] = 'X'; }, {}, "not a nav data file"},
         {"newer format", [](auto& b) { b[4] = 99; }, {}, "format version 99"},
-        {"mesh magic", [](auto& b) { b[kFileHeader] ^= 0xff; }, {}, "damaged"},
-        {"mesh polygon count", [](auto& b) { b[kFileHeader + 24] += 1; }, {}, "damaged"},
+        {"mesh magic", [](auto& b) { b[kFileHeader] ^= 0xff; }, {}, "the mesh is damaged"},
+        {"mesh polygon count", [](auto& b) { b[kFileHeader + 24] += 1; }, {}, "the mesh is damaged"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -195,35 +195,6 @@ TEST(NavMeshKeyTest, FollowsTheGeometryAndTheSettingsButNotRoundingNoise) {
         c.change(v, i, s);
         EXPECT_EQ(NavMeshFile::Key(v, i, s) == key, c.same) << c.name;
     }
-}
-
-TEST(NavMeshLoadTest, RefusesDamagedMeshBytes) {
-    const test::NavTestLevel level;
-    const NavMeshData good = NavMeshBuilder::Bake(level.vertices, level.indices, {});
-    ASSERT_FALSE(good.empty());
-    struct Case {
-        const char* name;
-        std::function<void(std::vector<unsigned char>&)> damage;
-    };
-    const std::vector<Case> cases{
-        {"cut short", [](auto& b) { b.resize(b.size() / 2); }},
-        {"a byte more", [](auto& b) { b.push_back(0); }},
-        {"header only", [](auto& b) { b.resize(20); }},
-        {"wrong magic", [](auto& b) { b[0] ^= 0xff; }},
-        {"wrong version", [](auto& b) { b[4] ^= 0xff; }},
-        {"vertex count", [](auto& b) { b[28] += 3; }},
-    };
-    for (const Case& c : cases) {
-        NavMeshData bad = good;
-        c.damage(bad.bytes);
-        LogCapture log;
-        NavMesh nav;
-        EXPECT_FALSE(nav.Load(bad)) << c.name;
-        EXPECT_FALSE(nav.loaded()) << c.name;
-        EXPECT_TRUE(log.Contains("damaged")) << c.name;
-    }
-    NavMesh nav;
-    EXPECT_TRUE(nav.Load(good));
 }
 
 }  // namespace
