@@ -3,7 +3,10 @@
 // scene loading in a headless world, no renderer) once for every level the scene can play, and its
 // first frame is run: every NavMeshSurface that starts writes the mesh of exactly the geometry it
 // sees in the game to its data file (NavMeshSurface::DataFile).
-// Usage: ib_navbake [--assets DIR] [--quiet]. Exits 1 when a scene does not load or a bake fails.
+// With --outdated it bakes only the surfaces whose data is missing, stale or damaged (the build runs
+// it so on every build; a full bake follows a change of the tool or of a source asset).
+// Usage: ib_navbake [--assets DIR] [--outdated] [--quiet]. Exits 1 when a scene does not load or a
+// bake fails.
 
 #include <CLI/CLI.hpp>
 
@@ -41,15 +44,18 @@ int main(int argc, char** argv) {
     using namespace ib;
     std::string assets = "assets";
     bool quiet = false;
+    bool outdated = false;
     CLI::App app{"Bakes the scenes' nav meshes into the assets folder"};
     app.add_option("--assets", assets, "the build's assets folder");
+    app.add_flag("--outdated", outdated, "bake only where the stored data is missing, stale or damaged");
     app.add_flag("--quiet", quiet, "print nothing but errors");
     CLI11_PARSE(app, argc, argv);
 
     Assets::SetRoot(assets);
     Log::SetLevel(LogLevel::Error);  // the scenes' own chatter on load is not the tool's business
     Analytics::Instance().SetFile({});
-    NavMeshSurface::SetStoreBakes(true);
+    NavMeshSurface::SetStoredData(outdated ? NavMeshSurface::StoredData::WriteOutdated
+                                           : NavMeshSurface::StoredData::WriteAll);
 
     HeadlessLevel lister;
     std::string error;

@@ -17,7 +17,7 @@
 
 namespace ib {
 namespace {
-bool g_storeBakes = false;
+NavMeshSurface::StoredData g_stored = NavMeshSurface::StoredData::Load;
 
 const bool reflected = [] {
     Reflect<NavMeshSurface>()
@@ -59,15 +59,15 @@ void NavMeshSurface::LoadOrBake() {
     const uint64_t key = NavMeshFile::Key(vertices, indices, settings());
     const std::filesystem::path file = DataFile();
     NavMesh& nav = NavMesh::Of(world());
-    if (!file.empty() && !g_storeBakes) {
+    if (!file.empty() && g_stored != StoredData::WriteAll) {
         NavMeshData stored;
         std::string why;
         if (NavMeshFile::Read(file, key, stored, why) == NavMeshFile::ReadResult::Loaded && nav.Load(stored))
             return;
-        Log::Warn(entity().Path() + " NavMeshSurface: " + why + "; baking it at load");
+        if (g_stored == StoredData::Load) Log::Warn(entity().Path() + " NavMeshSurface: " + why + "; baking it at load");
     }
     NavMeshData data = NavMeshBuilder::Bake(vertices, indices, settings());
-    if (g_storeBakes && !file.empty() && !data.empty()) {
+    if (g_stored != StoredData::Load && !file.empty() && !data.empty()) {
         std::string why;
         if (!NavMeshFile::Write(file, key, data, why))
             Log::Error(entity().Path() + " NavMeshSurface: " + why);
@@ -87,8 +87,8 @@ std::filesystem::path NavMeshSurface::DataFile() const {
     return Assets::PathOf("scenes", name + ".nav");
 }
 
-void NavMeshSurface::SetStoreBakes(bool on) {
-    g_storeBakes = on;
+void NavMeshSurface::SetStoredData(StoredData mode) {
+    g_stored = mode;
 }
 
 void NavMeshSurface::OnEnable() { NavMesh::Of(world()).SetSurface(this); }

@@ -32,9 +32,12 @@ public:
     /// The stored nav data of this surface: <assets>/scenes/<scene>.<entity path with dots>.nav
     /// ("scenes/GamePlay.Levels.Level12.NavSurface.nav"); empty when the world has no loaded scene.
     std::filesystem::path DataFile() const;
-    /// The build's bake mode: every LoadOrBake bakes and writes the result to DataFile, reading
-    /// nothing [default off].
-    static void SetStoreBakes(bool on);
+    /// What LoadOrBake does with the stored data: the game loads it (and bakes, with a warning,
+    /// when it cannot); the build's bake tool writes it, every surface's or only where the stored
+    /// data is missing, stale or damaged (then silently).
+    enum class StoredData { Load, WriteAll, WriteOutdated };
+    /// For every surface of the process [default Load].
+    static void SetStoredData(StoredData mode);
     /// The fields as bake settings.
     const NavBakeSettings& settings() const { return *this; }
     /// Appends the world-space triangles of the navigation-static colliders of `world`.

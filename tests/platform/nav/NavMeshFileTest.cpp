@@ -59,7 +59,7 @@ protected:
         std::ofstream(root / "scenes/NavScene.json") << kScene;
     }
     void TearDown() override {
-        NavMeshSurface::SetStoreBakes(false);
+        NavMeshSurface::SetStoredData(NavMeshSurface::StoredData::Load);
         fs::remove_all(root);
     }
     fs::path DataFile() const { return root / "scenes/NavScene.Level.Nav.nav"; }
@@ -74,13 +74,19 @@ protected:
         if (edit) edit(t.world);
         t.Step(kDt);
     }
-    // What the build does: bakes the scene and stores the result.
-    void BakeAtBuild() {
-        NavMeshSurface::SetStoreBakes(true);
-        test::TestWorld t;
-        Load(t);
-        NavMeshSurface::SetStoreBakes(false);
-        ASSERT_TRUE(fs::exists(DataFile()));
+    // What the build does: bakes the scene (every surface, or only the outdated ones) and stores
+    // the result. Returns the number of bakes.
+    int BakeAtBuild(NavMeshSurface::StoredData mode = NavMeshSurface::StoredData::WriteAll) {
+        NavMeshSurface::SetStoredData(mode);
+        const int bakes = NavMeshBuilder::bakeCount();
+        {
+            test::TestWorld t;
+            Load(t);
+            EXPECT_EQ(t.log.Count(LogLevel::Warn), 0u);
+        }
+        NavMeshSurface::SetStoredData(NavMeshSurface::StoredData::Load);
+        EXPECT_TRUE(fs::exists(DataFile()));
+        return NavMeshBuilder::bakeCount() - bakes;
     }
     static NavMesh& Nav(test::TestWorld& t) { return NavMesh::Of(t.world); }
 };
@@ -94,6 +100,20 @@ TEST_F(NavMeshFileTest, StoredDataLoadsWithoutABake) {
     ASSERT_TRUE(Nav(t).loaded());
     EXPECT_EQ(Nav(t).agentCount(), 1);
     EXPECT_EQ(t.log.Count(LogLevel::Warn), 0u);
+}
+
+TEST_F(NavMeshFileTest, TheBuildBakesAgainOnlyWhatIsMissingOrDamaged) {
+    EXPECT_EQ(BakeAtBuild(NavMeshSurface::StoredData::WriteOutdated), 1) << "none stored yet";
+    EXPECT_EQ(BakeAtBuild(NavMeshSurface::StoredData::WriteOutdated), 0) << "up to date";
+    std::vector<unsigned char> bytes = ReadAll(DataFile());
+    bytes.resize(bytes.size() - 1);
+    WriteAll(DataFile(), bytes);
+    EXPECT_EQ(BakeAtBuild(NavMeshSurface::StoredData::WriteOutdated), 1) << "damaged";
+    EXPECT_EQ(BakeAtBuild(NavMeshSurface::StoredData::WriteAll), 1) << "a full bake";
+    test::TestWorld t;
+    const int bakes = NavMeshBuilder::bakeCount();
+    Load(t);
+    EXPECT_EQ(NavMeshBuilder::bakeCount(), bakes);
 }
 
 TEST_F(NavMeshFileTest, MissingStaleOrDamagedDataBakesAtLoadWithOneWarning) {
