@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "level/LevelManager.h"
 #include "SceneFixture.h"
+#include "level/LevelManager.h"
 #include "platform/nav/NavAgent.h"
 #include "platform/nav/NavMesh.h"
 #include "platform/nav/NavMeshBuilder.h"

@@ -64,7 +64,8 @@ void NavMeshSurface::LoadOrBake() {
         std::string why;
         if (NavMeshFile::Read(file, key, stored, why) == NavMeshFile::ReadResult::Loaded && nav.Load(stored))
             return;
-        if (g_stored == StoredData::Load) Log::Warn(entity().Path() + " NavMeshSurface: " + why + "; baking it at load");
+        if (g_stored == StoredData::Load)
+            Log::Warn(entity().Path() + " NavMeshSurface: " + why + "; baking it at load");
     }
     NavMeshData data = NavMeshBuilder::Bake(vertices, indices, settings());
     if (g_stored != StoredData::Load && !file.empty() && !data.empty()) {
