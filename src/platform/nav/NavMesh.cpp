@@ -296,6 +296,10 @@ bool NavMesh::Build(const std::vector<Vec3>& vertices, const std::vector<int>& i
     return Load(NavMeshBuilder::Bake(vertices, indices, settings));
 }
 
+const char* NavMesh::DataProblem(const NavMeshData& data) {
+    return TileDataProblem(data.bytes);
+}
+
 bool NavMesh::Load(const NavMeshData& data) {
     Impl& m = *impl_;
     // Everyone on the old mesh (moved to the waiting list by Unload) is placed again on the new one.
@@ -506,7 +510,7 @@ void NavMesh::EnsureBaked() {
     NavMeshSurface* s = m.surface.Get();
     if (!s) return;
     m.surfaceBaked = true;  // set first: loading places waiting agents, which come back here
-    s->Bake();
+    s->LoadOrBake();
 }
 
 }  // namespace ib

@@ -35,6 +35,9 @@ public:
     /// Replaces the mesh with baked data (agents already on the old mesh are placed again at their
     /// nearest point). Returns false, keeping no mesh, when the data is empty or unreadable.
     bool Load(const NavMeshData& data);
+    /// Why `data` cannot be loaded (its header's magic or version is not this build's, or it is
+    /// shorter than its header announces), or null when it can. Load checks this first.
+    static const char* DataProblem(const NavMeshData& data);
     /// Bakes world-space triangles (see NavMeshBuilder::Bake) and loads the result.
     bool Build(const std::vector<Vec3>& vertices, const std::vector<int>& indices,
                const NavBakeSettings& settings = {});

@@ -3,6 +3,7 @@
 #include <DetourNavMeshBuilder.h>
 #include <Recast.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -29,6 +30,8 @@ constexpr int kMaxVertsPerPoly = 6;
 // Grids up to this many cells (100 × 100 m at 0.2) get watershed regions.
 constexpr long kWatershedMaxCells = 500L * 500L;
 
+std::atomic<int> g_bakes{0};
+
 NavMeshData Fail(const std::string& why) {
     Log::Warn("nav mesh bake: " + why);
     return {};
@@ -38,6 +41,7 @@ NavMeshData Fail(const std::string& why) {
 
 NavMeshData NavMeshBuilder::Bake(const std::vector<Vec3>& vertices, const std::vector<int>& indices,
                                  const NavBakeSettings& s) {
+    ++g_bakes;
     const int nv = static_cast<int>(vertices.size());
     const int nt = static_cast<int>(indices.size() / 3);
     if (nt == 0 || nv == 0) return Fail("no triangles to bake");
@@ -143,6 +147,10 @@ NavMeshData NavMeshBuilder::Bake(const std::vector<Vec3>& vertices, const std::v
     out.boundsMax = Vec3(cfg.bmax[0], cfg.bmax[1], cfg.bmax[2]);
     out.polygonCount = poly->npolys;
     return out;
+}
+
+int NavMeshBuilder::bakeCount() {
+    return g_bakes.load();
 }
 
 void NavMeshBuilder::AppendBox(std::vector<Vec3>& vertices, std::vector<int>& indices, const Vec3& center,

@@ -18,6 +18,8 @@ public:
     /// are an error (logged, empty result).
     static NavMeshData Bake(const std::vector<Vec3>& vertices, const std::vector<int>& indices,
                             const NavBakeSettings& settings);
+    /// How many bakes ran in this process, so tools and tests can tell a load from a bake.
+    static int bakeCount();
 
     /// Appends an axis-aligned box's surface (12 triangles wound outward), for level blocks built in
     /// code and for tests. `size` is the full extent [metres].

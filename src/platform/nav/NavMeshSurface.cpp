@@ -1,18 +1,24 @@
 #include "platform/nav/NavMeshSurface.h"
 
+#include <cctype>
 #include <string>
 
+#include "platform/core/Assets.h"
 #include "platform/core/Log.h"
 #include "platform/core/Reflection.h"
 #include "platform/core/World.h"
 #include "platform/nav/NavMesh.h"
 #include "platform/nav/NavMeshBuilder.h"
+#include "platform/nav/NavMeshFile.h"
+#include "platform/scene/SceneManager.h"
 
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 
 namespace ib {
 namespace {
+NavMeshSurface::StoredData g_stored = NavMeshSurface::StoredData::Load;
+
 const bool reflected = [] {
     Reflect<NavMeshSurface>()
         .Field<float>("agentRadius", &NavMeshSurface::agentRadius)
@@ -42,9 +48,48 @@ void NavMeshSurface::Bake() {
     std::vector<Vec3> vertices;
     std::vector<int> indices;
     CollectGeometry(world(), vertices, indices);
-    NavMesh& nav = NavMesh::Of(world());
-    if (!nav.Load(NavMeshBuilder::Bake(vertices, indices, settings())))
+    if (!NavMesh::Of(world()).Load(NavMeshBuilder::Bake(vertices, indices, settings())))
         Log::Warn(entity().Path() + " NavMeshSurface: no nav mesh (no walkable navigation-static geometry)");
+}
+
+void NavMeshSurface::LoadOrBake() {
+    std::vector<Vec3> vertices;
+    std::vector<int> indices;
+    CollectGeometry(world(), vertices, indices);
+    const uint64_t key = NavMeshFile::Key(vertices, indices, settings());
+    const std::filesystem::path file = DataFile();
+    NavMesh& nav = NavMesh::Of(world());
+    if (!file.empty() && g_stored != StoredData::WriteAll) {
+        NavMeshData stored;
+        std::string why;
+        if (NavMeshFile::Read(file, key, stored, why) == NavMeshFile::ReadResult::Loaded && nav.Load(stored))
+            return;
+        if (g_stored == StoredData::Load)
+            Log::Warn(entity().Path() + " NavMeshSurface: " + why + "; baking it at load");
+    }
+    NavMeshData data = NavMeshBuilder::Bake(vertices, indices, settings());
+    if (g_stored != StoredData::Load && !file.empty() && !data.empty()) {
+        std::string why;
+        if (!NavMeshFile::Write(file, key, data, why))
+            Log::Error(entity().Path() + " NavMeshSurface: " + why);
+    }
+    if (!nav.Load(data))
+        Log::Warn(entity().Path() + " NavMeshSurface: no nav mesh (no walkable navigation-static geometry)");
+}
+
+std::filesystem::path NavMeshSurface::DataFile() const {
+    const SceneManager* scenes = world().GetService<SceneManager>();
+    if (!scenes || scenes->activeScene().empty()) return {};
+    std::string name = scenes->activeScene();
+    for (char c : entity().Path()) {
+        const bool plain = std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-';
+        name += c == '/' ? '.' : plain ? c : '_';
+    }
+    return Assets::PathOf("scenes", name + ".nav");
+}
+
+void NavMeshSurface::SetStoredData(StoredData mode) {
+    g_stored = mode;
 }
 
 void NavMeshSurface::OnEnable() { NavMesh::Of(world()).SetSurface(this); }
