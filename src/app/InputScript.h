@@ -3,10 +3,11 @@
 // `after` seconds of real time since the previous one, or once its condition holds.
 //   {"after":0.5,"do":"tap","entity":"/UI/Play"}      {"do":"wait_scene","scene":"GamePlay","timeout":10}
 //   {"do":"key_down","key":"K"} / key_up               {"do":"axis","name":"Horizontal","value":1}
-//   {"do":"button","name":"Gun","held":true}          {"do":"pointer_down","x":640,"y":360} / pointer_up
+//   {"do":"button","name":"Gun","held":true}          {"do":"pointer_down","x":640,"y":360} / pointer_move / pointer_up
 //   {"do":"quit"}
+// Pointer x and y are screen pixels from the bottom-left corner, y up; a pointer_move while down drags.
 
-#include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -14,10 +15,16 @@ namespace ib {
 
 class World;
 
+/// An action a script line may name, with the fields it reads (for the help text).
+struct ScriptAction {
+    const char* name;
+    const char* fields;
+};
+
 struct ScriptCommand {
     int line = 0;          // 1-based line in the file
     double after = 0;      // [real seconds] since the previous command finished
-    std::string action;    // tap, wait_scene, key_down, key_up, axis, button, pointer_down, pointer_up,
+    std::string action;    // tap, wait_scene, key_down, key_up, axis, button, pointer_down, pointer_move, pointer_up,
                            // set_active (switches an entity on or off: a test quietens part of a scene),
                            // screenshot (writes the frame to a PNG file, in a window), quit
     std::string entity, scene, key, name;  // entity: also the file of a screenshot
@@ -28,6 +35,9 @@ struct ScriptCommand {
 
 class InputScript {
 public:
+    /// Every action, in the order the help lists them.
+    static std::span<const ScriptAction> Actions();
+
     /// Parses the script's text. On error returns false with "FILE line N: what" in `error`.
     bool Parse(const std::string& file, const std::string& text, std::string& error);
     bool Load(const std::string& file, std::string& error);
