@@ -71,6 +71,19 @@ public:
     GameExit RunInWindow(const std::vector<std::string>& args, Env env = {}) const {
         Env window{{"SDL_VIDEODRIVER", "offscreen"}, {"LIBGL_ALWAYS_SOFTWARE", "1"}, {"LP_NUM_THREADS", "0"},
                    {"MESA_SHADER_CACHE_DISABLE", "true"}};
+#if defined(__SANITIZE_ADDRESS__)
+        // Mesa unloads its driver when the window closes, before the leak checker runs at exit; the
+        // allocations the driver keeps for the process's life can then no longer be named, so no
+        // suppression matches them. Preloaded, the driver stays loaded to the end.
+        for (const char* driver : {"/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", "/usr/lib64/dri/swrast_dri.so"})
+            if (std::filesystem::exists(driver)) {
+                const char* asan = std::getenv("ASAN_OPTIONS");
+                window.push_back({"LD_PRELOAD", driver});
+                window.push_back({"ASAN_OPTIONS", (asan && *asan ? std::string(asan) + ":" : "") +
+                                                      "verify_asan_link_order=0"});
+                break;
+            }
+#endif
         window.insert(window.end(), env.begin(), env.end());
         return Run(args, window);
     }
