@@ -116,4 +116,23 @@ TEST(SoundOutput, ShotsAreHeardAfterASilence) {
     EXPECT_LT(i, peaks.size()) << "quiet again once the fire stops" << all;
 }
 
+TEST(SoundOutput, AMissingSoundDeviceGivesOneWarning) {
+    // ALSA asked for a device that does not exist, as on a machine without a sound card: its probing
+    // and OpenAL Soft's log stay quiet, and the game says it once.
+    if (!kGame.WindowOpens()) GTEST_SKIP() << "no display or OpenGL for an offscreen window on this machine";
+    fs::path dir = fs::temp_directory_path() / ("ib-sound-" + std::to_string(::getpid()) + "-nodevice");
+    fs::create_directories(dir);
+    fs::path conf = dir / "alsoft.conf";
+    std::ofstream(conf) << "[general]\ndrivers = alsa\n[alsa]\ndevice = ib-no-such-device\n";
+    ib::test::GameExit run = kGame.RunInWindow(
+        {"--frames", "3", "--log-level", "warn", "--data-dir", (dir / "data").string()},
+        {{"ALSOFT_CONF", conf.string()}});
+    fs::remove_all(dir);
+    EXPECT_EQ(run.code, ib::kExitOk) << run.errors;
+    EXPECT_EQ(run.errors.find("ALSA lib"), std::string::npos) << run.errors;
+    EXPECT_EQ(run.errors.find("AL lib"), std::string::npos) << run.errors;
+    EXPECT_NE(run.errors.find("audio: no sound device could be opened; playing silence"), std::string::npos)
+        << run.errors;
+}
+
 }  // namespace
