@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -88,19 +89,24 @@ public:
         return Run(args, window);
     }
 
-    /// Whether the game opens its offscreen window on this machine, asked once per test program. False
-    /// only when the game says it has no display or OpenGL; any other failure is left for the
-    /// windowed tests to report.
+    /// Whether the game opens its offscreen window on this machine. Probed once per build of the game
+    /// (ctest runs each test in its own process: the answer is kept in a file named after the
+    /// executable and its time stamp). False only when the game says it has no display or OpenGL; any
+    /// other failure is left for the windowed tests to report.
     bool WindowOpens() const {
-        static const bool opens = [this] {
-            std::string data = (std::filesystem::temp_directory_path() /
-                                ("ib-probe-" + std::to_string(::getpid())))
-                                   .string();
-            GameExit probe = RunInWindow({"--frames", "1", "--log-level", "error", "--data-dir", data},
-                                         {{"ALSOFT_DRIVERS", "null"}});
-            std::filesystem::remove_all(data);
-            return probe.code != kExitNoDisplay;
-        }();
+        namespace fs = std::filesystem;
+        std::error_code ec;
+        auto stamp = fs::last_write_time(exe_, ec).time_since_epoch().count();
+        fs::path answer = fs::temp_directory_path() /
+                          ("ib-window-probe-" + std::to_string(std::hash<std::string>{}(exe_ + std::to_string(stamp))));
+        std::string kept;
+        if (std::ifstream(answer) >> kept) return kept == "opens";
+        fs::path data = fs::temp_directory_path() / ("ib-probe-" + std::to_string(::getpid()));
+        GameExit probe = RunInWindow({"--frames", "1", "--log-level", "error", "--data-dir", data.string()},
+                                     {{"ALSOFT_DRIVERS", "null"}});
+        fs::remove_all(data);
+        bool opens = probe.code != kExitNoDisplay;
+        std::ofstream(answer) << (opens ? "opens" : "none");
         return opens;
     }
 
