@@ -1,10 +1,9 @@
 #include "app/AppOptions.h"
 
 #include <CLI/CLI.hpp>
-#include <nlohmann/json.hpp>
-
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 
 #include "app/ExitCode.h"
 #include "app/InputScript.h"
@@ -15,7 +14,8 @@ namespace {
 
 // The scene names of the assets' list, for the help text; empty when the list cannot be read.
 std::string SceneNames(const std::string& assetsDir) {
-    std::filesystem::path root = assetsDir.empty() ? std::filesystem::path(IB_DEFAULT_ASSETS) : std::filesystem::path(assetsDir);
+    std::filesystem::path root =
+        assetsDir.empty() ? std::filesystem::path(IB_DEFAULT_ASSETS) : std::filesystem::path(assetsDir);
     std::ifstream in(root / "scenes" / "list.json");
     nlohmann::json list = nlohmann::json::parse(in, nullptr, false);
     std::string names;
@@ -36,19 +36,24 @@ std::string HelpFooter(const std::string& assetsDir) {
         line += (line.empty() ? "" : ", ") + item;
     }
     actions += "\n  " + line;
-    return "\nScenes: " + SceneNames(assetsDir) +
-           "\n\nKeys: WASD or the arrow keys move, F punches (gorilla), Space fires (robot), T turns into the"
-           "\n  robot and back, E uses the form's power, Left Shift held runs, Escape pauses in a level (it does"
-           "\n  nothing in the menus), K wins the level at once (a tester's key), F12 writes a screenshot."
-           "\n\nInput script (--input-script): one JSON object per line, run in order, each \"after\" seconds"
-           "\n  since the previous one finished, e.g. {\"after\":0.5,\"do\":\"tap\",\"entity\":\"/UI/Play\"}."
-           "\n  Actions and their fields:" + actions + "."
-           "\n  Pointer x and y are screen pixels from the bottom-left corner, y up (headless the screen is"
-           "\n  1280x720); pointer 0 is the mouse, 1 and up are fingers. A pointer_move while down drags,"
-           "\n  e.g. the on-screen stick."
-           "\n\nWithout a display: --headless, or SDL_VIDEODRIVER=offscreen for an offscreen window."
-           "\n\nExit codes: 0 ok, 1 error, 2 usage error, 3 an input-script step failed, 4 no display or no"
-           "\n  OpenGL.\n";
+    std::string text = "\nScenes: " + SceneNames(assetsDir);
+    text +=
+        "\n\nKeys: WASD or the arrow keys move, F punches (gorilla), Space fires (robot), T turns into"
+        "\n  the robot and back, E uses the form's power, Left Shift held runs, Escape pauses in a level"
+        "\n  (it does nothing in the menus), K wins the level at once (a tester's key), F12 writes a"
+        "\n  screenshot."
+        "\n\nInput script (--input-script): one JSON object per line, run in order, each \"after\" seconds"
+        "\n  since the previous one finished, e.g. {\"after\":0.5,\"do\":\"tap\",\"entity\":\"/UI/Play\"}."
+        "\n  Actions and their fields:";
+    text += actions;
+    text +=
+        ".\n  Pointer x and y are screen pixels from the bottom-left corner, y up (headless the screen is"
+        "\n  1280x720); pointer 0 is the mouse, 1 and up are fingers. A pointer_move while down drags,"
+        "\n  e.g. the on-screen stick."
+        "\n\nWithout a display: --headless, or SDL_VIDEODRIVER=offscreen for an offscreen window."
+        "\n\nExit codes: 0 ok, 1 error, 2 usage error, 3 an input-script step failed, 4 no display or no"
+        "\n  OpenGL.\n";
+    return text;
 }
 
 }  // namespace
@@ -63,7 +68,9 @@ int ParseAppOptions(int argc, char** argv, AppOptions& out) {
     app.add_option("--data-dir", out.dataDir, "Folder of the settings file (default: $XDG_DATA_HOME/ironback)");
     // An unsigned option would take "-3" as a huge number: refuse a sign outright.
     const CLI::Validator unsignedNumber(
-        [](std::string& v) { return v.find('-') == std::string::npos ? std::string() : "expected N >= 0, got " + v; },
+        [](std::string& v) {
+            return v.find('-') == std::string::npos ? std::string() : "expected N >= 0, got " + v;
+        },
         "N>=0");
     auto* seed = app.add_option("--seed", out.seed, "Fix every random draw")->check(unsignedNumber);
     app.add_option("--log-level", out.logLevel, "trace, debug, info, warn, error or off")
@@ -73,8 +80,8 @@ int ParseAppOptions(int argc, char** argv, AppOptions& out) {
     app.add_flag("--windowed", out.windowed, "Open a window (the default on desktop)");
     app.add_flag("--fullscreen", out.fullscreen, "Fill the screen");
     app.add_option("--size", out.size, "Window size WxH, e.g. 1920x1080");
-    auto* screenshot =
-        app.add_option("--screenshot", out.screenshot, "Write the last frame to FILE.png (needs --frames, a window)");
+    auto* screenshot = app.add_option("--screenshot", out.screenshot,
+                                      "Write the last frame to FILE.png (needs --frames, a window)");
     app.add_flag("--gizmos", out.gizmos, "Draw the editor gizmos");
     try {
         app.parse(argc, argv);

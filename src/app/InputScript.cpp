@@ -19,14 +19,24 @@ namespace {
 using json = nlohmann::json;
 
 const ScriptAction kActions[] = {
-    {"tap", "entity"},           {"wait_scene", "scene, timeout"},   {"key_down", "key"},
-    {"key_up", "key"},           {"axis", "name, value"},            {"button", "name, held"},
-    {"pointer_down", "x, y, pointer"}, {"pointer_move", "x, y, pointer"}, {"pointer_up", "x, y, pointer"},
-    {"set_active", "entity, active"}, {"screenshot", "file"},         {"quit", ""},
+    {"tap", "entity"},
+    {"wait_scene", "scene, timeout"},
+    {"key_down", "key"},
+    {"key_up", "key"},
+    {"axis", "name, value"},
+    {"button", "name, held"},
+    {"pointer_down", "x, y, pointer"},
+    {"pointer_move", "x, y, pointer"},
+    {"pointer_up", "x, y, pointer"},
+    {"set_active", "entity, active"},
+    {"screenshot", "file"},
+    {"quit", ""},
 };
 }  // namespace
 
-std::span<const ScriptAction> InputScript::Actions() { return kActions; }
+std::span<const ScriptAction> InputScript::Actions() {
+    return kActions;
+}
 
 bool InputScript::Load(const std::string& file, std::string& error) {
     std::ifstream in(file);
@@ -102,7 +112,7 @@ bool InputScript::Parse(const std::string& file, const std::string& text, std::s
                 c.held = j["held"].get<bool>();
             } else if (c.action == "pointer_down" || c.action == "pointer_move" || c.action == "pointer_up") {
                 if (!j.contains("x") || !j.contains("y") || !j["x"].is_number() || !j["y"].is_number())
-                    return fail("expected numeric \"x\" and \"y\" [screen pixels from the bottom-left, y up]");
+                    return fail("expected numeric \"x\" and \"y\" [screen pixels, from the bottom-left]");
                 c.x = j["x"].get<double>();
                 c.y = j["y"].get<double>();
                 if (j.contains("pointer")) c.pointer = j["pointer"].get<int>();

@@ -1,15 +1,15 @@
 // The game's executable: loads the scene list, starts the first scene (or --scene) and runs frames,
 // headless with an exact 1/60-s clock or in real time, optionally driven by an input script.
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <random>
-#include <algorithm>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -17,20 +17,20 @@
 #include "app/Dump.h"
 #include "app/ExitCode.h"
 #include "app/InputScript.h"
-#include "platform/core/Assets.h"
-#include "platform/core/Config.h"
 #include "platform/audio/AudioService.h"
 #include "platform/audio/OpenALAudioBackend.h"
+#include "platform/core/Assets.h"
+#include "platform/core/Config.h"
 #include "platform/core/Gizmos.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/device/Device.h"
 #include "platform/device/Random.h"
 #include "platform/packages/ads/AdMediation.h"
+#include "platform/packages/analytics/Analytics.h"
 #include "platform/render/NullRenderer.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
-#include "platform/packages/analytics/Analytics.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/store/SettingsStore.h"
 
@@ -82,9 +82,10 @@ int main(int argc, char** argv) {
     std::unique_ptr<Window> window;
     if (!opt.headless) {
         if (NoDisplay()) {
-            std::fprintf(stderr,
-                         "ironback: no display (DISPLAY and WAYLAND_DISPLAY are unset); run with --headless, or "
-                         "SDL_VIDEODRIVER=offscreen for an offscreen window\n");
+            std::fprintf(
+                stderr,
+                "ironback: no display (DISPLAY and WAYLAND_DISPLAY are unset); run with --headless, or "
+                "SDL_VIDEODRIVER=offscreen for an offscreen window\n");
             return kExitNoDisplay;
         }
         try {

@@ -2,11 +2,11 @@
 // state every time, and in the state it ended in when the golden hash was taken.
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -25,13 +25,14 @@ const ib::test::GameProcess kGame(IB_GAME_EXE);
 
 // The dump of a run; `run` tells the runs apart in the temp folder.
 json PlayWalkFightWin(int run) {
-    fs::path dir = fs::temp_directory_path() / ("ib-golden-" + std::to_string(::getpid()) + "-" + std::to_string(run));
+    fs::path dir =
+        fs::temp_directory_path() / ("ib-golden-" + std::to_string(::getpid()) + "-" + std::to_string(run));
     fs::remove_all(dir);
     fs::create_directories(dir);
     fs::path dump = dir / "dump.json";
     ib::test::GameExit e = kGame.Run({"--headless", "--seed", "7", "--log-level", "error", "--input-script",
-                                      std::string(IB_E2E_SCRIPTS) + "/walk-fight-win.jsonl", "--dump", dump.string(),
-                                      "--data-dir", (dir / "data").string()});
+                                      std::string(IB_E2E_SCRIPTS) + "/walk-fight-win.jsonl", "--dump",
+                                      dump.string(), "--data-dir", (dir / "data").string()});
     EXPECT_EQ(e.code, ib::kExitOk) << e.errors;
     json d = json::parse(std::ifstream(dump), nullptr, false);
     fs::remove_all(dir);

@@ -2,12 +2,12 @@
 // lost to its countdown and retried. Every run is repeatable: the same script gives the same dump.
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 #include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 
@@ -37,8 +37,11 @@ GameRun Play(const std::string& script, const std::string& name, bool windowed =
     fs::remove_all(dir);
     fs::create_directories(dir);
     fs::path dump = dir / "dump.json";
-    std::vector<std::string> args{"--log-level", "error", "--input-script", (script.starts_with("/") ? script : std::string(IB_E2E_SCRIPTS) + "/" + script),
-                                  "--dump", dump.string(), "--data-dir", (dir / "data").string()};
+    std::vector<std::string> args{
+        "--log-level",    "error",
+        "--input-script", (script.starts_with("/") ? script : std::string(IB_E2E_SCRIPTS) + "/" + script),
+        "--dump",         dump.string(),
+        "--data-dir",     (dir / "data").string()};
     if (!windowed) args.insert(args.end(), {"--headless", "--seed", "7"});
     args.insert(args.end(), extra.begin(), extra.end());
     GameExit e = windowed ? kGame.RunInWindow(args, {{"ALSOFT_DRIVERS", "null"}}) : kGame.Run(args);
@@ -120,7 +123,8 @@ TEST(PlayThrough, AScriptDragsTheOnScreenStickAndTheHeroWalks) {
     // push forward for two seconds. The same script without the move leaves the hero where it stood.
     GameRun walked = Play("stick-walk.jsonl", "stick");
     ASSERT_EQ(walked.exitCode, ib::kExitOk) << walked.errors;
-    fs::path still = fs::temp_directory_path() / ("ib-e2e-" + std::to_string(::getpid()) + "-stick-still.jsonl");
+    fs::path still =
+        fs::temp_directory_path() / ("ib-e2e-" + std::to_string(::getpid()) + "-stick-still.jsonl");
     {
         std::ifstream in(std::string(IB_E2E_SCRIPTS) + "/stick-walk.jsonl");
         std::ofstream out(still);

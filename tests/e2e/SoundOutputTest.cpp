@@ -124,9 +124,9 @@ TEST(SoundOutput, AMissingSoundDeviceGivesOneWarning) {
     fs::create_directories(dir);
     fs::path conf = dir / "alsoft.conf";
     std::ofstream(conf) << "[general]\ndrivers = alsa\n[alsa]\ndevice = ib-no-such-device\n";
-    ib::test::GameExit run = kGame.RunInWindow(
-        {"--frames", "3", "--log-level", "warn", "--data-dir", (dir / "data").string()},
-        {{"ALSOFT_CONF", conf.string()}});
+    ib::test::GameExit run =
+        kGame.RunInWindow({"--frames", "3", "--log-level", "warn", "--data-dir", (dir / "data").string()},
+                          {{"ALSOFT_CONF", conf.string()}});
     fs::remove_all(dir);
     EXPECT_EQ(run.code, ib::kExitOk) << run.errors;
     EXPECT_EQ(run.errors.find("ALSA lib"), std::string::npos) << run.errors;

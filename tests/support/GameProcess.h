@@ -38,15 +38,16 @@ public:
     GameExit Run(const std::vector<std::string>& args, const Env& env = {}) const {
         namespace fs = std::filesystem;
         static int runs = 0;
-        std::string stem = (fs::temp_directory_path() / ("ib-game-" + std::to_string(::getpid()) + "-" +
-                                                         std::to_string(++runs)))
+        std::string stem = (fs::temp_directory_path() /
+                            ("ib-game-" + std::to_string(::getpid()) + "-" + std::to_string(++runs)))
                                .string();
         fs::path out = stem + ".out", err = stem + ".err";
         std::string suppressions = SuppressionsFile();
         pid_t pid = ::fork();
         if (pid == 0) {
             const char* lsan = std::getenv("LSAN_OPTIONS");
-            std::string options = (lsan && *lsan ? std::string(lsan) + ":" : "") + "suppressions=" + suppressions;
+            std::string options =
+                (lsan && *lsan ? std::string(lsan) + ":" : "") + "suppressions=" + suppressions;
             ::setenv("LSAN_OPTIONS", options.c_str(), 1);
             for (const auto& [name, value] : env) ::setenv(name.c_str(), value.c_str(), 1);
             int outFd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -70,13 +71,16 @@ public:
 
     /// Runs the game in an offscreen window.
     GameExit RunInWindow(const std::vector<std::string>& args, Env env = {}) const {
-        Env window{{"SDL_VIDEODRIVER", "offscreen"}, {"LIBGL_ALWAYS_SOFTWARE", "1"}, {"LP_NUM_THREADS", "0"},
+        Env window{{"SDL_VIDEODRIVER", "offscreen"},
+                   {"LIBGL_ALWAYS_SOFTWARE", "1"},
+                   {"LP_NUM_THREADS", "0"},
                    {"MESA_SHADER_CACHE_DISABLE", "true"}};
 #if defined(__SANITIZE_ADDRESS__)
         // Mesa unloads its driver when the window closes, before the leak checker runs at exit; the
         // allocations the driver keeps for the process's life can then no longer be named, so no
         // suppression matches them. Preloaded, the driver stays loaded to the end.
-        for (const char* driver : {"/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", "/usr/lib64/dri/swrast_dri.so"})
+        for (const char* driver :
+             {"/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", "/usr/lib64/dri/swrast_dri.so"})
             if (std::filesystem::exists(driver)) {
                 const char* asan = std::getenv("ASAN_OPTIONS");
                 window.push_back({"LD_PRELOAD", driver});
@@ -97,8 +101,9 @@ public:
         namespace fs = std::filesystem;
         std::error_code ec;
         auto stamp = fs::last_write_time(exe_, ec).time_since_epoch().count();
-        fs::path answer = fs::temp_directory_path() /
-                          ("ib-window-probe-" + std::to_string(std::hash<std::string>{}(exe_ + std::to_string(stamp))));
+        fs::path answer =
+            fs::temp_directory_path() /
+            ("ib-window-probe-" + std::to_string(std::hash<std::string>{}(exe_ + std::to_string(stamp))));
         std::string kept;
         if (std::ifstream(answer) >> kept) return kept == "opens";
         fs::path data = fs::temp_directory_path() / ("ib-probe-" + std::to_string(::getpid()));
@@ -121,8 +126,8 @@ private:
     // Written once per test program, removed at its exit.
     static std::string SuppressionsFile() {
         struct File {
-            std::filesystem::path path = std::filesystem::temp_directory_path() /
-                                         ("ib-lsan-" + std::to_string(::getpid()) + ".supp");
+            std::filesystem::path path =
+                std::filesystem::temp_directory_path() / ("ib-lsan-" + std::to_string(::getpid()) + ".supp");
             File() { std::ofstream(path) << kLeakSuppressions; }
             ~File() { std::filesystem::remove(path); }
         };

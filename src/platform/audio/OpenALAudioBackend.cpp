@@ -16,7 +16,8 @@ namespace ib {
 namespace {
 constexpr int kBuffers = 16;
 
-using AlsaErrorHandler = void (*)(const char* file, int line, const char* function, int err, const char* fmt, ...);
+using AlsaErrorHandler = void (*)(const char* file, int line, const char* function, int err, const char* fmt,
+                                  ...);
 void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
 
 // Without a sound card, opening the device prints nine lines from the backend's probing: ALSA's own
@@ -31,7 +32,8 @@ void QuietenBackendProbing() {
     void* alsa = ::dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL);  // kept open: the hook must outlive us
     if (!alsa) return;
     using SetHandler = int (*)(AlsaErrorHandler);
-    if (auto set = reinterpret_cast<SetHandler>(::dlsym(alsa, "snd_lib_error_set_handler"))) set(&IgnoreAlsaError);
+    if (auto set = reinterpret_cast<SetHandler>(::dlsym(alsa, "snd_lib_error_set_handler")))
+        set(&IgnoreAlsaError);
 }
 }  // namespace
 

@@ -19,4 +19,6 @@ const bool environment = [] {
 }();
 }  // namespace
 
-extern "C" const char* __lsan_default_suppressions() { return ib::test::kLeakSuppressions; }
+extern "C" const char* __lsan_default_suppressions() {
+    return ib::test::kLeakSuppressions;
+}
