@@ -1,30 +1,98 @@
 #include "app/AppOptions.h"
 
 #include <CLI/CLI.hpp>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "app/ExitCode.h"
+#include "app/InputScript.h"
 
 namespace ib {
 
+namespace {
+
+// The scene names of the assets' list, for the help text; empty when the list cannot be read.
+std::string SceneNames(const std::string& assetsDir) {
+    std::filesystem::path root =
+        assetsDir.empty() ? std::filesystem::path(IB_DEFAULT_ASSETS) : std::filesystem::path(assetsDir);
+    std::ifstream in(root / "scenes" / "list.json");
+    nlohmann::json list = nlohmann::json::parse(in, nullptr, false);
+    std::string names;
+    if (list.is_object() && list.contains("scenes") && list["scenes"].is_array())
+        for (const auto& n : list["scenes"])
+            if (n.is_string()) names += (names.empty() ? "" : ", ") + n.get<std::string>();
+    return names.empty() ? "(the assets' scenes/list.json cannot be read)" : names;
+}
+
+std::string HelpFooter(const std::string& assetsDir) {
+    std::string actions, line;
+    for (const ScriptAction& a : InputScript::Actions()) {
+        std::string item = a.name + (*a.fields ? " {" + std::string(a.fields) + "}" : std::string());
+        if (!line.empty() && line.size() + item.size() > 96) {
+            actions += "\n  " + line + ",";
+            line.clear();
+        }
+        line += (line.empty() ? "" : ", ") + item;
+    }
+    actions += "\n  " + line;
+    std::string text = "\nScenes: " + SceneNames(assetsDir);
+    text +=
+        "\n\nKeys: WASD or the arrow keys move, F punches (gorilla), Space fires (robot), T turns into"
+        "\n  the robot and back, E uses the form's power, Left Shift held runs, Escape pauses in a level"
+        "\n  (it does nothing in the menus), K wins the level at once (a tester's key), F12 writes a"
+        "\n  screenshot."
+        "\n\nInput script (--input-script): one JSON object per line, run in order, each \"after\" seconds"
+        "\n  since the previous one finished, e.g. {\"after\":0.5,\"do\":\"tap\",\"entity\":\"/UI/Play\"}."
+        "\n  Actions and their fields:";
+    text += actions;
+    text +=
+        ".\n  Pointer x and y are screen pixels from the bottom-left corner, y up (headless the screen is"
+        "\n  1280x720); pointer 0 is the mouse, 1 and up are fingers. A pointer_move while down drags,"
+        "\n  e.g. the on-screen stick."
+        "\n\nWithout a display: --headless, or SDL_VIDEODRIVER=offscreen for an offscreen window."
+        "\n\nExit codes: 0 ok, 1 error, 2 usage error, 3 an input-script step failed, 4 no display or no"
+        "\n  OpenGL.\n";
+    return text;
+}
+
+}  // namespace
+
 int ParseAppOptions(int argc, char** argv, AppOptions& out) {
     CLI::App app{"Ironback: a gorilla that turns into a robot, and back."};
+    app.footer([&out] { return HelpFooter(out.assetsDir); });
     app.add_flag("--headless", out.headless, "Run without a window, GPU or sound device");
-    app.add_option("--frames", out.frames, "Stop after N frames");
-    app.add_option("--scene", out.scene, "Start in this scene instead of the first one");
+    auto* frames = app.add_option("--frames", out.frames, "Stop after N frames");
+    app.add_option("--scene", out.scene, "Start in this scene instead of the first one (see Scenes below)");
     app.add_option("--assets", out.assetsDir, "The assets folder");
     app.add_option("--data-dir", out.dataDir, "Folder of the settings file (default: $XDG_DATA_HOME/ironback)");
-    auto* seed = app.add_option("--seed", out.seed, "Fix every random draw");
+    // An unsigned option would take "-3" as a huge number: refuse a sign outright.
+    const CLI::Validator unsignedNumber(
+        [](std::string& v) {
+            return v.find('-') == std::string::npos ? std::string() : "expected N >= 0, got " + v;
+        },
+        "N>=0");
+    auto* seed = app.add_option("--seed", out.seed, "Fix every random draw")->check(unsignedNumber);
     app.add_option("--log-level", out.logLevel, "trace, debug, info, warn, error or off")
         ->check(CLI::IsMember({"trace", "debug", "info", "warn", "error", "off"}));
-    app.add_option("--input-script", out.inputScript, "Play the JSON-lines input script FILE");
+    app.add_option("--input-script", out.inputScript, "Play the JSON-lines input script FILE (see below)");
     app.add_option("--dump", out.dumpFile, "At exit, write the final state to FILE as JSON");
     app.add_flag("--windowed", out.windowed, "Open a window (the default on desktop)");
     app.add_flag("--fullscreen", out.fullscreen, "Fill the screen");
     app.add_option("--size", out.size, "Window size WxH, e.g. 1920x1080");
-    app.add_option("--screenshot", out.screenshot, "Write the last frame to FILE.png (with --frames)");
+    auto* screenshot = app.add_option("--screenshot", out.screenshot,
+                                      "Write the last frame to FILE.png (needs --frames, a window)");
     app.add_flag("--gizmos", out.gizmos, "Draw the editor gizmos");
     try {
         app.parse(argc, argv);
+        // A screenshot is the last of a fixed number of drawn frames: without both, nothing is written.
+        if (screenshot->count() && out.headless)
+            throw CLI::ValidationError("--screenshot", "nothing is drawn with --headless");
+        if (screenshot->count() && (!frames->count() || out.frames <= 0))
+            throw CLI::ValidationError("--screenshot", "needs --frames N (N > 0): the frame to write");
     } catch (const CLI::ParseError& e) {
-        return app.exit(e);
+        int code = app.exit(e);
+        return code == 0 ? kExitOk : kExitUsage;
     }
     out.seedGiven = seed->count() > 0;
     return -1;

@@ -24,7 +24,7 @@ struct AppOptions {
     bool gizmos = false;
 };
 
-/// Parses argv. Returns -1 to go on, else the exit code (help printed: 0; bad flags: 2).
+/// Parses argv. Returns -1 to go on, else the exit code (help printed: 0; bad flags: kExitUsage).
 int ParseAppOptions(int argc, char** argv, AppOptions& out);
 
 }  // namespace ib

@@ -48,8 +48,12 @@ std::string DumpState(const World& world, int64_t frames, const LogCapture& log)
         if (l.level >= LogLevel::Warn) lines.push_back({{"level", LogLevelName(l.level)}, {"text", l.text}});
     out["log"] = lines;
 
-    json ui = json::object(), sliders = json::object();
+    json ui = json::object(), sliders = json::object(), players = json::object();
     world.VisitAll([&](Entity& e) {
+        if (e.CompareTag("Player")) {
+            Vec3 p = e.transform().position();
+            players[e.Path()] = {p.x, p.y, p.z};
+        }
         for (const Entity* a = e.parent(); a; a = a->parent())
             if (a->GetComponent<Canvas>()) {
                 ui[e.Path()] = e.activeInHierarchy();
@@ -60,6 +64,7 @@ std::string DumpState(const World& world, int64_t frames, const LogCapture& log)
     });
     out["ui"] = ui;
     out["sliders"] = sliders;
+    out["players"] = players;
 
     char hash[32];
     std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(world.StateHash()));

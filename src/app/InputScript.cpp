@@ -18,8 +18,25 @@ namespace ib {
 namespace {
 using json = nlohmann::json;
 
-const char* kActions[] = {"tap", "wait_scene", "key_down", "key_up", "axis", "button", "pointer_down", "pointer_up", "set_active", "screenshot", "quit"};
+const ScriptAction kActions[] = {
+    {"tap", "entity"},
+    {"wait_scene", "scene, timeout"},
+    {"key_down", "key"},
+    {"key_up", "key"},
+    {"axis", "name, value"},
+    {"button", "name, held"},
+    {"pointer_down", "x, y, pointer"},
+    {"pointer_move", "x, y, pointer"},
+    {"pointer_up", "x, y, pointer"},
+    {"set_active", "entity, active"},
+    {"screenshot", "file"},
+    {"quit", ""},
+};
 }  // namespace
+
+std::span<const ScriptAction> InputScript::Actions() {
+    return kActions;
+}
 
 bool InputScript::Load(const std::string& file, std::string& error) {
     std::ifstream in(file);
@@ -54,7 +71,7 @@ bool InputScript::Parse(const std::string& file, const std::string& text, std::s
             if (!j.contains("do") || !j["do"].is_string()) return fail("expected \"do\" naming the action");
             c.action = j["do"].get<std::string>();
             bool known = false;
-            for (const char* a : kActions) known |= c.action == a;
+            for (const ScriptAction& a : kActions) known |= c.action == a.name;
             if (!known) return fail("unknown action \"" + c.action + "\"");
             if (j.contains("after")) {
                 if (!j["after"].is_number() || j["after"].get<double>() < 0) return fail("expected \"after\" in seconds >= 0");
@@ -93,9 +110,9 @@ bool InputScript::Parse(const std::string& file, const std::string& text, std::s
                     return fail("expected \"name\" and \"held\": true or false");
                 c.name = j["name"].get<std::string>();
                 c.held = j["held"].get<bool>();
-            } else if (c.action == "pointer_down" || c.action == "pointer_up") {
+            } else if (c.action == "pointer_down" || c.action == "pointer_move" || c.action == "pointer_up") {
                 if (!j.contains("x") || !j.contains("y") || !j["x"].is_number() || !j["y"].is_number())
-                    return fail("expected numeric \"x\" and \"y\" [screen pixels]");
+                    return fail("expected numeric \"x\" and \"y\" [screen pixels, from the bottom-left]");
                 c.x = j["x"].get<double>();
                 c.y = j["y"].get<double>();
                 if (j.contains("pointer")) c.pointer = j["pointer"].get<int>();
@@ -149,6 +166,8 @@ bool InputScript::Run(World& world, const ScriptCommand& c, bool& finished) {
         input.virtualControls().SetButton(c.name, c.held);
     } else if (c.action == "pointer_down") {
         input.PointerDown(c.pointer, Vec2(c.x, c.y));
+    } else if (c.action == "pointer_move") {
+        input.PointerMove(c.pointer, Vec2(c.x, c.y));
     } else if (c.action == "pointer_up") {
         input.PointerUp(c.pointer, Vec2(c.x, c.y));
     } else if (c.action == "tap") {

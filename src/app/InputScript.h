@@ -4,9 +4,10 @@
 //   {"after":0.5,"do":"tap","entity":"/UI/Play"}      {"do":"wait_scene","scene":"GamePlay","timeout":10}
 //   {"do":"key_down","key":"K"} / key_up               {"do":"axis","name":"Horizontal","value":1}
 //   {"do":"button","name":"Gun","held":true}          {"do":"pointer_down","x":640,"y":360} / pointer_up
-//   {"do":"quit"}
+//   {"do":"pointer_move","x":640,"y":450}             {"do":"quit"}
+// Pointer x and y are screen pixels from the bottom-left corner, y up; a pointer_move while down drags.
 
-#include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -14,12 +15,17 @@ namespace ib {
 
 class World;
 
+/// An action a script line may name, with the fields it reads (for the help text).
+struct ScriptAction {
+    const char* name;
+    const char* fields;
+};
+
 struct ScriptCommand {
     int line = 0;          // 1-based line in the file
     double after = 0;      // [real seconds] since the previous command finished
-    std::string action;    // tap, wait_scene, key_down, key_up, axis, button, pointer_down, pointer_up,
-                           // set_active (switches an entity on or off: a test quietens part of a scene),
-                           // screenshot (writes the frame to a PNG file, in a window), quit
+    std::string action;    // one of Actions(); set_active switches an entity on or off (a test quietens
+                           // part of a scene), screenshot writes the frame to a PNG file (in a window)
     std::string entity, scene, key, name;  // entity: also the file of a screenshot
     double timeout = 10, value = 0, x = 0, y = 0;
     bool held = false;     // the button's state; for set_active, the entity's
@@ -28,6 +34,9 @@ struct ScriptCommand {
 
 class InputScript {
 public:
+    /// Every action, in the order the help lists them.
+    static std::span<const ScriptAction> Actions();
+
     /// Parses the script's text. On error returns false with "FILE line N: what" in `error`.
     bool Parse(const std::string& file, const std::string& text, std::string& error);
     bool Load(const std::string& file, std::string& error);

@@ -1,38 +1,56 @@
 // The game's executable: loads the scene list, starts the first scene (or --scene) and runs frames,
 // headless with an exact 1/60-s clock or in real time, optionally driven by an input script.
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <random>
-#include <algorithm>
 #include <memory>
+#include <random>
+#include <string>
+#include <vector>
 
 #include "app/AppOptions.h"
 #include "app/Dump.h"
+#include "app/ExitCode.h"
 #include "app/InputScript.h"
-#include "platform/core/Assets.h"
-#include "platform/core/Config.h"
 #include "platform/audio/AudioService.h"
 #include "platform/audio/OpenALAudioBackend.h"
+#include "platform/core/Assets.h"
+#include "platform/core/Config.h"
 #include "platform/core/Gizmos.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/device/Device.h"
 #include "platform/device/Random.h"
 #include "platform/packages/ads/AdMediation.h"
+#include "platform/packages/analytics/Analytics.h"
 #include "platform/render/NullRenderer.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
-#include "platform/packages/analytics/Analytics.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/store/SettingsStore.h"
 
 namespace {
 volatile std::sig_atomic_t g_stop = 0;
 void OnSignal(int) { g_stop = 1; }
+
+bool Set(const char* name) {
+    const char* v = std::getenv(name);
+    return v && *v;
+}
+
+// Without a display SDL would still open a window on some fallback nobody sees: say so instead.
+bool NoDisplay() {
+#if defined(__linux__) && !defined(__ANDROID__)
+    return !Set("SDL_VIDEODRIVER") && !Set("DISPLAY") && !Set("WAYLAND_DISPLAY");
+#else
+    return false;
+#endif
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -51,23 +69,30 @@ int main(int argc, char** argv) {
     std::string error;
     if (!opt.inputScript.empty() && !script.Load(opt.inputScript, error)) {
         std::fprintf(stderr, "ironback: %s\n", error.c_str());
-        return 2;
+        return kExitUsage;
     }
 
     WindowOptions windowOptions;
     windowOptions.fullscreen = opt.fullscreen && !opt.windowed;
     if (!opt.size.empty() && !windowOptions.ParseSize(opt.size)) {
         std::fprintf(stderr, "ironback: --size expects WxH, got \"%s\"\n", opt.size.c_str());
-        return 2;
+        return kExitUsage;
     }
     // The window outlives the world: the renderer's GL objects go before the context does.
     std::unique_ptr<Window> window;
     if (!opt.headless) {
+        if (NoDisplay()) {
+            std::fprintf(
+                stderr,
+                "ironback: no display (DISPLAY and WAYLAND_DISPLAY are unset); run with --headless, or "
+                "SDL_VIDEODRIVER=offscreen for an offscreen window\n");
+            return kExitNoDisplay;
+        }
         try {
             window = std::make_unique<Window>(windowOptions);
         } catch (const WindowError& e) {
             std::fprintf(stderr, "ironback: no window (%s); try --headless\n", e.what());
-            return 1;
+            return kExitNoDisplay;
         }
         AudioService::SetBackendFactory([] { return std::make_unique<OpenALAudioBackend>(); });
     }
@@ -90,27 +115,35 @@ int main(int argc, char** argv) {
     scenes.SetDeterministicLoads(opt.headless);
     if (!scenes.LoadList(error)) {
         std::fprintf(stderr, "ironback: %s\n", error.c_str());
-        return 1;
+        return kExitError;
+    }
+    const std::vector<std::string>& names = scenes.scenes();
+    if (!opt.scene.empty() && std::find(names.begin(), names.end(), opt.scene) == names.end()) {
+        std::string valid;
+        for (const std::string& n : names) valid += (valid.empty() ? "" : ", ") + n;
+        std::fprintf(stderr, "ironback: --scene: no scene \"%s\"; the scenes are %s\n", opt.scene.c_str(),
+                     valid.c_str());
+        return kExitUsage;
     }
     AdMediation::Instance().SetSupportEmail(Config::GetText("supportEmail"));
     std::string first = opt.scene;
     if (first.empty()) {
         if (scenes.scenes().empty()) {
             std::fprintf(stderr, "ironback: the scene list is empty\n");
-            return 1;
+            return kExitError;
         }
         first = scenes.scenes().front();
     }
     if (!scenes.LoadNow(first, error)) {
         std::fprintf(stderr, "ironback: %s\n", error.c_str());
-        return 1;
+        return kExitError;
     }
 
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
 
     constexpr double kFrame = 1.0 / 60.0;
-    int exitCode = 0;
+    int exitCode = kExitOk;
     int64_t frame = 0;
     auto last = std::chrono::steady_clock::now();
     for (; (opt.frames < 0 || frame < opt.frames) && !g_stop && !Device::quitRequested(); ++frame) {
@@ -125,7 +158,7 @@ int main(int argc, char** argv) {
         if (!opt.inputScript.empty()) {
             if (!script.BeforeFrame(world, dt)) {
                 std::fprintf(stderr, "ironback: %s\n", script.error().c_str());
-                exitCode = 1;
+                exitCode = kExitScriptFailed;
                 break;
             }
             if (script.quit()) break;
@@ -141,7 +174,7 @@ int main(int argc, char** argv) {
         out << DumpState(world, frame, log);
         if (!out) {
             std::fprintf(stderr, "ironback: cannot write %s\n", opt.dumpFile.c_str());
-            exitCode = exitCode ? exitCode : 1;
+            exitCode = exitCode ? exitCode : kExitError;
         }
     }
     if (window) window->Attach(nullptr);

@@ -2,44 +2,52 @@
 // lost to its countdown and retried. Every run is repeatable: the same script gives the same dump.
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
-#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
+
+#include "support/GameProcess.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using json = nlohmann::json;
+using ib::test::GameExit;
+using ib::test::GameProcess;
+
+const GameProcess kGame(IB_GAME_EXE);
 
 struct GameRun {
     int exitCode = -1;
+    std::string errors;  // the game's stderr
     std::string dumpText;
     json dump;
 };
 
-// Runs the game headless on `script` with a fresh data folder.
-GameRun Play(const std::string& script, const std::string& name) {
+// Runs the game on `script` with a fresh data folder: headless with a fixed seed, or in an offscreen
+// window (with `extra` flags such as --frames).
+GameRun Play(const std::string& script, const std::string& name, bool windowed = false,
+             std::vector<std::string> extra = {}) {
     fs::path dir = fs::temp_directory_path() / ("ib-e2e-" + std::to_string(::getpid()) + "-" + name);
     fs::remove_all(dir);
     fs::create_directories(dir);
     fs::path dump = dir / "dump.json";
-    std::string scriptPath = std::string(IB_E2E_SCRIPTS) + "/" + script;
-    pid_t pid = ::fork();
-    if (pid == 0) {
-        std::string data = (dir / "data").string(), out = dump.string();
-        execl(IB_GAME_EXE, IB_GAME_EXE, "--headless", "--seed", "7", "--log-level", "error", "--input-script",
-              scriptPath.c_str(), "--dump", out.c_str(), "--data-dir", data.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
+    std::vector<std::string> args{
+        "--log-level",    "error",
+        "--input-script", (script.starts_with("/") ? script : std::string(IB_E2E_SCRIPTS) + "/" + script),
+        "--dump",         dump.string(),
+        "--data-dir",     (dir / "data").string()};
+    if (!windowed) args.insert(args.end(), {"--headless", "--seed", "7"});
+    args.insert(args.end(), extra.begin(), extra.end());
+    GameExit e = windowed ? kGame.RunInWindow(args, {{"ALSOFT_DRIVERS", "null"}}) : kGame.Run(args);
     GameRun r;
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.exitCode = e.code;
+    r.errors = e.errors;
     std::ifstream in(dump);
     std::stringstream ss;
     ss << in.rdbuf();
@@ -95,26 +103,10 @@ TEST(PlayThrough, ATimedLevelLostToItsCountdownAndRetried) {
 TEST(PlayThrough, PointerClicksInAWindowLeadToALevelAndAFight) {
     // The screens clicked at their buttons' places, as a person would, in an offscreen window; then
     // the hero walks, punches, turns into the robot and fires.
-    fs::path dir = fs::temp_directory_path() / ("ib-e2e-" + std::to_string(::getpid()) + "-pointer");
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    std::string script = std::string(IB_E2E_SCRIPTS) + "/pointer-path.jsonl", data = (dir / "data").string(),
-                dump = (dir / "dump.json").string();
-    pid_t pid = ::fork();
-    if (pid == 0) {
-        ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        ::setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
-        ::setenv("ALSOFT_DRIVERS", "null", 1);
-        execl(IB_GAME_EXE, IB_GAME_EXE, "--frames", "20000", "--log-level", "error", "--input-script", script.c_str(),
-              "--dump", dump.c_str(), "--data-dir", data.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    std::ifstream in(dump);
-    json d = json::parse(in, nullptr, false);
-    fs::remove_all(dir);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) GTEST_SKIP() << "no offscreen window on this machine";
+    if (!kGame.WindowOpens()) GTEST_SKIP() << "no display or OpenGL for an offscreen window on this machine";
+    GameRun r = Play("pointer-path.jsonl", "pointer", true, {"--frames", "20000"});
+    ASSERT_EQ(r.exitCode, ib::kExitOk) << r.errors;
+    const json& d = r.dump;
     ASSERT_FALSE(d.is_discarded());
     EXPECT_EQ(d["scene"], "GamePlay");
     EXPECT_EQ(Events(d), std::vector<std::string>{"Level_Start_2"});
@@ -124,6 +116,29 @@ TEST(PlayThrough, PointerClicksInAWindowLeadToALevelAndAFight) {
     EXPECT_TRUE(d["ui"]["/UI/Controls/RobotControls"]);
     EXPECT_FALSE(d["ui"]["/UI/Controls/GorillaControls"]);
     EXPECT_LE(d["sliders"]["/UI/Hud/EnemyHealthBar"].get<double>(), 85);  // more than the punch alone
+}
+
+TEST(PlayThrough, AScriptDragsTheOnScreenStickAndTheHeroWalks) {
+    // The finger goes down on the stick's half of the screen and moves 90 pixels up (y is up): a full
+    // push forward for two seconds. The same script without the move leaves the hero where it stood.
+    GameRun walked = Play("stick-walk.jsonl", "stick");
+    ASSERT_EQ(walked.exitCode, ib::kExitOk) << walked.errors;
+    fs::path still =
+        fs::temp_directory_path() / ("ib-e2e-" + std::to_string(::getpid()) + "-stick-still.jsonl");
+    {
+        std::ifstream in(std::string(IB_E2E_SCRIPTS) + "/stick-walk.jsonl");
+        std::ofstream out(still);
+        for (std::string line; std::getline(in, line);)
+            if (line.find("pointer_move") == std::string::npos) out << line << "\n";
+    }
+    GameRun stood = Play(still.string(), "stick-still");
+    fs::remove(still);
+    ASSERT_EQ(stood.exitCode, ib::kExitOk) << stood.errors;
+    const json& from = stood.dump["players"]["/Player/Gorilla"];
+    const json& to = walked.dump["players"]["/Player/Gorilla"];
+    ASSERT_TRUE(from.is_array() && to.is_array()) << walked.dumpText;
+    double dx = to[0].get<double>() - from[0].get<double>(), dz = to[2].get<double>() - from[2].get<double>();
+    EXPECT_GT(std::hypot(dx, dz), 2.0) << "from " << from << " to " << to;
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 // then carries the level's music and result sound; and the robot's shots are heard where they are fired.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -15,9 +14,12 @@
 #include <string>
 #include <vector>
 
+#include "support/GameProcess.h"
+
 namespace {
 
 namespace fs = std::filesystem;
+const ib::test::GameProcess kGame(IB_GAME_EXE);
 
 // Peak level of each tenth of a second of a PCM or float WAV file; empty when it cannot be read.
 std::vector<float> PeaksPerTenth(const fs::path& file) {
@@ -67,34 +69,25 @@ std::vector<float> PeaksPerTenth(const fs::path& file) {
 }
 
 // Runs the level scene in an offscreen window with `script`, the sound going to a wave file; the
-// file's peaks per tenth of a second, or nothing when no window could be opened.
-std::vector<float> PlayToWave(const std::string& scriptName, bool& ran) {
+// file's peaks per tenth of a second. A run that fails fails the test.
+std::vector<float> PlayToWave(const std::string& scriptName) {
     fs::path dir = fs::temp_directory_path() / ("ib-sound-" + std::to_string(::getpid()) + "-" + scriptName);
     fs::create_directories(dir);
     fs::path wav = dir / "out.wav", conf = dir / "alsoft.conf";
     std::ofstream(conf) << "[general]\ndrivers = wave\n[wave]\nfile = " << wav.string() << "\n";
     std::string script = std::string(IB_E2E_SCRIPTS) + "/" + scriptName, data = (dir / "data").string();
-    pid_t pid = ::fork();
-    if (pid == 0) {
-        ::setenv("ALSOFT_CONF", conf.c_str(), 1);
-        ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        ::setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
-        execl(IB_GAME_EXE, IB_GAME_EXE, "--scene", "GamePlay", "--log-level", "error", "--input-script", script.c_str(),
-              "--data-dir", data.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
+    ib::test::GameExit run = kGame.RunInWindow(
+        {"--scene", "GamePlay", "--log-level", "error", "--input-script", script, "--data-dir", data},
+        {{"ALSOFT_CONF", conf.string()}});
     std::vector<float> peaks = PeaksPerTenth(wav);
     fs::remove_all(dir);
-    ran = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    EXPECT_EQ(run.code, ib::kExitOk) << run.errors;
     return peaks;
 }
 
 TEST(SoundOutput, TheMixReachesTheDevice) {
-    bool ran = false;
-    std::vector<float> peaks = PlayToWave("win-in-window.jsonl", ran);
-    if (!ran) GTEST_SKIP() << "no offscreen window on this machine";
+    if (!kGame.WindowOpens()) GTEST_SKIP() << "no display or OpenGL for an offscreen window on this machine";
+    std::vector<float> peaks = PlayToWave("win-in-window.jsonl");
     ASSERT_GE(peaks.size(), 10u);
     EXPECT_LT(peaks[0], 1e-4f);  // paused behind the instruction panel
     float loudest = 0;
@@ -105,9 +98,8 @@ TEST(SoundOutput, TheMixReachesTheDevice) {
 TEST(SoundOutput, ShotsAreHeardAfterASilence) {
     // Music and the lock-on cue are switched off: the change of form sounds, then a silence of two
     // seconds, then the robot fires for a second and a half, and the silence comes back.
-    bool ran = false;
-    std::vector<float> peaks = PlayToWave("shot-in-window.jsonl", ran);
-    if (!ran) GTEST_SKIP() << "no offscreen window on this machine";
+    if (!kGame.WindowOpens()) GTEST_SKIP() << "no display or OpenGL for an offscreen window on this machine";
+    std::vector<float> peaks = PlayToWave("shot-in-window.jsonl");
     std::string all = "\npeaks per tenth:";
     for (float p : peaks) all += " " + std::to_string(p).substr(0, 4);
     auto loud = [&](size_t i) { return peaks[i] > 0.1f; };
@@ -122,6 +114,25 @@ TEST(SoundOutput, ShotsAreHeardAfterASilence) {
     while (i < peaks.size() && !quiet(i)) shots += loud(i++) ? 1 : 0;
     EXPECT_GE(shots, 2u) << "a second and a half of fire, heard" << all;
     EXPECT_LT(i, peaks.size()) << "quiet again once the fire stops" << all;
+}
+
+TEST(SoundOutput, AMissingSoundDeviceGivesOneWarning) {
+    // ALSA asked for a device that does not exist, as on a machine without a sound card: its probing
+    // and OpenAL Soft's log stay quiet, and the game says it once.
+    if (!kGame.WindowOpens()) GTEST_SKIP() << "no display or OpenGL for an offscreen window on this machine";
+    fs::path dir = fs::temp_directory_path() / ("ib-sound-" + std::to_string(::getpid()) + "-nodevice");
+    fs::create_directories(dir);
+    fs::path conf = dir / "alsoft.conf";
+    std::ofstream(conf) << "[general]\ndrivers = alsa\n[alsa]\ndevice = ib-no-such-device\n";
+    ib::test::GameExit run =
+        kGame.RunInWindow({"--frames", "3", "--log-level", "warn", "--data-dir", (dir / "data").string()},
+                          {{"ALSOFT_CONF", conf.string()}});
+    fs::remove_all(dir);
+    EXPECT_EQ(run.code, ib::kExitOk) << run.errors;
+    EXPECT_EQ(run.errors.find("ALSA lib"), std::string::npos) << run.errors;
+    EXPECT_EQ(run.errors.find("AL lib"), std::string::npos) << run.errors;
+    EXPECT_NE(run.errors.find("audio: no sound device could be opened; playing silence"), std::string::npos)
+        << run.errors;
 }
 
 }  // namespace

@@ -2,9 +2,11 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,26 @@
 namespace ib {
 namespace {
 constexpr int kBuffers = 16;
+
+using AlsaErrorHandler = void (*)(const char* file, int line, const char* function, int err, const char* fmt,
+                                  ...);
+void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+// Without a sound card, opening the device prints nine lines from the backend's probing: ALSA's own
+// (straight to stderr through its error handler) and OpenAL Soft's log. Our one warning says the
+// same, so both are quietened; an ALSOFT_LOGLEVEL the user sets still wins. ALSA is reached through
+// the loader, so no ALSA headers or link are needed, and without ALSA there is nothing to quieten.
+void QuietenBackendProbing() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    ::setenv("ALSOFT_LOGLEVEL", "0", 0);
+    void* alsa = ::dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL);  // kept open: the hook must outlive us
+    if (!alsa) return;
+    using SetHandler = int (*)(AlsaErrorHandler);
+    if (auto set = reinterpret_cast<SetHandler>(::dlsym(alsa, "snd_lib_error_set_handler")))
+        set(&IgnoreAlsaError);
+}
 }  // namespace
 
 struct OpenALAudioBackend::Impl {
@@ -47,6 +69,7 @@ OpenALAudioBackend::~OpenALAudioBackend() = default;
 bool OpenALAudioBackend::Open(int sampleRate, int channels) {
     impl_.reset();
     auto impl = std::make_unique<Impl>();
+    QuietenBackendProbing();
     impl->device = alcOpenDevice(nullptr);
     if (!impl->device) {
         Log::Warn("audio: no sound device could be opened; playing silence");

@@ -50,13 +50,21 @@ TEST_P(ForceModes, ChangeTheVelocityAsDocumentedAfterOneStep) {
         << "applied once";
 }
 
+std::string ForceCaseName(const ::testing::TestParamInfo<ForceCase>& p) {
+    const char* modes[] = {"Force", "Acceleration", "Impulse", "VelocityChange"};
+    auto mode = static_cast<size_t>(p.param.mode);
+    return std::string(mode < std::size(modes) ? modes[mode] : "Mode") + "OnMass" +
+           std::to_string(static_cast<int>(p.param.mass));
+}
+
 INSTANTIATE_TEST_SUITE_P(
     TwoMasses, ForceModes,
     ::testing::Values(ForceCase{ForceMode::Force, 1, 0.2f}, ForceCase{ForceMode::Force, 4, 0.05f},
                       ForceCase{ForceMode::Acceleration, 1, 0.2f},
                       ForceCase{ForceMode::Acceleration, 4, 0.2f}, ForceCase{ForceMode::Impulse, 1, 10},
                       ForceCase{ForceMode::Impulse, 4, 2.5f}, ForceCase{ForceMode::VelocityChange, 1, 10},
-                      ForceCase{ForceMode::VelocityChange, 4, 10}));
+                      ForceCase{ForceMode::VelocityChange, 4, 10}),
+    ForceCaseName);
 
 TEST(Rigidbody, DragDampsVelocityEveryStep) {
     struct Case {

@@ -6,6 +6,8 @@
 
 #include <cstdlib>
 
+#include "support/LeakSuppressions.h"
+
 namespace {
 const bool environment = [] {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
@@ -17,16 +19,6 @@ const bool environment = [] {
 }();
 }  // namespace
 
-// Mesa's drivers, dbus, SDL and X keep allocations for the process's life; they are not ours.
 extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libEGL_mesa\n"
-           "leak:libGLX_mesa\n"
-           "leak:libgallium\n"
-           "leak:swrast_dri\n"
-           "leak:libLLVM\n"
-           "leak:libdbus\n"
-           "leak:libSDL2\n"
-           "leak:libX11\n"
-           "leak:libglapi\n"
-           "leak:dri2\n";
+    return ib::test::kLeakSuppressions;
 }

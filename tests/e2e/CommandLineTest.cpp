@@ -1,0 +1,90 @@
+// The executable's command line as a user meets it: the help names what a player and a script need,
+// every refusal says why and exits with the code that tells its kind.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/GameProcess.h"
+
+namespace {
+
+using ib::test::GameExit;
+using ib::test::GameProcess;
+
+const GameProcess kGame(IB_GAME_EXE);
+
+TEST(CommandLine, HelpNamesTheKeysScenesScriptActionsAndExitCodes) {
+    GameExit r = kGame.Run({"--help"});
+    ASSERT_EQ(r.code, ib::kExitOk) << r.errors;
+    for (const char* text :
+         {"Scenes: Entry, MainMenu, LevelSelect, GamePlay", "F punches", "Escape pauses in a level",
+          "pointer_move {x, y, pointer}", "wait_scene {scene, timeout}", "bottom-left corner, y up",
+          "SDL_VIDEODRIVER=offscreen", "3 an input-script step failed", "4 no display"})
+        EXPECT_NE(r.output.find(text), std::string::npos) << "missing \"" << text << "\" in\n" << r.output;
+}
+
+struct RefusalCase {
+    const char* name;
+    std::vector<std::string> args;
+    GameProcess::Env env;
+    int code;
+    const char* says;  // part of the one line on stderr
+};
+
+class Refusals : public ::testing::TestWithParam<RefusalCase> {};
+
+TEST_P(Refusals, SayWhyAndExitWithTheirKindsCode) {
+    const RefusalCase& c = GetParam();
+    GameExit r = kGame.Run(c.args, c.env);
+    EXPECT_EQ(r.code, c.code) << r.errors;
+    EXPECT_NE(r.errors.find(c.says), std::string::npos) << r.errors;
+}
+
+const std::string kScripts = IB_E2E_SCRIPTS;
+const GameProcess::Env kNoDisplay{{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"SDL_VIDEODRIVER", ""}};
+
+INSTANTIATE_TEST_SUITE_P(
+    Flags, Refusals,
+    ::testing::Values(
+        RefusalCase{"ANegativeSeed",
+                    {"--headless", "--frames", "1", "--seed", "-3"},
+                    {},
+                    ib::kExitUsage,
+                    "--seed: expected N >= 0, got -3"},
+        RefusalCase{"AnUnknownSceneListsTheScenes",
+                    {"--headless", "--frames", "1", "--scene", "Nowhere"},
+                    {},
+                    ib::kExitUsage,
+                    "no scene \"Nowhere\"; the scenes are Entry, MainMenu, LevelSelect, GamePlay"},
+        RefusalCase{"AScreenshotWithoutFrames",
+                    {"--screenshot", "shot.png"},
+                    {},
+                    ib::kExitUsage,
+                    "--screenshot: needs --frames N"},
+        RefusalCase{"AScreenshotHeadless",
+                    {"--headless", "--frames", "1", "--screenshot", "shot.png"},
+                    {},
+                    ib::kExitUsage,
+                    "nothing is drawn with --headless"},
+        RefusalCase{"AScriptThatDoesNotParse",
+                    {"--headless", "--input-script", kScripts + "/not-a-script.jsonl"},
+                    {},
+                    ib::kExitUsage,
+                    "line 1: unknown action \"dance\""},
+        RefusalCase{
+            "AFailedScriptStep",
+            {"--headless", "--frames", "600", "--input-script", kScripts + "/tap-missing-button.jsonl"},
+            {},
+            ib::kExitScriptFailed,
+            "line 1: tap: no entity /UI/NoSuchButton"},
+        RefusalCase{"NoDisplay",
+                    {"--frames", "1"},
+                    kNoDisplay,
+                    ib::kExitNoDisplay,
+                    "no display (DISPLAY and WAYLAND_DISPLAY are unset); run with --headless, or "
+                    "SDL_VIDEODRIVER=offscreen"}),
+    [](const ::testing::TestParamInfo<RefusalCase>& p) { return std::string(p.param.name); });
+
+}  // namespace
