@@ -1,0 +1,164 @@
+// Taps and keys on the real scenes: a shown panel takes every tap on it, so the buttons and controls
+// behind it stay out of reach, while the decorations on a button (its icons) still tap the button.
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+
+#include "level/SceneFixture.h"
+#include "platform/input/InputSystem.h"
+#include "platform/ui/Pressable.h"
+#include "platform/ui/UiRect.h"
+#include "platform/ui/UiSystem.h"
+#include "platform/ui/Widget.h"
+#include "state/GameManager.h"
+
+using namespace ib;
+
+namespace {
+
+class PanelTaps : public test::SceneFixture {
+protected:
+    static constexpr int kFinger = 7;
+    Vec2 CentreOf(const std::string& path) { return UiRect::ScreenRectOf(E(path)).center(); }
+    /// Puts a finger down at `at` and runs a frame: the widget that took the finger, or null.
+    Widget* Press(Vec2 at) {
+        InputSystem::Of(t.world).PointerDown(kFinger, at);
+        t.Step(1.0 / 60);
+        return UiSystem::Of(t.world).CaptureOf(kFinger);
+    }
+    void Release(Vec2 at) {
+        InputSystem::Of(t.world).PointerUp(kFinger, at);
+        t.Step(1.0 / 60);
+    }
+    /// The level scene's level 2, briefing closed and looks picked.
+    void InLevel() { PlayLevel(2); }
+};
+
+struct CoverCase {
+    const char* name;
+    const char* scene;  // "Level": level 2 of the level scene, running
+    const char* show;   // the panel to show ("": the scene shows it itself)
+    const char* behind; // a widget under it
+};
+
+void PrintTo(const CoverCase& c, std::ostream* os) { *os << c.name; }
+
+class PanelCovers : public PanelTaps, public ::testing::WithParamInterface<CoverCase> {};
+
+TEST_P(PanelCovers, TapOnThePanelOverAWidgetDoesNotReachIt) {
+    const CoverCase& c = GetParam();
+    const std::string panel = *c.show ? c.show : "/UI/Consent/Panel";
+    if (std::string(c.scene) == "Level") {
+        InLevel();
+    } else {
+        Load(c.scene);
+        t.Step(1.0 / 60);
+    }
+    if (*c.show) E(c.show).SetActive(true);
+    ASSERT_TRUE(Active(panel));
+    ASSERT_TRUE(Active(c.behind));
+    const Vec2 at = CentreOf(c.behind);
+    ASSERT_TRUE(UiRect::ScreenRectOf(E(panel)).Contains(at));
+    Widget* took = Press(at);
+    EXPECT_EQ(took, nullptr) << (took ? took->entity().Path() : std::string());
+    Release(at);
+    EXPECT_TRUE(Active(panel));
+}
+
+const CoverCase kCovers[] = {
+    {"LoadingScreenOverALevelButton", "LevelSelect", "/UI/LoadingScreen", "/UI/Levels/Level4"},
+    {"ConsentPromptOverTheMenu", "MainMenu", "", "/UI/Play"},
+    {"RatePanelOverTheMenu", "MainMenu", "/UI/RatePanel", "/UI/Exit"},
+    {"InstructionPanelOverTheStick", "GamePlay", "/UI/InstructionPanel", "/UI/Controls/Joystick"},
+    {"PausePanelOverThePunch", "Level", "/UI/PausePanel", "/UI/Controls/GorillaControls/Punch"},
+    {"PausePanelOverThePauseButton", "Level", "/UI/PausePanel", "/UI/Controls/Pause"},
+    {"LevelCompleteOverTheTransformButton", "Level", "/UI/LevelComplete", "/UI/Controls/GorillaControls/Transform"},
+    {"LevelFailedOverTheRunButton", "Level", "/UI/LevelFailed", "/UI/Controls/Run"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Scenes, PanelCovers, ::testing::ValuesIn(kCovers),
+                         [](const ::testing::TestParamInfo<CoverCase>& c) { return std::string(c.param.name); });
+
+// The story players met: level 3 chosen, a tap on the opaque loading screen where level 4's button was.
+TEST_F(PanelTaps, TapOnTheLoadingScreenKeepsTheChosenLevel) {
+    Load("LevelSelect");
+    t.Step(1.0 / 60);
+    Tap("/UI/Levels/Level3");
+    ASSERT_TRUE(Active("/UI/LoadingScreen"));
+    const Vec2 at = CentreOf("/UI/Levels/Level4");
+    Press(at);
+    Release(at);
+    EXPECT_EQ(GameManager::Instance().CurrentLevel, 3);
+}
+
+// What lies on a button (its icons and label) taps the button; a hint drawn over a control lets taps
+// through to it.
+TEST_F(PanelTaps, DecorationsTapTheirButtonAndHintsLetTapsThrough) {
+    Load("LevelSelect");
+    t.Step(1.0 / 60);
+    const Vec2 play = CentreOf("/UI/Levels/Level2/Play");
+    Widget* took = Press(play);
+    ASSERT_NE(took, nullptr);
+    EXPECT_EQ(took->entity().Path(), "/UI/Levels/Level2");
+    Release(play);
+    EXPECT_EQ(GameManager::Instance().CurrentLevel, 2);
+
+    InLevel();
+    E("/UI/TutorialHints/Stick").SetActive(true);
+    const Vec2 stick = CentreOf("/UI/TutorialHints/Stick");
+    took = Press(stick);
+    ASSERT_NE(took, nullptr);
+    EXPECT_EQ(took->entity().Path(), "/UI/Controls/Joystick");
+    Release(stick);
+}
+
+// A key works its widget only where a tap on the widget would: T behind the pause panel changes no
+// form; F and Space press the punch and gun buttons for all who listen, as a finger would.
+TEST_F(PanelTaps, ShortcutsDoNothingBehindThePausePanel) {
+    InLevel();
+    E("/UI/PausePanel").SetActive(true);
+    t.Step(1.0 / 60);
+    InputSystem& input = InputSystem::Of(t.world);
+    input.PressKey(Key::T);
+    t.Step(1.0 / 60);
+    input.ReleaseKey(Key::T);
+    Run(2);
+    EXPECT_TRUE(Active("/Player/Gorilla"));
+    EXPECT_FALSE(Active("/Player/Robot"));
+    EXPECT_FALSE(Active("/UI/Controls/RobotControls"));
+}
+
+TEST_F(PanelTaps, PunchAndFireKeysAcknowledgeTheTutorialsMessages) {
+    EnterLevel(1, 0.25);
+    PickSkins();
+    auto shown = [&](int k) { return Active("/UI/TutorialMessages/Msg" + std::to_string(k)); };
+    ASSERT_TRUE(shown(0));
+    InputSystem& input = InputSystem::Of(t.world);
+    auto& punch = E("/UI/Controls/GorillaControls/Punch").RequireComponent<Pressable>();
+    int released = 0;
+    punch.onRelease.AddListener([&] { ++released; });
+    input.PressKey(Key::F);
+    t.Step(1.0 / 60);
+    EXPECT_TRUE(punch.pressed());
+    input.ReleaseKey(Key::F);
+    t.Step(1.0 / 60);
+    EXPECT_EQ(released, 1);
+    EXPECT_FALSE(shown(0));
+
+    t.Step(0.25, 12);
+    ASSERT_TRUE(shown(1));
+    input.PressKey(Key::T);  // the transform step, then the fire step's message
+    t.Step(1.0 / 60);
+    input.ReleaseKey(Key::T);
+    t.Step(0.25, 12);
+    ASSERT_TRUE(Active("/UI/Controls/RobotControls"));
+    ASSERT_TRUE(shown(2));
+    input.PressKey(Key::Space);
+    t.Step(1.0 / 60);
+    input.ReleaseKey(Key::Space);
+    t.Step(0.25, 2);
+    EXPECT_FALSE(shown(2));
+}
+
+}  // namespace
