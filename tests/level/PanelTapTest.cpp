@@ -151,6 +151,7 @@ TEST_F(PanelTaps, PunchAndFireKeysAcknowledgeTheTutorialsMessages) {
     input.PressKey(Key::T);  // the transform step, then the fire step's message
     t.Step(1.0 / 60);
     input.ReleaseKey(Key::T);
+    t.Step(1.0 / 60);
     t.Step(0.25, 12);
     ASSERT_TRUE(Active("/UI/Controls/RobotControls"));
     ASSERT_TRUE(shown(2));
