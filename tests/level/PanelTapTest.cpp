@@ -80,6 +80,39 @@ const CoverCase kCovers[] = {
 INSTANTIATE_TEST_SUITE_P(Scenes, PanelCovers, ::testing::ValuesIn(kCovers),
                          [](const ::testing::TestParamInfo<CoverCase>& c) { return std::string(c.param.name); });
 
+// Nothing drawn on a shown button or control keeps taps from it: in each scene as it starts (and in
+// the tutorial with every hint and message shown), a tap on the centre of every widget that can take
+// a pointer reaches that widget.
+TEST_F(PanelTaps, EveryShownWidgetCanBeTappedAtItsCentre) {
+    store->SetInt("IsFirsttime", 1);  // the consent prompt answered: the menu itself shows
+    const char* scenesToCheck[] = {"Entry", "MainMenu", "LevelSelect", "Level", "Tutorial"};
+    for (const std::string scene : scenesToCheck) {
+        SCOPED_TRACE(scene);
+        if (scene == "Level") {
+            InLevel();
+        } else if (scene == "Tutorial") {
+            EnterLevel(1, 0.25);
+            PickSkins();
+            for (const char* group : {"/UI/TutorialHints", "/UI/TutorialMessages"})
+                for (size_t i = 0; i < E(group).childCount(); ++i) E(group).child(i).SetActive(true);
+            E("/UI/TutorialMessages").SetActive(true);
+        } else {
+            Load(scene);
+            t.Step(1.0 / 60);
+        }
+        UiSystem& ui = UiSystem::Of(t.world);
+        size_t checked = 0;
+        for (const Ref<Widget>& ref : ui.widgets()) {
+            const Widget* w = ref.Get();
+            if (!w || !w->IsInteractable()) continue;
+            const Widget* hit = ui.HitTest(w->ScreenRect().center());
+            EXPECT_EQ(hit, w) << w->entity().Path() << " is covered by " << (hit ? hit->entity().Path() : "a panel");
+            ++checked;
+        }
+        EXPECT_GT(checked, 0u);
+    }
+}
+
 // The story players met: level 3 chosen, a tap on the opaque loading screen where level 4's button was.
 TEST_F(PanelTaps, TapOnTheLoadingScreenKeepsTheChosenLevel) {
     Load("LevelSelect");

@@ -33,6 +33,20 @@ size_t SiblingIndex(const Entity& e) {
 
 }  // namespace
 
+template <class T>
+void UiSystem::Join(std::vector<Ref<T>>& list, T& item) {
+    const Ref<T> ref(item);
+    if (std::find(list.begin(), list.end(), ref) == list.end()) list.push_back(ref);
+    ++generation_;
+}
+
+template <class T>
+void UiSystem::Leave(std::vector<Ref<T>>& list, T& item) {
+    const Ref<T> ref(item);
+    std::erase_if(list, [&](const Ref<T>& r) { return r == ref || !r; });
+    ++generation_;
+}
+
 UiSystem::UiSystem(World& world) : world_(world) {
     widgets_.reserve(32);
     graphics_.reserve(128);
@@ -49,30 +63,17 @@ UiSystem& UiSystem::Of(World& world) {
     return world.AddService(std::make_unique<UiSystem>(world));
 }
 
-void UiSystem::Register(Widget& widget) {
-    Ref<Widget> ref(widget);
-    if (std::find(widgets_.begin(), widgets_.end(), ref) == widgets_.end()) widgets_.push_back(ref);
-    ++generation_;
-}
+void UiSystem::Register(Widget& widget) { Join(widgets_, widget); }
 
 void UiSystem::Unregister(Widget& widget) {
-    Ref<Widget> ref(widget);
-    std::erase_if(widgets_, [&](const Ref<Widget>& w) { return w == ref || !w; });
+    const Ref<Widget> ref(widget);
     std::erase_if(captures_, [&](const Capture& c) { return c.widget == ref || !c.widget; });
-    ++generation_;
+    Leave(widgets_, widget);
 }
 
-void UiSystem::Register(Graphic& graphic) {
-    Ref<Graphic> ref(graphic);
-    if (std::find(graphics_.begin(), graphics_.end(), ref) == graphics_.end()) graphics_.push_back(ref);
-    ++generation_;
-}
+void UiSystem::Register(Graphic& graphic) { Join(graphics_, graphic); }
 
-void UiSystem::Unregister(Graphic& graphic) {
-    Ref<Graphic> ref(graphic);
-    std::erase_if(graphics_, [&](const Ref<Graphic>& g) { return g == ref || !g; });
-    ++generation_;
-}
+void UiSystem::Unregister(Graphic& graphic) { Leave(graphics_, graphic); }
 
 void UiSystem::BeforeClear(World&) { captures_.clear(); }
 

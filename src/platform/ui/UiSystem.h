@@ -59,6 +59,7 @@ public:
     void Unregister(Widget& widget);
     /// Enabled widgets on active entities.
     size_t widgetCount() const { return widgets_.size(); }
+    const std::vector<Ref<Widget>>& widgets() const { return widgets_; }
     /// Called by Graphic on enable and disable.
     void Register(Graphic& graphic);
     void Unregister(Graphic& graphic);
@@ -70,6 +71,10 @@ private:
         int pointer;
         Ref<Widget> widget;
     };
+    template <class T>
+    void Join(std::vector<Ref<T>>& list, T& item);
+    template <class T>
+    void Leave(std::vector<Ref<T>>& list, T& item);
     void Down(int pointer, Vec2 position);
     void Drag(int pointer, Vec2 position);
     void Up(int pointer, Vec2 position);
