@@ -37,12 +37,14 @@ protected:
 
 struct CoverCase {
     const char* name;
-    const char* scene;  // "Level": level 2 of the level scene, running
-    const char* show;   // the panel to show ("": the scene shows it itself)
-    const char* behind; // a widget under it
+    const char* scene;   // "Level": level 2 of the level scene, running
+    const char* show;    // the panel to show ("": the scene shows it itself)
+    const char* behind;  // a widget under it
 };
 
-void PrintTo(const CoverCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const CoverCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class PanelCovers : public PanelTaps, public ::testing::WithParamInterface<CoverCase> {};
 
@@ -73,12 +75,15 @@ const CoverCase kCovers[] = {
     {"InstructionPanelOverTheStick", "GamePlay", "/UI/InstructionPanel", "/UI/Controls/Joystick"},
     {"PausePanelOverThePunch", "Level", "/UI/PausePanel", "/UI/Controls/GorillaControls/Punch"},
     {"PausePanelOverThePauseButton", "Level", "/UI/PausePanel", "/UI/Controls/Pause"},
-    {"LevelCompleteOverTheTransformButton", "Level", "/UI/LevelComplete", "/UI/Controls/GorillaControls/Transform"},
+    {"LevelCompleteOverTheTransformButton", "Level", "/UI/LevelComplete",
+     "/UI/Controls/GorillaControls/Transform"},
     {"LevelFailedOverTheRunButton", "Level", "/UI/LevelFailed", "/UI/Controls/Run"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Scenes, PanelCovers, ::testing::ValuesIn(kCovers),
-                         [](const ::testing::TestParamInfo<CoverCase>& c) { return std::string(c.param.name); });
+                         [](const ::testing::TestParamInfo<CoverCase>& c) {
+                             return std::string(c.param.name);
+                         });
 
 // Nothing drawn on a shown button or control keeps taps from it: in each scene as it starts (and in
 // the tutorial with every hint and message shown), a tap on the centre of every widget that can take
@@ -106,7 +111,8 @@ TEST_F(PanelTaps, EveryShownWidgetCanBeTappedAtItsCentre) {
             const Widget* w = ref.Get();
             if (!w || !w->IsInteractable()) continue;
             const Widget* hit = ui.HitTest(w->ScreenRect().center());
-            EXPECT_EQ(hit, w) << w->entity().Path() << " is covered by " << (hit ? hit->entity().Path() : "a panel");
+            EXPECT_EQ(hit, w) << w->entity().Path() << " is covered by "
+                              << (hit ? hit->entity().Path() : "a panel");
             ++checked;
         }
         EXPECT_GT(checked, 0u);

@@ -5,7 +5,9 @@
 
 namespace ib {
 
-void Graphic::OnEnable() { UiSystem::Of(world()).Register(*this); }
+void Graphic::OnEnable() {
+    UiSystem::Of(world()).Register(*this);
+}
 
 void Graphic::OnDisable() {
     if (UiSystem* ui = world().GetService<UiSystem>()) ui->Unregister(*this);

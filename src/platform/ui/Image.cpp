@@ -15,14 +15,17 @@ const bool reflected = [] {
     return true;
 }();
 
-Color Times(const Color& a, const Color& b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+Color Times(const Color& a, const Color& b) {
+    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
 
 }  // namespace
 
 void Image::Relink() {
     widget_ = {};
     for (size_t i = 0; i < entity().componentCount() && !widget_; ++i)
-        if (auto* w = dynamic_cast<Widget*>(entity().componentAt(i)); w && w->enabled()) widget_ = Ref<Widget>(*w);
+        if (auto* w = dynamic_cast<Widget*>(entity().componentAt(i)); w && w->enabled())
+            widget_ = Ref<Widget>(*w);
 }
 
 void Image::Draw(UiPainter& painter, const Rect& r) const {

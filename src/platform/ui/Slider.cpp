@@ -68,7 +68,8 @@ void Slider::Relink() {
 void Slider::Draw(UiPainter& painter, const Rect& r) const {
     const Image* image = image_.Get();
     const Color fill = image ? image->color : Color::White();
-    const Color track = image ? Color{fill.r * 0.3f, fill.g * 0.3f, fill.b * 0.3f, fill.a} : Color{0.2f, 0.2f, 0.2f, 0.8f};
+    const Color track =
+        image ? Color{fill.r * 0.3f, fill.g * 0.3f, fill.b * 0.3f, fill.a} : Color{0.2f, 0.2f, 0.2f, 0.8f};
     painter.Quad(r, track);
     painter.Quad({r.min, {r.min.x + r.size().x * fillFraction(), r.max.y}}, fill);
 }

@@ -50,7 +50,8 @@ int UiPainter::Shape(bool ring) {
         std::vector<uint8_t> disc(kSide * kSide), band(kSide * kSide);
         for (int y = 0; y < kSide; ++y)
             for (int x = 0; x < kSide; ++x) {
-                const float d = std::hypot(static_cast<float>(x) + 0.5f - kSide / 2.0f, static_cast<float>(y) + 0.5f - kSide / 2.0f);
+                const float d = std::hypot(static_cast<float>(x) + 0.5f - kSide / 2.0f,
+                                           static_cast<float>(y) + 0.5f - kSide / 2.0f);
                 const float outer = std::clamp(kSide / 2.0f - 1 - d + 0.5f, 0.0f, 1.0f);
                 const float inner = std::clamp(kSide * 0.40f - d + 0.5f, 0.0f, 1.0f);
                 disc[static_cast<size_t>(y * kSide + x)] = static_cast<uint8_t>(outer * 255);
@@ -63,7 +64,9 @@ int UiPainter::Shape(bool ring) {
     return ring ? ring_ : disc_;
 }
 
-int UiPainter::Sprite(const std::string& name) { return renderer_->SpriteTexture(name); }
+int UiPainter::Sprite(const std::string& name) {
+    return renderer_->SpriteTexture(name);
+}
 
 void UiPainter::Label(std::string_view text, const Rect& r, int fontSize, Color color, Vec2 align) {
     if (text.empty() || !atlas_->loaded()) return;

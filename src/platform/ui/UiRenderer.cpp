@@ -55,7 +55,9 @@ UiRenderer* UiRenderer::Of(Renderer& renderer) {
     return nullptr;
 }
 
-GlyphAtlas& UiRenderer::glyphs() { return painter_->glyphs(); }
+GlyphAtlas& UiRenderer::glyphs() {
+    return painter_->glyphs();
+}
 
 bool UiRenderer::FindCanvases(World& world) {
     const SceneManager* scenes = world.GetService<SceneManager>();
@@ -110,8 +112,9 @@ void UiRenderer::Visit(const Entity& e, int parent, bool fades) {
         if (!g || !g->isActiveAndEnabled()) continue;
         g->Relink();
         fades = fades || g->fadesWithGamepad();
-        auto at = std::upper_bound(graphics_.begin() + static_cast<std::ptrdiff_t>(node.first), graphics_.end(), g->layer(),
-                                   [](Graphic::Layer l, const Ref<const Graphic>& other) { return l < other->layer(); });
+        auto at = std::upper_bound(
+            graphics_.begin() + static_cast<std::ptrdiff_t>(node.first), graphics_.end(), g->layer(),
+            [](Graphic::Layer l, const Ref<const Graphic>& other) { return l < other->layer(); });
         graphics_.insert(at, Ref<const Graphic>(*g));
     }
     node.count = graphics_.size() - node.first;
@@ -119,10 +122,12 @@ void UiRenderer::Visit(const Entity& e, int parent, bool fades) {
     nodes_.push_back(node);
     for (size_t i = 0; i < e.childCount(); ++i) {
         const Entity& child = e.child(i);
-        if (!child.activeInHierarchy() || child.GetComponent<Canvas>()) continue;  // nested canvases draw on their own
+        if (!child.activeInHierarchy() || child.GetComponent<Canvas>())
+            continue;  // nested canvases draw on their own
         Visit(child, index, fades);
     }
-    if (node.count == 0 && nodes_.size() == static_cast<size_t>(index) + 1 && parent >= 0) nodes_.pop_back();  // draws nothing
+    if (node.count == 0 && nodes_.size() == static_cast<size_t>(index) + 1 && parent >= 0)
+        nodes_.pop_back();  // draws nothing
 }
 
 void UiRenderer::DrawOverlay(World& world, OverlayBatch& batch, Renderer& renderer) {

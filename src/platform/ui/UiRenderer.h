@@ -66,10 +66,10 @@ private:
     // An entity on the way to the graphics: where its rect comes from and what it draws.
     struct Node {
         Ref<const Entity> entity;
-        Ref<const UiRect> rect;    // none: it fills its parent
-        Ref<const Canvas> canvas;  // set on a canvas's own entity (the root of a drawn tree)
-        int parent = -1;       // index in nodes_; -1 for a canvas
-        bool fades = false;    // an on-screen control, or under one
+        Ref<const UiRect> rect;       // none: it fills its parent
+        Ref<const Canvas> canvas;     // set on a canvas's own entity (the root of a drawn tree)
+        int parent = -1;              // index in nodes_; -1 for a canvas
+        bool fades = false;           // an on-screen control, or under one
         size_t first = 0, count = 0;  // its graphics in graphics_
     };
     /// Looks for canvases again when the world's trees may have changed; true when it did.
@@ -81,13 +81,13 @@ private:
     std::unique_ptr<UiPainter> painter_;
     std::vector<Ref<Canvas>> canvases_;  // every canvas of the world, active or not
     std::vector<Canvas*> drawn_;         // this frame's active ones, in draw order
-    std::vector<Canvas*> builtCanvases_; // the ones nodes_ was made for
-    std::vector<Node> nodes_;            // in draw order, parents before children
+    std::vector<Canvas*> builtCanvases_;  // the ones nodes_ was made for
+    std::vector<Node> nodes_;             // in draw order, parents before children
     std::vector<Ref<const Graphic>> graphics_;
-    std::vector<Rect> rects_;            // per node this frame [reference pixels]
-    std::vector<float> scales_;          // per node this frame
+    std::vector<Rect> rects_;    // per node this frame [reference pixels]
+    std::vector<float> scales_;  // per node this frame
     ScanKey scanKey_;
-    uint64_t builtFor_ = ~uint64_t{0};   // the UiSystem generation the lists were made for
+    uint64_t builtFor_ = ~uint64_t{0};  // the UiSystem generation the lists were made for
     float controlsAlpha_ = 1;
     bool gamepadMode_ = false;
 };

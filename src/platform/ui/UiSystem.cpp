@@ -63,7 +63,9 @@ UiSystem& UiSystem::Of(World& world) {
     return world.AddService(std::make_unique<UiSystem>(world));
 }
 
-void UiSystem::Register(Widget& widget) { Join(widgets_, widget); }
+void UiSystem::Register(Widget& widget) {
+    Join(widgets_, widget);
+}
 
 void UiSystem::Unregister(Widget& widget) {
     const Ref<Widget> ref(widget);
@@ -71,9 +73,13 @@ void UiSystem::Unregister(Widget& widget) {
     Leave(widgets_, widget);
 }
 
-void UiSystem::Register(Graphic& graphic) { Join(graphics_, graphic); }
+void UiSystem::Register(Graphic& graphic) {
+    Join(graphics_, graphic);
+}
 
-void UiSystem::Unregister(Graphic& graphic) { Leave(graphics_, graphic); }
+void UiSystem::Unregister(Graphic& graphic) {
+    Leave(graphics_, graphic);
+}
 
 void UiSystem::BeforeClear(World&) { captures_.clear(); }
 
@@ -98,7 +104,8 @@ void UiSystem::Shortcuts(const InputSystem& input) {
         const Key key = w->shortcutKey();
         if (key == Key::None) continue;
         const int pointer = ShortcutPointer(key);
-        if (input.GetKeyDown(key) && w->IsInteractable() && !CaptureOf(pointer) && HitTest(w->ScreenRect().center()) == w) {
+        if (input.GetKeyDown(key) && w->IsInteractable() && !CaptureOf(pointer) &&
+            HitTest(w->ScreenRect().center()) == w) {
             const Vec2 at = w->ScreenRect().center();
             captures_.push_back({pointer, Ref<Widget>(w)});
             world_.Guard(*w, "OnPointerDown", [&] { w->OnPointerDown(pointer, at); });
@@ -144,7 +151,9 @@ Widget* UiSystem::HitTest(Vec2 screenPoint) const {
     const Graphic* top = nullptr;
     for (const Ref<Graphic>& ref : graphics_) {
         const Graphic* g = ref.Get();
-        if (!g || !g->isActiveAndEnabled() || !g->BlocksPointers() || !UiRect::ScreenRectOf(g->entity()).Contains(screenPoint)) continue;
+        if (!g || !g->isActiveAndEnabled() || !g->BlocksPointers() ||
+            !UiRect::ScreenRectOf(g->entity()).Contains(screenPoint))
+            continue;
         if (!top || DrawnAfter(g->entity(), top->entity())) top = g;
     }
     if (!top) return nullptr;

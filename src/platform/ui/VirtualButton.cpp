@@ -24,7 +24,9 @@ const bool reflected = [] {
 constexpr Color kPad{0.08f, 0.08f, 0.1f, 0.4f};
 constexpr Color kPadPressed{0.9f, 0.9f, 0.95f, 0.55f};
 
-float Brighter(float c) { return std::min(1.0f, c * 1.3f + 0.1f); }
+float Brighter(float c) {
+    return std::min(1.0f, c * 1.3f + 0.1f);
+}
 
 }  // namespace
 
@@ -41,13 +43,16 @@ void VirtualButton::Relink() {
     image_ = image && image->enabled() ? Ref<Image>(*image) : Ref<Image>();
 }
 
-bool VirtualButton::DrawsImage(const Image& image) const { return image.sprite.empty(); }
+bool VirtualButton::DrawsImage(const Image& image) const {
+    return image.sprite.empty();
+}
 
 void VirtualButton::Draw(UiPainter& painter, const Rect& r) const {
     const Image* image = image_.Get();
     const bool plain = image && image->sprite.empty();
     Color base = plain ? image->color : kPad;
-    if (pressed()) base = plain ? Color{Brighter(base.r), Brighter(base.g), Brighter(base.b), base.a} : kPadPressed;
+    if (pressed())
+        base = plain ? Color{Brighter(base.r), Brighter(base.g), Brighter(base.b), base.a} : kPadPressed;
     const Rect pad = Rect::Square(r.center(), std::min(r.size().x, r.size().y));
     painter.Quad(pad, base, painter.Disc());
     painter.Quad(pad, Color{1, 1, 1, 0.5f}, painter.Ring());

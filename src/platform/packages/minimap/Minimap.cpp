@@ -75,7 +75,8 @@ void Minimap::Draw(UiPainter& painter, const Rect& r) const {
     const Vec2 size = ground.size();
     int view = 0;
     if (target && size.x >= 1 && size.y >= 1) {
-        view = painter.ViewTexture(static_cast<int>(std::lround(size.x)), static_cast<int>(std::lround(size.y)));
+        view =
+            painter.ViewTexture(static_cast<int>(std::lround(size.x)), static_cast<int>(std::lround(size.y)));
         SceneView scene;
         scene.view = ViewMatrix();
         scene.projection = ProjectionMatrix();
@@ -84,8 +85,10 @@ void Minimap::Draw(UiPainter& painter, const Rect& r) const {
         scene.background = kMapGround;
         painter.renderer().DrawView(scene, view);
     }
-    if (view) painter.Quad(ground, Color::White(), view);
-    else painter.Quad(ground, kMapGround);
+    if (view)
+        painter.Quad(ground, Color::White(), view);
+    else
+        painter.Quad(ground, kMapGround);
     MinimapSystem* icons = painter.world().GetService<MinimapSystem>();  // none yet: no icons either
     if (!target || !icons) return;
     const float dot = std::max(6.0f, side * 0.06f);
