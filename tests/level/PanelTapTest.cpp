@@ -153,21 +153,42 @@ TEST_F(PanelTaps, DecorationsTapTheirButtonAndHintsLetTapsThrough) {
 }
 
 // A key works its widget only where a tap on the widget would: T behind the pause panel changes no
-// form; F and Space press the punch and gun buttons for all who listen, as a finger would.
+// form, and in the tutorial (waiting for the transform step) it does not restart time behind it.
 TEST_F(PanelTaps, ShortcutsDoNothingBehindThePausePanel) {
-    InLevel();
-    E("/UI/PausePanel").SetActive(true);
-    t.Step(1.0 / 60);
     InputSystem& input = InputSystem::Of(t.world);
-    input.PressKey(Key::T);
-    t.Step(1.0 / 60);
-    input.ReleaseKey(Key::T);
-    Run(2);
-    EXPECT_TRUE(Active("/Player/Gorilla"));
-    EXPECT_FALSE(Active("/Player/Robot"));
-    EXPECT_FALSE(Active("/UI/Controls/RobotControls"));
+    auto key = [&](Key k) {
+        input.PressKey(k);
+        t.Step(1.0 / 60);
+        input.ReleaseKey(k);
+        t.Step(1.0 / 60);
+    };
+    for (int level : {1, 2}) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        if (level == 1) {
+            EnterLevel(1, 0.25);
+            PickSkins();
+            Tap("/UI/Controls/GorillaControls/Punch");  // the punch step; the transform step's message follows
+            t.Step(0.25, 12);
+            ASSERT_TRUE(Active("/UI/TutorialMessages/Msg1"));
+        } else {
+            InLevel();
+        }
+        Tap("/UI/Controls/Pause");
+        ASSERT_TRUE(Active("/UI/PausePanel"));
+        ASSERT_EQ(Time::Scale(), 0);
+        key(Key::T);
+        Run(2);
+        EXPECT_EQ(Time::Scale(), 0);
+        EXPECT_TRUE(Active("/UI/TutorialMessages/Msg1") || level != 1);
+        EXPECT_TRUE(Active("/Player/Gorilla"));
+        EXPECT_FALSE(Active("/Player/Robot"));
+        EXPECT_FALSE(Active("/UI/Controls/RobotControls"));
+        Time::SetScale(1);
+    }
 }
 
+// F and Space press the punch and gun buttons for all who listen, as a finger would: the tutorial's
+// messages for those controls are acknowledged from the keyboard.
 TEST_F(PanelTaps, PunchAndFireKeysAcknowledgeTheTutorialsMessages) {
     EnterLevel(1, 0.25);
     PickSkins();
