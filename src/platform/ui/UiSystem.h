@@ -48,8 +48,10 @@ public:
 
     /// The widget a pointer going down at `screenPoint` [pixels, y up] reaches, or null.
     Widget* HitTest(Vec2 screenPoint) const;
-    /// Presses and releases the widget on `entity` at its centre, as a finger would (for scripts).
-    /// False, doing nothing, when the entity has no widget that can take a pointer now.
+    /// Presses and releases the widget on `entity` at its centre, as a finger would (for scripts:
+    /// it names the widget it means, so a panel over it does not stop it; HitTest tells what a
+    /// finger there would reach). False, doing nothing, when the entity has no widget that can take
+    /// a pointer now.
     bool Tap(Entity& entity);
     /// The widget holding pointer `pointer`, or null.
     Widget* CaptureOf(int pointer) const;
