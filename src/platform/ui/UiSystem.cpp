@@ -157,7 +157,8 @@ Widget* UiSystem::HitTest(Vec2 screenPoint) const {
         if (!top || DrawnAfter(g->entity(), top->entity())) top = g;
     }
     if (!top) return nullptr;
-    // The widget it belongs to: on its entity (the first that can take a pointer), else above it.
+    // The widget it belongs to: the first enabled one on its entity, else the nearest above it; none
+    // when that one cannot take a pointer now (a locked level's button still stops the tap).
     for (const Entity* e = &top->entity(); e; e = e->parent())
         for (size_t i = 0; i < e->componentCount(); ++i)
             if (auto* w = dynamic_cast<Widget*>(e->componentAt(i)); w && w->isActiveAndEnabled())
