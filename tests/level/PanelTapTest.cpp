@@ -12,6 +12,7 @@
 #include "platform/ui/UiSystem.h"
 #include "platform/ui/Widget.h"
 #include "state/GameManager.h"
+#include "tutorial/TutorialManager.h"
 
 using namespace ib;
 
@@ -33,6 +34,18 @@ protected:
     }
     /// The level scene's level 2, briefing closed and looks picked.
     void InLevel() { PlayLevel(2); }
+    /// Level 1 from its start through the training's cards to the level and the first message of the
+    /// strip that teaches the controls (3 s after the briefing's Go!).
+    void StartMessageStrip() {
+        EnterLevel(1, 0.25);
+        TutorialManager& cards = E("/Tutorial").RequireComponent<TutorialManager>();
+        cards.NextInstruction(static_cast<int>(cards.instructions.size()) - 1);
+        t.Step(0.25, 5);
+        Tap("/UI/InstructionPanel/Close");
+        PickSkins();
+        t.Step(0.25, 12);
+    }
+    bool Shown(int message) { return Active("/UI/TutorialMessages/Msg" + std::to_string(message)); }
 };
 
 struct CoverCase {
@@ -165,8 +178,8 @@ TEST_F(PanelTaps, ShortcutsDoNothingBehindThePausePanel) {
     for (int level : {1, 2}) {
         SCOPED_TRACE("level " + std::to_string(level));
         if (level == 1) {
-            EnterLevel(1, 0.25);
-            PickSkins();
+            StartMessageStrip();
+            ASSERT_TRUE(Shown(0));
             Tap("/UI/Controls/GorillaControls/Punch");  // the punch step; the transform step's message follows
             t.Step(0.25, 12);
             ASSERT_TRUE(Active("/UI/TutorialMessages/Msg1"));
@@ -190,9 +203,8 @@ TEST_F(PanelTaps, ShortcutsDoNothingBehindThePausePanel) {
 // F and Space press the punch and gun buttons for all who listen, as a finger would: the tutorial's
 // messages for those controls are acknowledged from the keyboard.
 TEST_F(PanelTaps, PunchAndFireKeysAcknowledgeTheTutorialsMessages) {
-    EnterLevel(1, 0.25);
-    PickSkins();
-    auto shown = [&](int k) { return Active("/UI/TutorialMessages/Msg" + std::to_string(k)); };
+    StartMessageStrip();
+    auto shown = [&](int k) { return Shown(k); };
     ASSERT_TRUE(shown(0));
     InputSystem& input = InputSystem::Of(t.world);
     auto& punch = E("/UI/Controls/GorillaControls/Punch").RequireComponent<Pressable>();
