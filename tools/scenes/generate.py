@@ -276,7 +276,8 @@ def tutorial_card(i, text_):
         ent("Text", [rect((0.5,0.6), size=(940,90)), text(text_, 30)]),
         ent("Hint", [rect((0.5,0.15), size=(400,30)), text("Tap to close", 20, "#A0C0E0")])], active=False)
 def hint(name, at, label):
-    return ent(name, [rect(at, size=(280,40)), image("#FFD04090"), {"type": "HideAfter", "seconds": 8}],
+    # Drawn over the controls while the hero plays: taps go through to them.
+    return ent(name, [rect(at, size=(280,40)), dict(image("#FFD04090"), raycastTarget=False), {"type": "HideAfter", "seconds": 8}],
                [ent("Label", [rect((0,0),(1,1),(0,0)), text(label, 22, "#101010")])], active=False)
 def tutorial_message(k, text_):
     return ent(f"Msg{k}", [rect((0.5,0.5), size=(680,50)), text(text_, 28)], active=False)
@@ -399,7 +400,7 @@ write("GamePlay", [
         ent("Hud", [rect((0,0),(1,1),(0,0))], [
             ent("HealthBar", [rect((0.22,0.94), size=(320,24)), image("#30C030"), {"type": "Slider", "interactable": False, "minValue": 0, "maxValue": 100, "value": 100}]),
             ent("EnemyHealthBar", [rect((0.85,0.94), size=(320,24)), image("#C03030"), {"type": "Slider", "interactable": False, "minValue": 0, "maxValue": 100, "value": 100}], active=False),
-            ent("CrossHair", [rect((0,0), size=(64,64), screen=True), {"type": "Image", "sprite": "crosshair.png", "color": "#FF4040E0"}], active=False),
+            ent("CrossHair", [rect((0,0), size=(64,64), screen=True), {"type": "Image", "sprite": "crosshair.png", "color": "#FF4040E0", "raycastTarget": False}], active=False),
             ent("MapDisplay", [rect((0.9,0.75), size=(200,200)), image("#00000080")], [ent("Minimap", [{"type": "Minimap", "size": 80}])]),
             ent("Timer", [rect((0.5,0.94), size=(200,60)), image("#00000080")], [ent("TimerText", [rect((0,0),(1,1),(0,0)), text("00:00", 40)])], active=False),
             ent("RobotHud", [rect((0.22,0.89), size=(140,34)), image("#30C0FF90")], [ent("Label", [rect((0,0),(1,1),(0,0)), text("ROBOT", 24)])], active=False),
@@ -433,7 +434,7 @@ write("GamePlay", [
         ent("TutorialMessages", [rect((0.5,0.3), size=(700,60)),
                                  {"type": "GameTutorial", "MsgPanel": "/UI/TutorialMessages/Panel", "nextMsg": True, "x": 0,
                                   "Instruction": [f"/UI/TutorialMessages/Msg{k}" for k in range(len(TUTORIAL_MESSAGES))]}],
-            [ent("Panel", [rect((0,0),(1,1),(0,0)), image("#000000A0")], active=False)] + [tutorial_message(k, m) for k, m in enumerate(TUTORIAL_MESSAGES)],
+            [ent("Panel", [rect((0,0),(1,1),(0,0)), dict(image("#000000A0"), raycastTarget=False)], active=False)] + [tutorial_message(k, m) for k, m in enumerate(TUTORIAL_MESSAGES)],
             active=False),
         ent("Tutorial", [rect((0,0),(1,1),(0,0))], [tutorial_card(i, c) for i, c in enumerate(TUTORIAL_CARDS)]),
         panel("InstructionPanel", [

@@ -67,6 +67,11 @@ bool VirtualControls::GetButtonUp(std::string_view name) const {
 
 void VirtualControls::BindKey(std::string_view name, Key key) { Get(name).key = key; }
 
+Key VirtualControls::BoundKey(std::string_view name) const {
+    const Entry* e = Find(name);
+    return e ? e->key : Key::None;
+}
+
 void VirtualControls::Reset() {
     for (Entry& e : entries_) {
         e.axis = 0;

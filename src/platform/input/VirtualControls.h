@@ -38,6 +38,8 @@ public:
     bool GetButtonUp(std::string_view name) const;
     /// Binds a desktop key to hold button `name` (Key::None removes the binding).
     void BindKey(std::string_view name, Key key);
+    /// The desktop key bound to button `name` (Key::None without one).
+    Key BoundKey(std::string_view name) const;
     /// Forgets every axis and button value (bindings stay).
     void Reset();
 

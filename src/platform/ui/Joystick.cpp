@@ -5,6 +5,7 @@
 #include "platform/core/Reflection.h"
 #include "platform/core/World.h"
 #include "platform/input/InputSystem.h"
+#include "platform/ui/UiPainter.h"
 
 namespace ib {
 namespace {
@@ -51,6 +52,15 @@ void Joystick::ReleasePointers() {
     if (!held()) return;
     pointer_ = kNone;
     Feed({0, 0});
+}
+
+void Joystick::Draw(UiPainter& painter, const Rect& r) const {
+    const float reach = (std::isfinite(radius) && radius > 0 ? radius : 100) * painter.scale();
+    const Vec2 base = held() ? center() : r.center();
+    painter.Quad(Rect::Square(base, reach * 2), Color{0.08f, 0.08f, 0.1f, 0.25f}, painter.Disc());
+    painter.Quad(Rect::Square(base, reach * 2), Color{1, 1, 1, 0.6f}, painter.Ring());
+    painter.Quad(Rect::Square(base + value() * reach, reach * 0.9f), Color{1, 1, 1, held() ? 0.85f : 0.6f},
+                 painter.Disc());
 }
 
 }  // namespace ib

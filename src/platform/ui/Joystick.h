@@ -2,6 +2,8 @@
 // The on-screen stick, floating: where a pointer goes down inside the stick's rect, the stick centres;
 // dragging sets the virtual axes to the offset from that centre over `radius`, each in [-1, 1] (the
 // offset's length is capped at 1); release (or disabling) sets them back to 0. One pointer at a time.
+// Drawn as a base ring (where the finger went down while held, else the rect's centre) and a knob at
+// the deflection; it and its subtree fade while a gamepad is in use.
 
 #include <string>
 
@@ -26,6 +28,10 @@ public:
     void OnPointerDown(int pointer, Vec2 position) override;
     void OnPointerDrag(int pointer, Vec2 position) override;
     void OnPointerUp(int pointer, Vec2 position, bool overSelf) override;
+
+    void Draw(UiPainter& painter, const Rect& screen) const override;
+    Layer layer() const override { return Layer::Content; }
+    bool fadesWithGamepad() const override { return true; }
 
 protected:
     void ReleasePointers() override;

@@ -18,6 +18,8 @@ struct Rect {
     /// Both corners multiplied by `s` (canvas units → screen pixels).
     Rect Scaled(float s) const { return {min * s, max * s}; }
     bool operator==(const Rect&) const = default;
+    /// A square centred at `c` with side `side`.
+    static Rect Square(Vec2 c, float side) { return {c - Vec2(side * 0.5f), c + Vec2(side * 0.5f)}; }
 };
 
 }  // namespace ib

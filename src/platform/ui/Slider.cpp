@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/Entity.h"
 #include "platform/core/Reflection.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/UiPainter.h"
 
 namespace ib {
 namespace {
@@ -55,6 +58,20 @@ void Slider::OnPointerDrag(int pointer, Vec2 position) {
 
 void Slider::OnPointerUp(int pointer, Vec2, bool) {
     if (pointer == pointer_) pointer_ = kNone;
+}
+
+void Slider::Relink() {
+    Image* image = GetComponent<Image>().Get();
+    image_ = image && image->enabled() ? Ref<Image>(*image) : Ref<Image>();
+}
+
+void Slider::Draw(UiPainter& painter, const Rect& r) const {
+    const Image* image = image_.Get();
+    const Color fill = image ? image->color : Color::White();
+    const Color track =
+        image ? Color{fill.r * 0.3f, fill.g * 0.3f, fill.b * 0.3f, fill.a} : Color{0.2f, 0.2f, 0.2f, 0.8f};
+    painter.Quad(r, track);
+    painter.Quad({r.min, {r.min.x + r.size().x * fillFraction(), r.max.y}}, fill);
 }
 
 }  // namespace ib

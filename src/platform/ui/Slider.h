@@ -1,8 +1,11 @@
 #pragma once
 // A horizontal slider: a value between minValue and maxValue that a pointer sets by where it is
-// across the slider's rect (left = min, right = max) while it holds it.
+// across the slider's rect (left = min, right = max) while it holds it. Drawn as a darker track over
+// the whole rect and a fill over fillFraction of it from the left, in the colour of the Image on its
+// entity (without one: grey and white).
 
 #include "platform/core/Event.h"
+#include "platform/core/Ref.h"
 #include "platform/ui/Widget.h"
 
 namespace ib {
@@ -29,6 +32,10 @@ public:
     void OnPointerDrag(int pointer, Vec2 position) override;
     void OnPointerUp(int pointer, Vec2 position, bool overSelf) override;
 
+    void Draw(UiPainter& painter, const Rect& screen) const override;
+    bool DrawsImage(const Image&) const override { return true; }
+    void Relink() override;
+
 protected:
     void ReleasePointers() override { pointer_ = kNone; }
 
@@ -37,6 +44,7 @@ private:
     float Clamped(float v) const;
     void SetFromPointer(Vec2 position);
     int pointer_ = kNone;
+    Ref<Image> image_;  // the Image on its entity, for the colours
 };
 
 }  // namespace ib

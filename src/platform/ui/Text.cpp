@@ -1,6 +1,7 @@
 #include "platform/ui/Text.h"
 
 #include "platform/core/Reflection.h"
+#include "platform/ui/UiPainter.h"
 
 namespace ib {
 namespace {
@@ -20,4 +21,11 @@ const bool reflected = [] {
     return true;
 }();
 }  // namespace
+
+void Text::Draw(UiPainter& painter, const Rect& r) const {
+    const int i = static_cast<int>(alignment);
+    const Vec2 align{static_cast<float>(i % 3) * 0.5f, 1.0f - static_cast<float>(i / 3) * 0.5f};
+    painter.Label(text, r, fontSize, color, align);
+}
+
 }  // namespace ib

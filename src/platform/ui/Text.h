@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "platform/core/Component.h"
 #include "platform/math/Math.h"
+#include "platform/ui/Graphic.h"
 
 namespace ib {
 
@@ -15,7 +15,7 @@ enum class TextAlignment {
     LowerLeft, LowerCenter, LowerRight
 };
 
-class Text : public Component {
+class Text : public Graphic {
 public:
     /// UTF-8; "\n" breaks lines.
     std::string text;
@@ -23,6 +23,9 @@ public:
     /// Glyph height [reference pixels, > 0].
     int fontSize = 14;
     TextAlignment alignment = TextAlignment::UpperLeft;
+
+    void Draw(UiPainter& painter, const Rect& screen) const override;
+    Layer layer() const override { return Layer::Label; }
 };
 
 }  // namespace ib

@@ -3,20 +3,12 @@
 // the UI library is linked (it registers itself), and that draws nothing while no canvas is active.
 //
 // Canvases draw by sort order (then hierarchy order), each subtree parents before children and
-// siblings in order, laid out in reference pixels and scaled by the canvas. Per entity, in order:
-//   - Image: its rect in its colour, or its sprite tinted by it; a Button on the entity multiplies
-//     in the button's tint. With a Slider the image becomes the slider: a darker track over the
-//     whole rect and a fill of the image's colour over fillFraction of it, from the left.
-//   - Minimap: a framed square over the rect showing the scene from above (a parallel view drawn
-//     into a render texture of the square's size each frame, see Minimap::ViewMatrix), and each
-//     icon as a dot (or its sprite) at WorldToMap of its entity.
-//   - Joystick: a base ring (where the finger went down while held, else the rect's centre) and a
-//     knob at the current deflection; VirtualButton: a round pad filling the rect (an Image without
-//     sprite is drawn as that pad), brighter while pressed.
-//   - Text: DejaVu Sans from a glyph atlas, at fontSize × the canvas scale, aligned, wrapped at
-//     the rect's width and broken at "\n".
-// The on-screen controls (Joystick, VirtualButton and their subtrees) fade out while a gamepad is in
-// use and come back when a pointer goes down. Steady frames allocate nothing.
+// siblings in order, laid out in reference pixels and scaled by the canvas; on one entity its
+// graphics draw by layer. Each Graphic draws itself (see Image, Text, Slider, Joystick,
+// VirtualButton, and the map package's Minimap) with the pass's UiPainter. The on-screen controls
+// (graphics that fade with the gamepad, and their subtrees) fade out while a gamepad is in use and
+// come back when a pointer goes down. The list of what to draw is made again only when the UI's
+// graphics or the world's canvases change; steady frames allocate nothing.
 
 #include <cstddef>
 #include <cstdint>
@@ -33,8 +25,9 @@ namespace ib {
 class Canvas;
 class Entity;
 class GlyphAtlas;
-class Minimap;
-class TextLayout;
+class Graphic;
+class UiPainter;
+class UiRect;
 
 class UiRenderer : public OverlayPass {
 public:
@@ -60,7 +53,7 @@ public:
     /// Canvases drawn in the last frame.
     size_t canvasCount() const { return drawn_.size(); }
     /// The glyph atlas of the UI font.
-    GlyphAtlas& glyphs() { return *atlas_; }
+    GlyphAtlas& glyphs();
 
 private:
     struct ScanKey {
@@ -70,36 +63,33 @@ private:
         int64_t frame = -1000000;
         bool operator==(const ScanKey&) const = default;
     };
-    void FindCanvases(World& world);
-    void UpdateFade(World& world);
-    void DrawTree(const Entity& e, const Rect& rect, float scale, float alpha);
-    void DrawEntity(const Entity& e, const Rect& screen, float scale, float& alpha);
-    void Quad(const Rect& r, Color c, float alpha, int texture = 0);
-    int ShapeTexture(bool ring);
-    int DrawMapView(const Minimap& map, const Rect& ground);
-
-    // A render texture the map views draw into, one per map drawn in a frame (in drawing order).
-    struct MapTexture {
-        int id = 0, width = 0, height = 0;
+    // An entity on the way to the graphics: where its rect comes from and what it draws.
+    struct Node {
+        Ref<const Entity> entity;
+        Ref<const UiRect> rect;       // none: it fills its parent
+        Ref<const Canvas> canvas;     // set on a canvas's own entity (the root of a drawn tree)
+        int parent = -1;              // index in nodes_; -1 for a canvas
+        bool fades = false;           // an on-screen control, or under one
+        size_t first = 0, count = 0;  // its graphics in graphics_
     };
+    /// Looks for canvases again when the world's trees may have changed; true when it did.
+    bool FindCanvases(World& world);
+    void UpdateFade(World& world);
+    void Rebuild();
+    void Visit(const Entity& e, int parent, bool fades);
 
-    std::unique_ptr<GlyphAtlas> atlas_;
-    std::unique_ptr<TextLayout> layout_;
+    std::unique_ptr<UiPainter> painter_;
     std::vector<Ref<Canvas>> canvases_;  // every canvas of the world, active or not
     std::vector<Canvas*> drawn_;         // this frame's active ones, in draw order
+    std::vector<Canvas*> builtCanvases_;  // the ones nodes_ was made for
+    std::vector<Node> nodes_;             // in draw order, parents before children
+    std::vector<Ref<const Graphic>> graphics_;
+    std::vector<Rect> rects_;    // per node this frame [reference pixels]
+    std::vector<float> scales_;  // per node this frame
     ScanKey scanKey_;
+    uint64_t builtFor_ = ~uint64_t{0};  // the UiSystem generation the lists were made for
     float controlsAlpha_ = 1;
     bool gamepadMode_ = false;
-    bool fontTried_ = false;
-    int fontTexture_ = 0;
-    int disc_ = 0, ring_ = 0;            // coverage textures for round shapes
-    const Renderer* texturesOf_ = nullptr;
-    std::vector<MapTexture> mapTextures_;
-    size_t mapsDrawn_ = 0;               // this frame's, so far
-    const Renderer* mapTexturesOf_ = nullptr;
-    OverlayBatch* batch_ = nullptr;      // valid inside DrawOverlay only
-    Renderer* renderer_ = nullptr;
-    World* world_ = nullptr;
 };
 
 }  // namespace ib

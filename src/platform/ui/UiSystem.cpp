@@ -6,6 +6,8 @@
 #include "platform/core/World.h"
 #include "platform/input/InputSystem.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/UiRect.h"
 #include "platform/ui/Widget.h"
 
 namespace ib {
@@ -31,8 +33,23 @@ size_t SiblingIndex(const Entity& e) {
 
 }  // namespace
 
+template <class T>
+void UiSystem::Join(std::vector<Ref<T>>& list, T& item) {
+    const Ref<T> ref(item);
+    if (std::find(list.begin(), list.end(), ref) == list.end()) list.push_back(ref);
+    ++generation_;
+}
+
+template <class T>
+void UiSystem::Leave(std::vector<Ref<T>>& list, T& item) {
+    const Ref<T> ref(item);
+    std::erase_if(list, [&](const Ref<T>& r) { return r == ref || !r; });
+    ++generation_;
+}
+
 UiSystem::UiSystem(World& world) : world_(world) {
     widgets_.reserve(32);
+    graphics_.reserve(128);
     captures_.reserve(8);
     chainA_.reserve(16);
     chainB_.reserve(16);
@@ -47,14 +64,21 @@ UiSystem& UiSystem::Of(World& world) {
 }
 
 void UiSystem::Register(Widget& widget) {
-    Ref<Widget> ref(widget);
-    if (std::find(widgets_.begin(), widgets_.end(), ref) == widgets_.end()) widgets_.push_back(ref);
+    Join(widgets_, widget);
 }
 
 void UiSystem::Unregister(Widget& widget) {
-    Ref<Widget> ref(widget);
-    std::erase_if(widgets_, [&](const Ref<Widget>& w) { return w == ref || !w; });
+    const Ref<Widget> ref(widget);
     std::erase_if(captures_, [&](const Capture& c) { return c.widget == ref || !c.widget; });
+    Leave(widgets_, widget);
+}
+
+void UiSystem::Register(Graphic& graphic) {
+    Join(graphics_, graphic);
+}
+
+void UiSystem::Unregister(Graphic& graphic) {
+    Leave(graphics_, graphic);
 }
 
 void UiSystem::BeforeClear(World&) { captures_.clear(); }
@@ -80,7 +104,8 @@ void UiSystem::Shortcuts(const InputSystem& input) {
         const Key key = w->shortcutKey();
         if (key == Key::None) continue;
         const int pointer = ShortcutPointer(key);
-        if (input.GetKeyDown(key) && w->IsInteractable() && !CaptureOf(pointer)) {
+        if (input.GetKeyDown(key) && w->IsInteractable() && !CaptureOf(pointer) &&
+            HitTest(w->ScreenRect().center()) == w) {
             const Vec2 at = w->ScreenRect().center();
             captures_.push_back({pointer, Ref<Widget>(w)});
             world_.Guard(*w, "OnPointerDown", [&] { w->OnPointerDown(pointer, at); });
@@ -123,22 +148,31 @@ void UiSystem::Up(int pointer, Vec2 position) {
 }
 
 Widget* UiSystem::HitTest(Vec2 screenPoint) const {
-    Widget* best = nullptr;
-    for (const Ref<Widget>& ref : widgets_) {
-        Widget* w = ref.Get();
-        if (!w || !w->IsInteractable() || !w->ScreenRect().Contains(screenPoint)) continue;
-        if (!best || DrawnAfter(*w, *best)) best = w;
+    const Graphic* top = nullptr;
+    for (const Ref<Graphic>& ref : graphics_) {
+        const Graphic* g = ref.Get();
+        if (!g || !g->isActiveAndEnabled() || !g->BlocksPointers() ||
+            !UiRect::ScreenRectOf(g->entity()).Contains(screenPoint))
+            continue;
+        if (!top || DrawnAfter(g->entity(), top->entity())) top = g;
     }
-    return best;
+    if (!top) return nullptr;
+    // The widget it belongs to: the first enabled one on its entity, else the nearest above it; none
+    // when that one cannot take a pointer now (a locked level's button still stops the tap).
+    for (const Entity* e = &top->entity(); e; e = e->parent())
+        for (size_t i = 0; i < e->componentCount(); ++i)
+            if (auto* w = dynamic_cast<Widget*>(e->componentAt(i)); w && w->isActiveAndEnabled())
+                return w->IsInteractable() ? w : nullptr;
+    return nullptr;
 }
 
-bool UiSystem::DrawnAfter(const Widget& a, const Widget& b) const {
-    const Canvas* ca = Canvas::Of(a.entity());
-    const Canvas* cb = Canvas::Of(b.entity());
+bool UiSystem::DrawnAfter(const Entity& a, const Entity& b) const {
+    const Canvas* ca = Canvas::Of(a);
+    const Canvas* cb = Canvas::Of(b);
     int sa = ca ? ca->sortOrder : 0, sb = cb ? cb->sortOrder : 0;
     if (sa != sb) return sa > sb;
-    ChainOf(a.entity(), chainA_);
-    ChainOf(b.entity(), chainB_);
+    ChainOf(a, chainA_);
+    ChainOf(b, chainB_);
     size_t n = std::min(chainA_.size(), chainB_.size());
     for (size_t i = 0; i < n; ++i)
         if (chainA_[i] != chainB_[i]) return SiblingIndex(*chainA_[i]) > SiblingIndex(*chainB_[i]);

@@ -1,13 +1,18 @@
 #pragma once
 // Routes the frame's pointer events from the InputSystem to the widgets: a pointer going down goes to
-// the topmost interactable widget under it, which keeps that pointer (its moves and its release)
-// until it goes up. Each pointer is tracked on its own, so several fingers work several widgets at
-// once. Topmost = drawn last: canvases by sort order, then children after their parents and siblings
-// in order. A widget's shortcut key works it like a finger on its centre, pressed and released with
-// the key (only while the widget can take a pointer). The first widget enabled adds the service (and
-// the InputSystem) to its world.
+// the topmost raycast target under it (an interactable widget, or a visible Image that is a raycast
+// target), and to the widget that target belongs to (itself, or the nearest widget on its entity or
+// above it: a button's icon taps the button); a target of no interactable widget (a panel) takes
+// the pointer for nobody, so nothing behind it is reached. The widget keeps that pointer (its moves
+// and its release) until it goes up. Each pointer is tracked on its own, so several fingers work
+// several widgets at once. Topmost = drawn last: canvases by sort order, then children after their
+// parents and siblings in order. A widget's shortcut key works it like a finger on its centre,
+// pressed and released with the key, only while a tap on its centre would reach it. Also the
+// registry of the enabled graphics the UI pass draws. The first graphic enabled adds the service
+// (and the InputSystem) to its world.
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "platform/core/Ref.h"
@@ -18,6 +23,7 @@
 namespace ib {
 
 class Entity;
+class Graphic;
 class InputSystem;
 class Widget;
 class World;
@@ -40,10 +46,12 @@ public:
     /// Forgets every held pointer (the scene is going away).
     void BeforeClear(World& world) override;
 
-    /// The topmost interactable widget whose rect contains `screenPoint` [pixels, y up], or null.
+    /// The widget a pointer going down at `screenPoint` [pixels, y up] reaches, or null.
     Widget* HitTest(Vec2 screenPoint) const;
-    /// Presses and releases the widget on `entity` at its centre, as a finger would (for scripts).
-    /// False, doing nothing, when the entity has no widget that can take a pointer now.
+    /// Presses and releases the widget on `entity` at its centre, as a finger would (for scripts:
+    /// it names the widget it means, so a panel over it does not stop it; HitTest tells what a
+    /// finger there would reach). False, doing nothing, when the entity has no widget that can take
+    /// a pointer now.
     bool Tap(Entity& entity);
     /// The widget holding pointer `pointer`, or null.
     Widget* CaptureOf(int pointer) const;
@@ -53,20 +61,32 @@ public:
     void Unregister(Widget& widget);
     /// Enabled widgets on active entities.
     size_t widgetCount() const { return widgets_.size(); }
+    const std::vector<Ref<Widget>>& widgets() const { return widgets_; }
+    /// Called by Graphic on enable and disable.
+    void Register(Graphic& graphic);
+    void Unregister(Graphic& graphic);
+    /// Changes whenever a graphic or widget joins or leaves (the UI pass then remakes its lists).
+    uint64_t generation() const { return generation_; }
 
 private:
     struct Capture {
         int pointer;
         Ref<Widget> widget;
     };
+    template <class T>
+    void Join(std::vector<Ref<T>>& list, T& item);
+    template <class T>
+    void Leave(std::vector<Ref<T>>& list, T& item);
     void Down(int pointer, Vec2 position);
     void Drag(int pointer, Vec2 position);
     void Up(int pointer, Vec2 position);
     void Shortcuts(const InputSystem& input);
-    bool DrawnAfter(const Widget& a, const Widget& b) const;
+    bool DrawnAfter(const Entity& a, const Entity& b) const;
 
     World& world_;
     std::vector<Ref<Widget>> widgets_;
+    std::vector<Ref<Graphic>> graphics_;
+    uint64_t generation_ = 0;
     std::vector<Capture> captures_;
     mutable std::vector<const Entity*> chainA_, chainB_;  // scratch for draw-order comparisons
 };

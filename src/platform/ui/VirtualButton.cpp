@@ -1,8 +1,13 @@
 #include "platform/ui/VirtualButton.h"
 
+#include <algorithm>
+
+#include "platform/core/Entity.h"
 #include "platform/core/Reflection.h"
 #include "platform/core/World.h"
 #include "platform/input/InputSystem.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/UiPainter.h"
 
 namespace ib {
 namespace {
@@ -11,30 +16,46 @@ const bool reflected = [] {
         .Field<bool>("interactable", &VirtualButton::interactable)
         .Field<std::string>("shortcut", &VirtualButton::shortcut)
         .Field("buttonName", &VirtualButton::buttonName)
-        .Field("onPress", &VirtualButton::onPress);
+        .Field<Event>("onPress", &VirtualButton::onPress)
+        .Field<Event>("onRelease", &VirtualButton::onRelease);
     return true;
 }();
+
+constexpr Color kPad{0.08f, 0.08f, 0.1f, 0.4f};
+constexpr Color kPadPressed{0.9f, 0.9f, 0.95f, 0.55f};
+
+float Brighter(float c) {
+    return std::min(1.0f, c * 1.3f + 0.1f);
+}
+
 }  // namespace
 
-void VirtualButton::Feed(bool held) { InputSystem::Of(world()).virtualControls().SetButton(buttonName, held); }
-
-void VirtualButton::OnPointerDown(int pointer, Vec2) {
-    if (pressed()) return;
-    pointer_ = pointer;
-    Feed(true);
-    onPress.Invoke();
+void VirtualButton::OnPressChanged(bool held) {
+    InputSystem::Of(world()).virtualControls().SetButton(buttonName, held);
 }
 
-void VirtualButton::OnPointerUp(int pointer, Vec2, bool) {
-    if (pointer != pointer_) return;
-    pointer_ = kNone;
-    Feed(false);
+Key VirtualButton::DefaultShortcut() const {
+    return InputSystem::Of(world()).virtualControls().BoundKey(buttonName);
 }
 
-void VirtualButton::ReleasePointers() {
-    if (!pressed()) return;
-    pointer_ = kNone;
-    Feed(false);
+void VirtualButton::Relink() {
+    Image* image = GetComponent<Image>().Get();
+    image_ = image && image->enabled() ? Ref<Image>(*image) : Ref<Image>();
+}
+
+bool VirtualButton::DrawsImage(const Image& image) const {
+    return image.sprite.empty();
+}
+
+void VirtualButton::Draw(UiPainter& painter, const Rect& r) const {
+    const Image* image = image_.Get();
+    const bool plain = image && image->sprite.empty();
+    Color base = plain ? image->color : kPad;
+    if (pressed())
+        base = plain ? Color{Brighter(base.r), Brighter(base.g), Brighter(base.b), base.a} : kPadPressed;
+    const Rect pad = Rect::Square(r.center(), std::min(r.size().x, r.size().y));
+    painter.Quad(pad, base, painter.Disc());
+    painter.Quad(pad, Color{1, 1, 1, 0.5f}, painter.Ring());
 }
 
 }  // namespace ib

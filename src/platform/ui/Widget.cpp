@@ -10,15 +10,17 @@
 namespace ib {
 
 void Widget::OnEnable() {
-    shortcutKey_ = shortcut.empty() ? Key::None : ParseKey(shortcut);
+    shortcutKey_ = shortcut.empty() ? DefaultShortcut() : ParseKey(shortcut);
     if (!shortcut.empty() && shortcutKey_ == Key::None)
         Log::Warn("widget " + entity().name() + ": unknown shortcut key \"" + shortcut + "\"");
+    Graphic::OnEnable();
     UiSystem::Of(world()).Register(*this);
 }
 
 void Widget::OnDisable() {
     ReleasePointers();
     if (UiSystem* ui = world().GetService<UiSystem>()) ui->Unregister(*this);
+    Graphic::OnDisable();
 }
 
 Rect Widget::ScreenRect() const { return UiRect::ScreenRectOf(entity()); }

@@ -1,12 +1,17 @@
 #include "platform/packages/minimap/Minimap.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/Reflection.h"
 #include "platform/core/World.h"
+#include "platform/packages/minimap/MapIcon.h"
 #include "platform/packages/minimap/MinimapSystem.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/SceneView.h"
+#include "platform/ui/UiPainter.h"
 
 namespace ib {
 
@@ -24,6 +29,8 @@ float Span(const Minimap& map) { return std::isfinite(map.size) && map.size > 0 
 float Height(const Minimap& map) { return std::isfinite(map.height) && map.height > 0.1f ? map.height : 50; }
 constexpr float kNear = 0.05f;
 constexpr float kDepthBelowTarget = 500;  // [metres]: a level's ground lies well within
+constexpr Color kMapGround{0.16f, 0.3f, 0.2f, 0.85f};  // where the map view shows no mesh
+constexpr Color kMapEdge{0.05f, 0.08f, 0.06f, 0.9f};
 
 // Map offset of `world` from the target, in map widths (0 = centre, ±0.5 = edge).
 Vec2 Offset(const Minimap& map, Vec3 world) {
@@ -56,6 +63,42 @@ Mat4 Minimap::ViewMatrix() const {
 Mat4 Minimap::ProjectionMatrix() const {
     const float half = Span(*this) * 0.5f;
     return glm::orthoLH_NO(-half, half, -half, half, kNear, Height(*this) + kDepthBelowTarget);
+}
+
+void Minimap::Draw(UiPainter& painter, const Rect& r) const {
+    const float side = std::min(r.size().x, r.size().y);
+    const Rect square = Rect::Square(r.center(), side);
+    painter.Quad(square, kMapEdge);
+    const float edge = std::max(2.0f, side * 0.02f);
+    const Rect ground{square.min + Vec2(edge), square.max - Vec2(edge)};
+    // The view's texture holds the ground colour where no mesh is; without a target, plain ground.
+    const Vec2 size = ground.size();
+    int view = 0;
+    if (target && size.x >= 1 && size.y >= 1) {
+        view =
+            painter.ViewTexture(static_cast<int>(std::lround(size.x)), static_cast<int>(std::lround(size.y)));
+        SceneView scene;
+        scene.view = ViewMatrix();
+        scene.projection = ProjectionMatrix();
+        scene.eye = EyePosition();
+        scene.orthographic = true;
+        scene.background = kMapGround;
+        painter.renderer().DrawView(scene, view);
+    }
+    if (view)
+        painter.Quad(ground, Color::White(), view);
+    else
+        painter.Quad(ground, kMapGround);
+    MinimapSystem* icons = painter.world().GetService<MinimapSystem>();  // none yet: no icons either
+    if (!target || !icons) return;
+    const float dot = std::max(6.0f, side * 0.06f);
+    for (const Ref<MapIcon>& ref : icons->icons()) {
+        const MapIcon* icon = ref.Get();
+        if (!icon) continue;
+        const Vec2 at = ground.min + WorldToMap(icon->transform().position()) * ground.size();
+        const int texture = icon->sprite.empty() ? painter.Disc() : painter.Sprite(icon->sprite);
+        painter.Quad(Rect::Square(at, dot * std::max(icon->size, 0.1f)), icon->color, texture);
+    }
 }
 
 }  // namespace ib

@@ -1,21 +1,22 @@
 #pragma once
 // A top-down map that follows one entity (the player). The map is north-up: its u axis is world +x,
-// its v axis world +z, and the followed entity sits at the centre. The UI draws it as a parallel view
-// of the scene from `height` above the target (ViewMatrix, ProjectionMatrix) with the icons on top;
-// this component holds no visuals itself.
+// its v axis world +z, and the followed entity sits at the centre. On a canvas it draws as a framed
+// square over its rect showing a parallel view of the scene from `height` above the target
+// (ViewMatrix, ProjectionMatrix, drawn into a render texture of the square's size each frame), with
+// each icon as a dot (or its sprite) at WorldToMap of its entity; without a target, plain ground.
 
 #include <vector>
 
-#include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/math/Math.h"
+#include "platform/ui/Graphic.h"
 
 namespace ib {
 
 class Entity;
 class MapIcon;
 
-class Minimap : public Component {
+class Minimap : public Graphic {
 public:
     Ref<Entity> target;  // the entity the map follows
     float height = 50;   // the map camera's height above the target [metres]
@@ -46,6 +47,9 @@ public:
     /// from just below the eye to far below the target, so ViewMatrix then this puts WorldToMap's
     /// (0.5, 0.5) at the clip centre.
     Mat4 ProjectionMatrix() const;
+
+    void Draw(UiPainter& painter, const Rect& screen) const override;
+    Layer layer() const override { return Layer::Content; }
 };
 
 }  // namespace ib
