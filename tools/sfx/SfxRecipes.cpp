@@ -37,7 +37,7 @@ SfxVoice Filtered(SfxVoice v, float lowpass) {
     return v;
 }
 
-float Note(int semitonesFromA4) { return 440.f * std::pow(2.f, semitonesFromA4 / 12.f); }
+float Note(int semitonesFromA4) { return 440.f * std::pow(2.f, static_cast<float>(semitonesFromA4) / 12.f); }
 
 SfxRecipe Music() {
     // Eight bars of a minor riff at 120 beats a minute: bass on every beat, a pad per bar, a hat on
@@ -47,12 +47,12 @@ SfxRecipe Music() {
     const float beat = 0.5f;
     for (int bar = 0; bar < 8; ++bar) {
         int root = roots[bar];
-        float at = bar * 4 * beat;
+        float at = static_cast<float>(bar * 4) * beat;
         for (int b = 0; b < 4; ++b) {
             int note = root + (b == 2 ? 7 : 0) - 12;
-            r.voices.push_back(Filtered(Envelope(Tone(Wave::Saw, at + b * beat, beat * 0.9f, Note(note), 0.5f),
+            r.voices.push_back(Filtered(Envelope(Tone(Wave::Saw, at + static_cast<float>(b) * beat, beat * 0.9f, Note(note), 0.5f),
                                                  0.005f, 0.1f, 0.5f, 0.08f), 900));
-            r.voices.push_back(Filtered(Envelope(Tone(Wave::Noise, at + b * beat + beat / 2, 0.06f, 0, 0.12f),
+            r.voices.push_back(Filtered(Envelope(Tone(Wave::Noise, at + static_cast<float>(b) * beat + beat / 2, 0.06f, 0, 0.12f),
                                                  0.001f, 0.03f, 0.2f, 0.02f), 6000));
         }
         r.voices.push_back(Envelope(Tone(Wave::Sine, at, 4 * beat - 0.05f, Note(root + 24), 0.4f), 0.05f, 0.3f, 0.5f, 0.2f));
@@ -108,10 +108,10 @@ std::vector<SfxRecipe> GameSounds() {
         SfxRecipe win{"success", 1.2f, 0.75f, {}}, lose{"fail", 1.2f, 0.75f, {}};
         const int up[] = {3, 7, 10, 15}, down[] = {3, 0, -4, -9};
         for (int i = 0; i < 4; ++i) {
-            float at = i * 0.15f, len = i == 3 ? 0.6f : 0.2f;
+            float at = static_cast<float>(i) * 0.15f, len = i == 3 ? 0.6f : 0.2f;
             win.voices.push_back(Envelope(Tone(Wave::Triangle, at, len, Note(up[i]), 0.7f), 0.005f, 0.05f, 0.7f, 0.1f));
             win.voices.push_back(Envelope(Tone(Wave::Sine, at, len, Note(up[i] + 12), 0.3f), 0.005f, 0.05f, 0.6f, 0.1f));
-            lose.voices.push_back(Filtered(Envelope(Tone(Wave::Square, i * 0.2f, i == 3 ? 0.6f : 0.25f, Note(down[i] - 12), 0.5f),
+            lose.voices.push_back(Filtered(Envelope(Tone(Wave::Square, static_cast<float>(i) * 0.2f, i == 3 ? 0.6f : 0.25f, Note(down[i] - 12), 0.5f),
                                                     0.005f, 0.05f, 0.7f, 0.15f), 2000));
         }
         sounds.push_back(win);

@@ -31,8 +31,8 @@ double Oscillator(Wave w, double phase) {  // phase in cycles, [0, 1)
 }
 
 void AddVoice(const SfxVoice& v, uint32_t seed, int rate, std::vector<double>& mix) {
-    size_t first = static_cast<size_t>(std::lround(v.start * rate));
-    size_t count = static_cast<size_t>(std::lround(v.length * rate));
+    size_t first = static_cast<size_t>(std::lround(v.start * static_cast<float>(rate)));
+    size_t count = static_cast<size_t>(std::lround(v.length * static_cast<float>(rate)));
     uint32_t rng = seed * 2654435761u + 12345u;
     double phase = 0, noise = 0, filtered = 0;
     double alpha = v.lowpass > 0 ? 1 - std::exp(-kTwoPi * v.lowpass / rate) : 1;
@@ -68,7 +68,7 @@ void Put(std::vector<uint8_t>& b, uint32_t v, int bytes) {
 }  // namespace
 
 std::vector<int16_t> Render(const SfxRecipe& recipe, int sampleRate) {
-    std::vector<double> mix(static_cast<size_t>(std::lround(recipe.length * sampleRate)), 0.0);
+    std::vector<double> mix(static_cast<size_t>(std::lround(recipe.length * static_cast<float>(sampleRate))), 0.0);
     uint32_t seed = 1;
     for (char c : recipe.name) seed = seed * 31 + static_cast<uint8_t>(c);
     for (size_t i = 0; i < recipe.voices.size(); ++i)

@@ -58,7 +58,7 @@ void AudioService::MixVoice(const AudioSource& source, size_t voice, double star
     const size_t clipFrames = clip.frames();
     const int ch = clip.channels();
     const std::vector<int16_t>& s = clip.samples();
-    const double step = std::max(0.f, source.pitch) * clip.sampleRate() / kSampleRate;  // clip frames per output frame
+    const double step = std::max(0.f, source.pitch) * static_cast<double>(clip.sampleRate()) / kSampleRate;  // clip frames per output frame
     double f = (v.position + startSeconds * std::max(0.f, source.pitch)) * clip.sampleRate();
     gain *= v.gain / 32768.f;
     for (size_t i = 0; i < frames; ++i, f += step) {

@@ -28,7 +28,11 @@
 
 namespace ib {
 
+// GCC 12 takes the scoped enumerators Vec2 and Vec3 for declarations shadowing the types of the same name.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wshadow"
 enum class FieldKind { Bool, Int, Float, Text, Vec2, Vec3, Color, Enum, EntityRef, ComponentRef, Asset, Array, Record, Event };
+#pragma GCC diagnostic pop
 
 /// How one C++ value type is read and written by scene files. Accessors take a pointer to the value.
 struct TypeDesc {

@@ -207,9 +207,9 @@ void PhysicsWorld::Impl::Dispatch(World& w) {
 void PhysicsWorld::Impl::Deliver(Collider& self, Collider& other, const PhysicsEvent& e, bool selfIsA) {
     // The listeners are read from the entity at delivery, so behaviours added at any time hear it.
     listenerScratch.clear();
-    Entity& owner = self.entity();
-    for (size_t i = 0; i < owner.componentCount(); ++i)
-        if (Component* c = owner.componentAt(i); c && (c->type().hooks & kPhysicsHooks))
+    Entity& listener = self.entity();
+    for (size_t i = 0; i < listener.componentCount(); ++i)
+        if (Component* c = listener.componentAt(i); c && (c->type().hooks & kPhysicsHooks))
             if (auto* b = dynamic_cast<Behaviour*>(c)) listenerScratch.emplace_back(b);
     uint32_t bit = 0;
     const char* name = "";

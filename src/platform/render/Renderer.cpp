@@ -151,19 +151,19 @@ void Renderer::Impl::GatherLighting(World& world) {
         break;
     }
     static const Atmosphere defaults;  // never enabled, so never in the registry
-    const Atmosphere* sky = &defaults;
+    const Atmosphere* atmosphere = &defaults;
     for (const Ref<Atmosphere>& ref : Atmosphere::all())
         if (const Atmosphere* a = ref.Get(); a && InWorld(*a, world)) {
-            sky = a;
+            atmosphere = a;
             break;
         }
-    l.skyTop = Rgb(sky->skyTop);
-    l.skyHorizon = Rgb(sky->skyHorizon);
-    l.skyBottom = Rgb(sky->skyBottom);
-    l.fog = sky->fog && sky->fogEnd > sky->fogStart;
-    l.fogColor = Rgb(sky->fogColor);
-    l.fogStart = sky->fogStart;
-    l.fogEnd = sky->fogEnd;
+    l.skyTop = Rgb(atmosphere->skyTop);
+    l.skyHorizon = Rgb(atmosphere->skyHorizon);
+    l.skyBottom = Rgb(atmosphere->skyBottom);
+    l.fog = atmosphere->fog && atmosphere->fogEnd > atmosphere->fogStart;
+    l.fogColor = Rgb(atmosphere->fogColor);
+    l.fogStart = atmosphere->fogStart;
+    l.fogEnd = atmosphere->fogEnd;
     lighting = l;
 }
 

@@ -186,13 +186,13 @@ void Window::PollEvents() {
 void Window::Present() {
     SDL_GL_SwapWindow(state_->window);
     const int fps = focused_ ? (vsync_ ? 0 : options_.targetFps) : options_.unfocusedFps;
-    using Clock = std::chrono::steady_clock;
-    auto now = Clock::now();
+    using SteadyClock = std::chrono::steady_clock;
+    auto now = SteadyClock::now();
     if (fps <= 0) {
         state_->nextFrame = now;
         return;
     }
-    const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
+    const auto period = std::chrono::duration_cast<SteadyClock::duration>(std::chrono::duration<double>(1.0 / fps));
     state_->nextFrame += period;
     if (state_->nextFrame < now) state_->nextFrame = now;  // late: do not try to catch up
     else std::this_thread::sleep_until(state_->nextFrame);

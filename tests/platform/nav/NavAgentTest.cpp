@@ -218,7 +218,7 @@ TEST_F(NavAgentTest, StartsOnTheNearestMeshPointAndWarps) {
 
 TEST_F(NavAgentTest, AgentsWaitForTheMeshAndTheCrowdGrowsPastItsFirstSize) {
     std::vector<NavAgent*> agents;
-    for (int i = 0; i < 100; ++i) agents.push_back(&Spawn({-12.0f + (i % 10) * 2.5f, 0, -13.0f + (i / 10) * 2.5f}));
+    for (int i = 0; i < 100; ++i) agents.push_back(&Spawn({-12.0f + static_cast<float>(i % 10) * 2.5f, 0, -13.0f + static_cast<float>(i / 10) * 2.5f}));
     t.Step(kDt);
     EXPECT_EQ(nav.agentCount(), 0) << "no mesh yet";
     for (NavAgent* a : agents) a->SetDestination(a->transform().position() + Vec3(0, 0, 3));

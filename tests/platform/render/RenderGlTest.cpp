@@ -190,7 +190,7 @@ TEST_P(RenderGl, PartScreenCameraDrawsOnlyInsideItsRect) {
     EXPECT_TRUE(Reddish(leftOfCentre)) << "the main view stays in the left half";
     EXPECT_TRUE(Near(renderer_->ReadPixel(Screen::width() / 2 + 4, middle), kSky)) << "the second's own sky";
     const Vec3 green = cam.WorldToScreenPoint(greenAt);
-    EXPECT_GT(green.x, Screen::width() / 2.0f);
+    EXPECT_GT(green.x, static_cast<float>(Screen::width()) / 2.0f);
     EXPECT_TRUE(Greenish(renderer_->ReadPixel(static_cast<int>(green.x), static_cast<int>(green.y))));
     EXPECT_EQ(renderer_->stats().cameras, 2);
 }

@@ -72,11 +72,11 @@ void Minimap::Draw(UiPainter& painter, const Rect& r) const {
     const float edge = std::max(2.0f, side * 0.02f);
     const Rect ground{square.min + Vec2(edge), square.max - Vec2(edge)};
     // The view's texture holds the ground colour where no mesh is; without a target, plain ground.
-    const Vec2 size = ground.size();
+    const Vec2 viewSize = ground.size();
     int view = 0;
-    if (target && size.x >= 1 && size.y >= 1) {
+    if (target && viewSize.x >= 1 && viewSize.y >= 1) {
         view =
-            painter.ViewTexture(static_cast<int>(std::lround(size.x)), static_cast<int>(std::lround(size.y)));
+            painter.ViewTexture(static_cast<int>(std::lround(viewSize.x)), static_cast<int>(std::lround(viewSize.y)));
         SceneView scene;
         scene.view = ViewMatrix();
         scene.projection = ProjectionMatrix();
