@@ -1,0 +1,37 @@
+#pragma once
+// Builds a model part from the vertices a file gives: flat normals when it has none, the vertex
+// order tuned for the GPU's vertex cache and fetch, and a simplified copy for the distance
+// (meshoptimizer inside).
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/render/Model.h"
+
+namespace ib {
+
+class PartBuilder {
+public:
+    // Everything a vertex carries, in one record so reordering keeps the streams together.
+    struct Vertex {
+        Vec3 position{0, 0, 0};
+        Vec3 normal{0, 1, 0};
+        Vec2 uv{0, 0};
+        Vec4 color{1, 1, 1, 1};
+        std::array<uint16_t, 4> joints{0, 0, 0, 0};
+        Vec4 weights{1, 0, 0, 0};
+    };
+
+    std::vector<Vertex> vertices;
+    /// Three per triangle, each below the vertex count (the reader checks that first).
+    std::vector<uint32_t> indices;
+    bool hasNormals = false, hasColors = false, hasInfluences = false;
+
+    /// Fills `part`'s meshes and per-vertex streams (material left as it is).
+    void Build(Model::Part& part);
+
+private:
+    void MakeFlatNormals();
+};
+
+}  // namespace ib
