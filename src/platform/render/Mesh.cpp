@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -9,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Assets.h"
+#include "platform/render/ModelLoader.h"
 
 namespace ib {
 namespace {
@@ -158,6 +160,8 @@ bool Mesh::Procedural(std::string_view name, Mesh& out) {
 }
 
 bool Mesh::Load(std::string_view assetName, Mesh& out, std::string& error) {
+    if (const size_t hash = assetName.rfind('#'); hash != std::string_view::npos)
+        return LoadModelPart(assetName, hash, out, error);
     if (!Assets::IsSafeName(assetName)) {
         error = "not a file name inside assets/meshes: \"" + std::string(assetName) + "\"";
         return false;
@@ -202,6 +206,25 @@ bool Mesh::Load(std::string_view assetName, Mesh& out, std::string& error) {
     }
     if (nrm.size() != p.size()) m.MakeFlatNormals();
     out = std::move(m);
+    return true;
+}
+
+bool Mesh::LoadModelPart(std::string_view name, size_t hash, Mesh& out, std::string& error) {
+    const std::string_view part = name.substr(hash + 1);
+    size_t index = 0;
+    auto [end, status] = std::from_chars(part.data(), part.data() + part.size(), index);
+    if (part.empty() || status != std::errc() || end != part.data() + part.size()) {
+        error = "\"" + std::string(name) + "\": expected a model file and a part number (\"hero.glb#0\")";
+        return false;
+    }
+    const auto model = ModelLoader::Shared(name.substr(0, hash), error);
+    if (!model) return false;
+    if (index >= model->parts.size()) {
+        error = model->file + ": has no part " + std::string(part) + " (" +
+                std::to_string(model->parts.size()) + " parts)";
+        return false;
+    }
+    out = model->parts[index].mesh;
     return true;
 }
 

@@ -44,11 +44,14 @@ public:
     static bool Procedural(std::string_view name, Mesh& out);
     /// A mesh file in assets/meshes: JSON {"positions": [x, y, z, ...], "indices": [...]} with
     /// optional "normals" and "uvs" (flat normals are made when missing). False, with `error` set,
-    /// when the file is missing or malformed.
+    /// when the file is missing or malformed. "hero.glb#2" names part 2 of a model in assets/models.
     static bool Load(std::string_view assetName, Mesh& out, std::string& error);
 
     /// Recomputes flat per-triangle normals (vertices are split so no two triangles share one).
     void MakeFlatNormals();
+
+private:
+    static bool LoadModelPart(std::string_view name, size_t hash, Mesh& out, std::string& error);
 };
 
 }  // namespace ib
