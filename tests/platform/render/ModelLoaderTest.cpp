@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
@@ -243,7 +244,8 @@ TEST(ModelLoaderTest, AGridKeepsEveryTriangleAndItsSimplifiedCopyHasFewer) {
 }
 
 TEST(ModelLoaderTest, SharedModelsAreReadOnceAndFailuresNameTheFile) {
-    const auto dir = std::filesystem::temp_directory_path() / "ib_model_loader_test";
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("ib_model_loader_test_" + std::to_string(getpid()));
     std::filesystem::create_directories(dir / "models");
     {
         const auto bytes = GlbBuilder::Arm().Bytes();

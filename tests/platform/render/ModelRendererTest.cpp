@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -36,7 +37,9 @@ protected:
     }
 
     test::TestWorld t;
-    std::filesystem::path dir_ = std::filesystem::temp_directory_path() / "ib_model_renderer_test";
+    // One folder per test process: ctest runs the tests side by side.
+    std::filesystem::path dir_ =
+        std::filesystem::temp_directory_path() / ("ib_model_renderer_test_" + std::to_string(getpid()));
 };
 
 TEST_F(ModelRendererTest, AModelBecomesAnEntityTreeWithMeshRenderers) {
