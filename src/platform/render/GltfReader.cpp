@@ -344,7 +344,7 @@ bool GltfReader::ReadPart(const tinygltf::Primitive& p, const std::string& what,
     PartBuilder b;
     b.vertices.resize(count);
     for (size_t i = 0; i < count; ++i)
-        b.vertices[i].position = Mirror(Vec3(positions[3 * i], positions[3 * i + 1], positions[3 * i + 2]));
+        b.vertices[i].base.position = Mirror(Vec3(positions[3 * i], positions[3 * i + 1], positions[3 * i + 2]));
     auto sameCount = [&](const char* key, size_t n) {
         return n == count || Fail(what + " " + key + ": " + std::to_string(n) + " elements for " +
                                   std::to_string(count) + " vertices");
@@ -354,14 +354,14 @@ bool GltfReader::ReadPart(const tinygltf::Primitive& p, const std::string& what,
             return false;
         for (size_t i = 0; i < count; ++i) {
             const Vec3 n = Mirror(Vec3(normals[3 * i], normals[3 * i + 1], normals[3 * i + 2]));
-            b.vertices[i].normal = glm::dot(n, n) > 0 ? glm::normalize(n) : Vec3(0, 1, 0);
+            b.vertices[i].base.normal = glm::dot(n, n) > 0 ? glm::normalize(n) : Vec3(0, 1, 0);
         }
         b.hasNormals = true;
     }
     if (const int a = attribute("TEXCOORD_0"); a >= 0) {
         if (!ReadFloats(a, what + " TEXCOORD_0", 2, uvs) || !sameCount("TEXCOORD_0", uvs.size() / 2))
             return false;
-        for (size_t i = 0; i < count; ++i) b.vertices[i].uv = {uvs[2 * i], uvs[2 * i + 1]};
+        for (size_t i = 0; i < count; ++i) b.vertices[i].base.uv = {uvs[2 * i], uvs[2 * i + 1]};
     }
     if (const int a = attribute("COLOR_0"); a >= 0) {
         int n = 0;

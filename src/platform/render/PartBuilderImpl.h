@@ -14,9 +14,7 @@ class PartBuilder {
 public:
     // Everything a vertex carries, in one record so reordering keeps the streams together.
     struct Vertex {
-        Vec3 position{0, 0, 0};
-        Vec3 normal{0, 1, 0};
-        Vec2 uv{0, 0};
+        Mesh::Vertex base;
         Vec4 color{1, 1, 1, 1};
         std::array<uint16_t, 4> joints{0, 0, 0, 0};
         Vec4 weights{1, 0, 0, 0};
