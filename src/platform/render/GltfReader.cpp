@@ -368,9 +368,8 @@ bool GltfReader::ReadPart(const tinygltf::Primitive& p, const std::string& what,
         if (!ReadFloats(a, what + " COLOR_0", 3, 4, colors, n) || !sameCount("COLOR_0", colors.size() / n))
             return false;
         for (size_t i = 0; i < count; ++i)
-            b.vertices[i].color = {colors[n * i], colors[n * i + 1], colors[n * i + 2],
+            b.vertices[i].base.color = {colors[n * i], colors[n * i + 1], colors[n * i + 2],
                                    n == 4 ? colors[n * i + 3] : 1};
-        b.hasColors = true;
     }
     const int jointAccessor = attribute("JOINTS_0"), weightAccessor = attribute("WEIGHTS_0");
     if ((jointAccessor >= 0) != (weightAccessor >= 0))

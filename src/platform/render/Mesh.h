@@ -1,5 +1,5 @@
 #pragma once
-// Triangle mesh data on the CPU: positions, normals and texture coordinates per vertex, three
+// Triangle mesh data on the CPU: positions, normals, texture coordinates and colours per vertex, three
 // indices per triangle. Triangles wind counter-clockwise around their outward normal (right-hand
 // rule: cross(b - a, c - a) points out), which the renderer culls by. Procedural shapes are unit
 // sized and centred on the origin so a transform's scale sizes them.
@@ -19,6 +19,8 @@ public:
         Vec3 position{0, 0, 0};
         Vec3 normal{0, 1, 0};
         Vec2 uv{0, 0};
+        /// Multiplies the material's colour (linear RGBA; models paint with it).
+        Vec4 color{1, 1, 1, 1};
     };
 
     std::vector<Vertex> vertices;

@@ -82,10 +82,7 @@ void PartBuilder::Build(Model::Part& part) {
     }
     part.lod = ToMesh(vertices, lod);
 
-    part.colors.clear();
     part.influences.clear();
-    if (hasColors)
-        for (const auto& v : vertices) part.colors.push_back(v.color);
     if (hasInfluences)
         for (const auto& v : vertices) part.influences.push_back({v.joints, v.weights});
 }

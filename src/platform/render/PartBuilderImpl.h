@@ -15,7 +15,6 @@ public:
     // Everything a vertex carries, in one record so reordering keeps the streams together.
     struct Vertex {
         Mesh::Vertex base;
-        Vec4 color{1, 1, 1, 1};
         std::array<uint16_t, 4> joints{0, 0, 0, 0};
         Vec4 weights{1, 0, 0, 0};
     };
@@ -23,7 +22,7 @@ public:
     std::vector<Vertex> vertices;
     /// Three per triangle, each below the vertex count (the reader checks that first).
     std::vector<uint32_t> indices;
-    bool hasNormals = false, hasColors = false, hasInfluences = false;
+    bool hasNormals = false, hasInfluences = false;
 
     /// Fills `part`'s meshes and per-vertex streams (material left as it is).
     void Build(Model::Part& part);

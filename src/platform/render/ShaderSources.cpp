@@ -5,8 +5,8 @@
 namespace ib::shaders {
 namespace {
 
-// Attribute slots shared with GlMesh: 0 position, 1 normal, 2 uv; instances: 3-6 model matrix,
-// 7 colour, 8 emissive.
+// Attribute slots shared with GlMesh: 0 position, 1 normal, 2 uv, 9 vertex colour; instances: 3-6
+// model matrix, 7 colour, 8 emissive.
 const char* kLitVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -14,6 +14,7 @@ layout(location = 2) in vec2 aUv;
 layout(location = 3) in mat4 aModel;
 layout(location = 7) in vec4 aColor;
 layout(location = 8) in vec4 aEmissive;
+layout(location = 9) in vec4 aVertexColor;
 uniform mat4 uViewProj;
 uniform mat4 uLightViewProj;
 out vec3 vWorld;
@@ -28,7 +29,7 @@ void main() {
     // Inverse transpose keeps normals right under non-uniform scale.
     vNormal = transpose(inverse(mat3(aModel))) * aNormal;
     vUv = aUv;
-    vColor = aColor;
+    vColor = aColor * aVertexColor;
     vEmissive = aEmissive.rgb;
     vShadow = uLightViewProj * world;
     gl_Position = uViewProj * world;

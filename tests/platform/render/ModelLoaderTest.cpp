@@ -47,7 +47,6 @@ TEST(ModelLoaderTest, ReadsMeshMaterialNodesSkinAndClipInEngineAxes) {
     const Model::Part& part = m.parts[0];
     ASSERT_EQ(part.mesh.vertices.size(), 6u);
     ASSERT_EQ(part.mesh.triangleCount(), 4u);
-    ASSERT_EQ(part.colors.size(), 6u);
     ASSERT_EQ(part.influences.size(), 6u);
     for (size_t i = 0; i < part.mesh.vertices.size(); ++i) {
         SCOPED_TRACE(i);
@@ -59,7 +58,7 @@ TEST(ModelLoaderTest, ReadsMeshMaterialNodesSkinAndClipInEngineAxes) {
         const int level = static_cast<int>(std::lround(v.position.y));
         const Vec4 colors[] = {{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}};
         const Vec4 weights[] = {{1, 0, 0, 0}, {0.5f, 0.5f, 0, 0}, {0, 1, 0, 0}};
-        EXPECT_EQ(part.colors[i], colors[level]);
+        EXPECT_EQ(v.color, colors[level]);
         EXPECT_EQ(part.influences[i].weights, weights[level]);
         EXPECT_EQ(part.influences[i].joints[1], level == 0 ? 0 : 1);
     }

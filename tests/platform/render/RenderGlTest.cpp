@@ -3,9 +3,11 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 #include <SDL2/SDL.h>
 #include <stb_image.h>
+#include <unistd.h>
 
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorController.h"
@@ -16,7 +18,10 @@
 #include "platform/render/Atmosphere.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
+#include "platform/render/GlbBuilder.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/ModelLoader.h"
+#include "platform/render/ModelRenderer.h"
 #include "platform/render/OverlayBatch.h"
 #include "platform/render/OverlayPass.h"
 #include "platform/render/Renderer.h"
@@ -238,6 +243,34 @@ TEST_P(RenderGl, DeathPoseLaysTheModelDown) {
     animator.Play("Die");
     t_->Step(0.5, 2);
     EXPECT_TRUE(Near(At({0, 1.8f, 0}), kSky));
+}
+
+TEST_P(RenderGl, ModelsDrawWithTheirVertexColours) {
+    // The arm is painted red at the bottom and blue at the top; its material is plain white.
+    auto arm = test::GlbBuilder::Arm();
+    arm.doc["materials"][0]["pbrMetallicRoughness"]["baseColorFactor"] = {1, 1, 1, 1};
+    arm.doc["materials"][0]["emissiveFactor"] = {0, 0, 0};
+    const auto dir = std::filesystem::temp_directory_path() / ("ib_render_model_" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir / "models");
+    const auto bytes = arm.Bytes();
+    std::ofstream(dir / "models" / "arm.glb", std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    Assets::SetRoot(dir);
+    ModelLoader::ClearShared();
+    Entity& e = t_->Create("Arm");
+    e.transform().SetPosition({0, -1, 0});
+    e.transform().SetEulerAngles({0, 180, 0});  // its front (+z) towards the camera
+    e.transform().SetLocalScale({8, 1, 1});
+    auto& model = e.AddComponent<ModelRenderer>();
+    model.model = "arm.glb";
+    ASSERT_TRUE(model.Build());
+    const Pixel bottom = At({0, -0.85f, 0}), top = At({0, 0.85f, 0});
+    EXPECT_TRUE(bottom[0] > 100 && bottom[2] < 40) << int(bottom[0]) << "," << int(bottom[1]) << "," << int(bottom[2]);
+    EXPECT_TRUE(top[2] > 100 && top[0] < 40) << int(top[0]) << "," << int(top[1]) << "," << int(top[2]);
+    EXPECT_EQ(t_->Errors(), 0u);
+    ModelLoader::ClearShared();
+    Assets::SetRoot(IB_BUILD_ASSETS_DIR);
+    std::filesystem::remove_all(dir);
 }
 
 TEST_P(RenderGl, ParticlesShowAsBillboards) {
