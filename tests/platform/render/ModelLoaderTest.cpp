@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <random>
 
 #include "platform/core/Assets.h"
 #include "platform/render/GlbBuilder.h"
@@ -210,6 +211,31 @@ TEST(ModelLoaderTest, EveryTruncationOfAGoodFileFailsCleanly) {
         std::string error;
         ASSERT_FALSE(ModelLoader::Read("cut.glb", std::span(bytes.data(), n), m, error)) << n << " bytes";
         ASSERT_TRUE(error.starts_with("cut.glb: ")) << error;
+    }
+}
+
+TEST(ModelLoaderTest, FilesWithRandomBytesChangedLoadOrFailButNeverCrash) {
+    const std::vector<uint8_t> good = GlbBuilder::Arm().Bytes();
+    std::mt19937 random(12);  // fixed: the same files every run
+    for (int trial = 0; trial < 3000; ++trial) {
+        std::vector<uint8_t> bytes = good;
+        const int changes = 1 + trial % 4;
+        for (int k = 0; k < changes; ++k) bytes[random() % bytes.size()] = static_cast<uint8_t>(random());
+        Model m;
+        std::string error;
+        if (!ModelLoader::Read("noisy.glb", bytes, m, error)) {
+            ASSERT_TRUE(error.starts_with("noisy.glb: ")) << error;
+            continue;
+        }
+        // What loads is safe to use: every index the model holds is in range.
+        for (const Model::Part& part : m.parts)
+            for (uint32_t i : part.mesh.indices) ASSERT_LT(i, part.mesh.vertices.size()) << "trial " << trial;
+        for (const Model::Node& n : m.nodes) {
+            ASSERT_LT(n.mesh, static_cast<int>(m.meshes.size()));
+            ASSERT_LT(n.skin, static_cast<int>(m.skins.size()));
+        }
+        for (const AnimationClip& clip : m.clips)
+            for (const auto& ch : clip.channels) ASSERT_LT(ch.node, static_cast<int>(m.nodes.size()));
     }
 }
 
