@@ -344,7 +344,7 @@ bool GltfReader::ReadPart(const tinygltf::Primitive& p, const std::string& what,
     PartBuilder b;
     b.vertices.resize(count);
     for (size_t i = 0; i < count; ++i)
-        b.vertices[i].base.position = Mirror(Vec3(positions[3 * i], positions[3 * i + 1], positions[3 * i + 2]));
+        b.vertices[i].position = Mirror(Vec3(positions[3 * i], positions[3 * i + 1], positions[3 * i + 2]));
     auto sameCount = [&](const char* key, size_t n) {
         return n == count || Fail(what + " " + key + ": " + std::to_string(n) + " elements for " +
                                   std::to_string(count) + " vertices");
@@ -354,21 +354,21 @@ bool GltfReader::ReadPart(const tinygltf::Primitive& p, const std::string& what,
             return false;
         for (size_t i = 0; i < count; ++i) {
             const Vec3 n = Mirror(Vec3(normals[3 * i], normals[3 * i + 1], normals[3 * i + 2]));
-            b.vertices[i].base.normal = glm::dot(n, n) > 0 ? glm::normalize(n) : Vec3(0, 1, 0);
+            b.vertices[i].normal = glm::dot(n, n) > 0 ? glm::normalize(n) : Vec3(0, 1, 0);
         }
         b.hasNormals = true;
     }
     if (const int a = attribute("TEXCOORD_0"); a >= 0) {
         if (!ReadFloats(a, what + " TEXCOORD_0", 2, uvs) || !sameCount("TEXCOORD_0", uvs.size() / 2))
             return false;
-        for (size_t i = 0; i < count; ++i) b.vertices[i].base.uv = {uvs[2 * i], uvs[2 * i + 1]};
+        for (size_t i = 0; i < count; ++i) b.vertices[i].uv = {uvs[2 * i], uvs[2 * i + 1]};
     }
     if (const int a = attribute("COLOR_0"); a >= 0) {
         int n = 0;
         if (!ReadFloats(a, what + " COLOR_0", 3, 4, colors, n) || !sameCount("COLOR_0", colors.size() / n))
             return false;
         for (size_t i = 0; i < count; ++i)
-            b.vertices[i].base.color = {colors[n * i], colors[n * i + 1], colors[n * i + 2],
+            b.vertices[i].color = {colors[n * i], colors[n * i + 1], colors[n * i + 2],
                                    n == 4 ? colors[n * i + 3] : 1};
     }
     const int jointAccessor = attribute("JOINTS_0"), weightAccessor = attribute("WEIGHTS_0");
@@ -472,13 +472,15 @@ bool GltfReader::CheckJoints(const Model& out) {
         if (node.mesh < 0 || node.skin < 0) continue;
         const Skin& skin = out.skins[node.skin];
         for (int p : out.meshes[node.mesh].parts)
-            for (const Model::Influence& inf : out.parts[p].influences)
-                for (uint16_t j : inf.joints)
-                    if (j >= skin.joints.size())
-                        return Fail("mesh " + std::to_string(node.mesh) + Quoted(out.meshes[node.mesh].name) +
-                                    ": joint " + std::to_string(j) + " is out of range of skin " +
-                                    std::to_string(node.skin) + Quoted(skin.name) + " (" +
-                                    std::to_string(skin.joints.size()) + " joints)");
+            if (out.parts[p].skinned)
+                for (const Mesh::Vertex& v : out.parts[p].mesh.vertices)
+                    for (uint16_t j : v.joints)
+                        if (j >= skin.joints.size())
+                            return Fail("mesh " + std::to_string(node.mesh) +
+                                        Quoted(out.meshes[node.mesh].name) + ": joint " + std::to_string(j) +
+                                        " is out of range of skin " + std::to_string(node.skin) +
+                                        Quoted(skin.name) + " (" + std::to_string(skin.joints.size()) +
+                                        " joints)");
     }
     return true;
 }

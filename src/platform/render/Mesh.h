@@ -4,6 +4,7 @@
 // rule: cross(b - a, c - a) points out), which the renderer culls by. Procedural shapes are unit
 // sized and centred on the origin so a transform's scale sizes them.
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -21,6 +22,10 @@ public:
         Vec2 uv{0, 0};
         /// Multiplies the material's colour (linear RGBA; models paint with it).
         Vec4 color{1, 1, 1, 1};
+        /// The four joints (into a skin's palette) that move a skinned vertex, and their weights,
+        /// which sum to 1; unused by meshes drawn without a palette.
+        std::array<uint16_t, 4> joints{0, 0, 0, 0};
+        Vec4 weights{1, 0, 0, 0};
     };
 
     std::vector<Vertex> vertices;

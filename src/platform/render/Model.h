@@ -1,6 +1,6 @@
 #pragma once
 // A model read from a glTF 2.0 file, in engine terms: its parts (triangle meshes with per-vertex
-// colours, and skin weights beside them), materials, images, the node hierarchy with rest poses,
+// colours and skin weights), materials, images, the node hierarchy with rest poses,
 // skins and animation clips. Every index held here is in range; the loader checks each one.
 // Axes are the engine's (x right, y up, z forward): the loader mirrors glTF's x on the way in.
 
@@ -21,20 +21,15 @@ namespace ib {
 
 class Model {
 public:
-    /// The four strongest joints that move a vertex (indices into the skin's joints) and their
-    /// weights, which sum to 1.
-    struct Influence {
-        std::array<uint16_t, 4> joints{0, 0, 0, 0};
-        Vec4 weights{1, 0, 0, 0};
-    };
     /// One drawable piece: a mesh (with the file's vertex colours, white without) with one
     /// material, optimised for the GPU's vertex cache and fetch, and a simplified copy for the
     /// distance that uses the same vertices.
     struct Part {
         Mesh mesh;
         Mesh lod;
-        /// Per vertex of `mesh`, empty when the file has no skin weights.
-        std::vector<Influence> influences;
+        /// Whether the file gives its vertices joints and weights (into the skin of the node that
+        /// draws it).
+        bool skinned = false;
         /// Into `materials`, or -1 for the default material.
         int material = -1;
     };

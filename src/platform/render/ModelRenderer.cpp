@@ -18,12 +18,13 @@ const bool reflected = [] {
     return true;
 }();
 
-void AddPart(Entity& e, const Model& m, const std::string& file, int part, bool castShadows) {
+MeshRenderer& AddPart(Entity& e, const Model& m, const std::string& file, int part, bool castShadows) {
     auto& r = e.AddComponent<MeshRenderer>();
     r.mesh = ModelRenderer::PartMeshName(file, part);
     const int material = m.parts[part].material;
     if (material >= 0) r.SetMaterial(m.materials[material].material);
     r.castShadows = castShadows;
+    return r;
 }
 }  // namespace
 
@@ -40,6 +41,7 @@ bool ModelRenderer::Build() {
     for (const Ref<Entity>& n : nodes_)
         if (Entity* e = n.Get(); e && world && e->parent() == &entity()) world->Destroy(*e);
     nodes_.clear();
+    skinned_.clear();
     loaded_.reset();
     if (model.empty()) return false;
     std::string error;
@@ -50,6 +52,7 @@ bool ModelRenderer::Build() {
     }
     // The tree is built offline, then taken into the world in one go per root (one activation pass).
     std::vector<Entity*> built(m->nodes.size(), nullptr);
+    std::vector<std::pair<MeshRenderer*, int>> skinnedParts;  // renderer, node
     std::vector<std::unique_ptr<Entity>> roots;
     auto make = [&](auto& self, int node) -> std::unique_ptr<Entity> {
         const Model::Node& n = m->nodes[node];
@@ -60,12 +63,14 @@ bool ModelRenderer::Build() {
         e->transform().SetLocalScale(n.rest.scale);
         if (n.mesh >= 0) {
             const auto& parts = m->meshes[n.mesh].parts;
-            if (parts.size() == 1)
-                AddPart(*e, *m, model, parts[0], castShadows);
-            else
-                for (size_t k = 0; k < parts.size(); ++k)
-                    AddPart(e->AddChild(std::make_unique<Entity>(n.name + " part " + std::to_string(k))), *m,
-                            model, parts[k], castShadows);
+            for (size_t k = 0; k < parts.size(); ++k) {
+                Entity& holder =
+                    parts.size() == 1
+                        ? *e
+                        : e->AddChild(std::make_unique<Entity>(n.name + " part " + std::to_string(k)));
+                MeshRenderer& r = AddPart(holder, *m, model, parts[k], castShadows);
+                if (n.skin >= 0 && m->parts[parts[k]].skinned) skinnedParts.emplace_back(&r, node);
+            }
         }
         for (int c : n.children) e->AddChild(self(self, c));
         return e;
@@ -79,8 +84,25 @@ bool ModelRenderer::Build() {
     }
     nodes_.reserve(built.size());
     for (Entity* e : built) nodes_.emplace_back(e);
+    for (auto [renderer, node] : skinnedParts)
+        skinned_.push_back({Ref<MeshRenderer>(renderer), node, m->nodes[node].skin});
+    world_.resize(m->nodes.size());
     loaded_ = std::move(m);
     return true;
+}
+
+void ModelRenderer::OnLateFrame() {
+    if (skinned_.empty() || !loaded_) return;
+    for (size_t i = 0; i < nodes_.size(); ++i) {
+        const Entity* e = nodes_[i].Get();
+        world_[i] = e ? e->transform().LocalToWorld() : Mat4(1);
+    }
+    for (SkinnedPart& part : skinned_) {
+        MeshRenderer* r = part.renderer.Get();
+        if (!r) continue;
+        // The palette is taken relative to the node drawing the part: its own matrix places it.
+        loaded_->skins[part.skin].Palette(world_, glm::inverse(world_[part.node]), r->skinPalette);
+    }
 }
 
 Entity* ModelRenderer::NodeEntity(int node) const {

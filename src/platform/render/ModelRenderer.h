@@ -2,8 +2,9 @@
 // Shows a model file (assets/models/NAME.glb) at its entity: the model's nodes become child
 // entities, as a prefab's would, with their rest poses as local transforms, and each mesh part a
 // MeshRenderer with the part's material. A scene names the file in the `model` field; the file is
-// read once and shared by every entity that shows it. A file that cannot be read logs one error
-// naming it and what is wrong, and shows nothing.
+// read once and shared by every entity that shows it. Skinned parts follow their joints' entities:
+// move those (ApplyPose with a sampled clip) and the GPU bends the mesh. A file that cannot be read logs one
+// error naming it and what is wrong, and shows nothing.
 
 #include <memory>
 #include <span>
@@ -17,6 +18,7 @@
 namespace ib {
 
 class Entity;
+class MeshRenderer;
 
 class ModelRenderer : public Behaviour {
 public:
@@ -26,6 +28,9 @@ public:
     bool castShadows = true;
 
     void OnCreate() override;
+    /// Refreshes the palettes of the skinned parts from where their joint entities are now
+    /// (after animation has moved them this frame).
+    void OnLateFrame() override;
 
     /// (Re)builds the node entities for `model` under this entity; what a previous build made is
     /// destroyed first. False, with the reason logged, when the file cannot be read.
@@ -41,8 +46,16 @@ public:
     static std::string PartMeshName(const std::string& file, int part);
 
 private:
+    // A part drawn with a skin: its renderer, the node that draws it, and the skin.
+    struct SkinnedPart {
+        Ref<MeshRenderer> renderer;
+        int node = 0, skin = 0;
+    };
+
     std::shared_ptr<const Model> loaded_;
     std::vector<Ref<Entity>> nodes_;
+    std::vector<SkinnedPart> skinned_;
+    std::vector<Mat4> world_;  // per node, refreshed each frame
 };
 
 }  // namespace ib

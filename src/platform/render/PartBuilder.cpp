@@ -9,10 +9,9 @@ namespace {
 constexpr float kLodShare = 0.5f;
 constexpr float kLodError = 0.02f;
 
-Mesh ToMesh(const std::vector<PartBuilder::Vertex>& vertices, const std::vector<uint32_t>& indices) {
+Mesh ToMesh(const std::vector<Mesh::Vertex>& vertices, const std::vector<uint32_t>& indices) {
     Mesh m;
-    m.vertices.reserve(vertices.size());
-    for (const auto& v : vertices) m.vertices.push_back(v.base);
+    m.vertices = vertices;
     m.indices = indices;
     return m;
 }
@@ -23,9 +22,9 @@ void PartBuilder::MakeFlatNormals() {
     flat.reserve(indices.size());
     for (size_t i = 0; i + 2 < indices.size(); i += 3) {
         Vertex a = vertices[indices[i]], b = vertices[indices[i + 1]], c = vertices[indices[i + 2]];
-        Vec3 n = glm::cross(b.base.position - a.base.position, c.base.position - a.base.position);
+        Vec3 n = glm::cross(b.position - a.position, c.position - a.position);
         n = glm::dot(n, n) > 0 ? glm::normalize(n) : Vec3(0, 1, 0);
-        a.base.normal = b.base.normal = c.base.normal = n;
+        a.normal = b.normal = c.normal = n;
         flat.insert(flat.end(), {a, b, c});
     }
     vertices = std::move(flat);
@@ -54,7 +53,7 @@ void PartBuilder::Build(Model::Part& part) {
     std::vector<uint32_t> lod(indices.size());
     if (!indices.empty()) {
         const size_t target = static_cast<size_t>(static_cast<float>(indices.size() / 3) * kLodShare) * 3;
-        const float* positions = &vertices[0].base.position.x;
+        const float* positions = &vertices[0].position.x;
         float reached = 0;
         lod.resize(meshopt_simplify(lod.data(), indices.data(), indices.size(), positions, vertices.size(),
                                     sizeof(Vertex), target, kLodError, 0, &reached));
@@ -68,7 +67,7 @@ void PartBuilder::Build(Model::Part& part) {
             std::vector<uint32_t> first(unique.size());
             for (size_t v = vertices.size(); v-- > 0;) {  // backwards, so the first vertex at a point wins
                 if (remap[v] >= unique.size()) continue;  // a vertex no triangle uses
-                unique[remap[v]] = vertices[v].base.position;
+                unique[remap[v]] = vertices[v].position;
                 first[remap[v]] = static_cast<uint32_t>(v);
             }
             std::vector<unsigned int> welded(indices.size());
@@ -82,9 +81,7 @@ void PartBuilder::Build(Model::Part& part) {
     }
     part.lod = ToMesh(vertices, lod);
 
-    part.influences.clear();
-    if (hasInfluences)
-        for (const auto& v : vertices) part.influences.push_back({v.joints, v.weights});
+    part.skinned = hasInfluences;
 }
 
 }  // namespace ib

@@ -12,19 +12,15 @@ namespace ib {
 
 class PartBuilder {
 public:
-    // Everything a vertex carries, in one record so reordering keeps the streams together.
-    struct Vertex {
-        Mesh::Vertex base;
-        std::array<uint16_t, 4> joints{0, 0, 0, 0};
-        Vec4 weights{1, 0, 0, 0};
-    };
+    // Everything a vertex carries is in one record, so reordering keeps it together.
+    using Vertex = Mesh::Vertex;
 
     std::vector<Vertex> vertices;
     /// Three per triangle, each below the vertex count (the reader checks that first).
     std::vector<uint32_t> indices;
     bool hasNormals = false, hasInfluences = false;
 
-    /// Fills `part`'s meshes and per-vertex streams (material left as it is).
+    /// Fills `part`'s meshes (material left as it is).
     void Build(Model::Part& part);
 
 private:

@@ -48,7 +48,7 @@ TEST(ModelLoaderTest, ReadsMeshMaterialNodesSkinAndClipInEngineAxes) {
     const Model::Part& part = m.parts[0];
     ASSERT_EQ(part.mesh.vertices.size(), 6u);
     ASSERT_EQ(part.mesh.triangleCount(), 4u);
-    ASSERT_EQ(part.influences.size(), 6u);
+    EXPECT_TRUE(part.skinned);
     for (size_t i = 0; i < part.mesh.vertices.size(); ++i) {
         SCOPED_TRACE(i);
         const Mesh::Vertex& v = part.mesh.vertices[i];
@@ -60,8 +60,8 @@ TEST(ModelLoaderTest, ReadsMeshMaterialNodesSkinAndClipInEngineAxes) {
         const Vec4 colors[] = {{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}};
         const Vec4 weights[] = {{1, 0, 0, 0}, {0.5f, 0.5f, 0, 0}, {0, 1, 0, 0}};
         EXPECT_EQ(v.color, colors[level]);
-        EXPECT_EQ(part.influences[i].weights, weights[level]);
-        EXPECT_EQ(part.influences[i].joints[1], level == 0 ? 0 : 1);
+        EXPECT_EQ(v.weights, weights[level]);
+        EXPECT_EQ(v.joints[1], level == 0 ? 0 : 1);
     }
     // Triangles still face out along the normal after the mirror (engine rule: cross(b-a, c-a)).
     for (size_t t = 0; t < part.mesh.indices.size(); t += 3) {

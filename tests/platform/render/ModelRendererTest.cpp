@@ -75,6 +75,29 @@ TEST_F(ModelRendererTest, AModelBecomesAnEntityTreeWithMeshRenderers) {
     EXPECT_EQ(hero.childCount(), 2u);
 }
 
+TEST_F(ModelRendererTest, SkinnedPartsGetTheirPaletteFromTheJointEntitiesEachFrame) {
+    Entity& hero = t.Create("Hero");
+    hero.transform().SetPosition({5, 0, 0});
+    auto& r = hero.AddComponent<ModelRenderer>();
+    r.model = "arm.glb";
+    ASSERT_TRUE(r.Build());
+    const MeshRenderer& part = hero.child(0).RequireComponent<MeshRenderer>();
+    t.Step(0.1);
+    // At rest every joint sits at its bind pose, wherever the model stands.
+    ASSERT_EQ(part.skinPalette.size(), 2u);
+    for (const Mat4& m : part.skinPalette)
+        for (int c = 0; c < 4; ++c)
+            for (int k = 0; k < 4; ++k) EXPECT_NEAR(m[c][k], c == k ? 1 : 0, 1e-5f);
+    // Turning the elbow entity turns the elbow's matrix about the elbow (y = 1), next frame.
+    const Quat bend = Math::AngleAxis(90, Axis::Forward);
+    r.NodeEntity(2)->transform().SetLocalRotation(bend);
+    t.Step(0.1);
+    const Vec3 tip = Vec3(part.skinPalette[1] * Vec4(0, 2, 0, 1));
+    const Vec3 expected = Vec3(0, 1, 0) + bend * Vec3(0, 1, 0);
+    EXPECT_NEAR(glm::distance(tip, expected), 0, 1e-5f);
+    EXPECT_EQ(part.skinPalette[0], Mat4(1));
+}
+
 TEST_F(ModelRendererTest, ASceneNamesTheModelFileAndEveryUserSharesOneCopy) {
     const std::string scene = R"({"entities": [
         {"name": "A", "components": [{"type": "ModelRenderer", "model": "arm.glb"}]},

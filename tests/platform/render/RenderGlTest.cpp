@@ -88,6 +88,11 @@ protected:
     void TearDown() override {
         t_.reset();  // the renderer's GL objects go before the context
         window_.reset();
+        if (!modelDir_.empty()) {
+            ModelLoader::ClearShared();
+            Assets::SetRoot(IB_BUILD_ASSETS_DIR);
+            std::filesystem::remove_all(modelDir_);
+        }
     }
 
     World& world() { return t_->world; }
@@ -98,6 +103,27 @@ protected:
         r.mesh = mesh;
         r.color = color;
         return r;
+    }
+    // The two-bone test arm (red at the bottom, blue at the top, white material) from a model file,
+    // 1 below the centre and turned so its front faces the camera.
+    ModelRenderer& ShowArm() {
+        auto arm = test::GlbBuilder::Arm();
+        arm.doc["materials"][0]["pbrMetallicRoughness"]["baseColorFactor"] = {1, 1, 1, 1};
+        arm.doc["materials"][0]["emissiveFactor"] = {0, 0, 0};
+        modelDir_ = std::filesystem::temp_directory_path() / ("ib_render_model_" + std::to_string(getpid()));
+        std::filesystem::create_directories(modelDir_ / "models");
+        const auto bytes = arm.Bytes();
+        std::ofstream(modelDir_ / "models" / "arm.glb", std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        Assets::SetRoot(modelDir_);
+        ModelLoader::ClearShared();
+        Entity& e = t_->Create("Arm");
+        e.transform().SetPosition({0, -1, 0});
+        e.transform().SetEulerAngles({0, 180, 0});
+        auto& model = e.AddComponent<ModelRenderer>();
+        model.model = "arm.glb";
+        EXPECT_TRUE(model.Build());
+        return model;
     }
     Pixel Frame(int x, int y) {
         t_->Step(0.02);
@@ -114,6 +140,7 @@ protected:
     std::unique_ptr<test::TestWorld> t_;
     Renderer* renderer_ = nullptr;
     Entity* camera_ = nullptr;
+    std::filesystem::path modelDir_;
 };
 
 TEST_P(RenderGl, RunsInTheContextAskedFor) {
@@ -247,30 +274,30 @@ TEST_P(RenderGl, DeathPoseLaysTheModelDown) {
 
 TEST_P(RenderGl, ModelsDrawWithTheirVertexColours) {
     // The arm is painted red at the bottom and blue at the top; its material is plain white.
-    auto arm = test::GlbBuilder::Arm();
-    arm.doc["materials"][0]["pbrMetallicRoughness"]["baseColorFactor"] = {1, 1, 1, 1};
-    arm.doc["materials"][0]["emissiveFactor"] = {0, 0, 0};
-    const auto dir = std::filesystem::temp_directory_path() / ("ib_render_model_" + std::to_string(getpid()));
-    std::filesystem::create_directories(dir / "models");
-    const auto bytes = arm.Bytes();
-    std::ofstream(dir / "models" / "arm.glb", std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    Assets::SetRoot(dir);
-    ModelLoader::ClearShared();
-    Entity& e = t_->Create("Arm");
-    e.transform().SetPosition({0, -1, 0});
-    e.transform().SetEulerAngles({0, 180, 0});  // its front (+z) towards the camera
-    e.transform().SetLocalScale({8, 1, 1});
-    auto& model = e.AddComponent<ModelRenderer>();
-    model.model = "arm.glb";
-    ASSERT_TRUE(model.Build());
+    Entity& arm = ShowArm().entity();
+    arm.transform().SetLocalScale({8, 1, 1});
     const Pixel bottom = At({0, -0.85f, 0}), top = At({0, 0.85f, 0});
     EXPECT_TRUE(bottom[0] > 100 && bottom[2] < 40) << int(bottom[0]) << "," << int(bottom[1]) << "," << int(bottom[2]);
     EXPECT_TRUE(top[2] > 100 && top[0] < 40) << int(top[0]) << "," << int(top[1]) << "," << int(top[2]);
     EXPECT_EQ(t_->Errors(), 0u);
-    ModelLoader::ClearShared();
-    Assets::SetRoot(IB_BUILD_ASSETS_DIR);
-    std::filesystem::remove_all(dir);
+}
+
+TEST_P(RenderGl, SkinnedModelsBendWithTheirJoints) {
+    ModelRenderer& arm = ShowArm();
+    arm.entity().transform().SetLocalScale({3, 1, 3});
+    const Vec3 upper(0, 0.7f, 0), aside(1.5f, 0, 0);  // along the upper arm; beside the elbow (y = 0)
+    EXPECT_FALSE(Near(At(upper), kSky)) << "straight, the upper arm stands above the elbow";
+    EXPECT_TRUE(Near(At(aside), kSky));
+    // Turned 90° at the elbow, the upper arm lies flat: local -x, the world's +x after the turn.
+    arm.NodeEntity(2)->transform().SetLocalRotation(Math::AngleAxis(90, Axis::Forward));
+    const auto shot = std::filesystem::temp_directory_path() /
+                      ("ib-skin-" + std::to_string(::getpid()) + (GetParam() ? "-es" : "") + ".png");
+    renderer_->RequestScreenshot(shot);
+    EXPECT_TRUE(Near(At(upper), kSky)) << "bent, nothing stands above the elbow";
+    EXPECT_FALSE(Near(At(aside), kSky)) << "bent, the upper arm lies beside the elbow";
+    EXPECT_EQ(renderer_->stats().instances, 1);
+    EXPECT_EQ(t_->Errors(), 0u);
+    if (!std::getenv("IB_KEEP_SHOTS")) std::filesystem::remove(shot);
 }
 
 TEST_P(RenderGl, ParticlesShowAsBillboards) {

@@ -21,7 +21,7 @@ protected:
         m.skeleton.WorldMatrices(pose, world);
         m.skins[0].Palette(world, glm::inverse(world[0]), palette);
         Mesh out;
-        Skinning::Deform(m.parts[0].mesh, m.parts[0].influences, palette, out);
+        Skinning::Deform(m.parts[0].mesh, palette, out);
         return out;
     }
 
@@ -52,7 +52,7 @@ TEST_F(SkinningTest, ARotatedBoneMovesExactlyItsWeightedVertices) {
         SCOPED_TRACE(i);
         const Vec3 bindPos = m.parts[0].mesh.vertices[i].position;
         const Vec3 turned = elbow + bend * (bindPos - elbow);
-        const float w = m.parts[0].influences[i].weights[1];  // the elbow's share
+        const float w = m.parts[0].mesh.vertices[i].weights[1];  // the elbow's share
         ExpectNear(out.vertices[i].position, (1 - w) * bindPos + w * turned);
         if (w == 0) {
             EXPECT_EQ(out.vertices[i].position, bindPos);  // untouched, bit for bit
@@ -69,7 +69,7 @@ TEST_F(SkinningTest, MovingTheRootCarriesEveryVertex) {
 }
 
 TEST_F(SkinningTest, JointsOutsideThePaletteCountAsTheIdentity) {
-    Model::Influence inf;
+    Mesh::Vertex inf;
     inf.joints = {0, 7, 0, 0};
     inf.weights = {0.5f, 0.5f, 0, 0};
     const Mat4 moved = glm::translate(Mat4(1), Vec3(2, 0, 0));
@@ -97,7 +97,7 @@ TEST_F(SkinningTest, TheBendClipBendsTheArmAtItsEnd) {
     const Vec3 shift(-1, 0, 0), elbow(0, 1, 0);
     for (size_t i = 0; i < out.vertices.size(); ++i) {
         const Vec3 p = m.parts[0].mesh.vertices[i].position;
-        const float w = m.parts[0].influences[i].weights[1];
+        const float w = m.parts[0].mesh.vertices[i].weights[1];
         ExpectNear(out.vertices[i].position, shift + (1 - w) * p + w * (elbow + turn * (p - elbow)));
     }
 }
