@@ -361,7 +361,8 @@ bool GltfReader::ReadPart(const tinygltf::Primitive& p, const std::string& what,
     if (const int a = attribute("TEXCOORD_0"); a >= 0) {
         if (!ReadFloats(a, what + " TEXCOORD_0", 2, uvs) || !sameCount("TEXCOORD_0", uvs.size() / 2))
             return false;
-        for (size_t i = 0; i < count; ++i) b.vertices[i].uv = {uvs[2 * i], uvs[2 * i + 1]};
+        // glTF counts v from the image's top, the engine (as GL) from its bottom.
+        for (size_t i = 0; i < count; ++i) b.vertices[i].uv = {uvs[2 * i], 1 - uvs[2 * i + 1]};
     }
     if (const int a = attribute("COLOR_0"); a >= 0) {
         int n = 0;

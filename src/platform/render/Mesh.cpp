@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <charconv>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -160,8 +159,7 @@ bool Mesh::Procedural(std::string_view name, Mesh& out) {
 }
 
 bool Mesh::Load(std::string_view assetName, Mesh& out, std::string& error) {
-    if (const size_t hash = assetName.rfind('#'); hash != std::string_view::npos)
-        return LoadModelPart(assetName, hash, out, error);
+    if (assetName.find('#') != std::string_view::npos) return LoadModelPart(assetName, out, error);
     if (!Assets::IsSafeName(assetName)) {
         error = "not a file name inside assets/meshes: \"" + std::string(assetName) + "\"";
         return false;
@@ -209,18 +207,17 @@ bool Mesh::Load(std::string_view assetName, Mesh& out, std::string& error) {
     return true;
 }
 
-bool Mesh::LoadModelPart(std::string_view name, size_t hash, Mesh& out, std::string& error) {
-    const std::string_view part = name.substr(hash + 1);
+bool Mesh::LoadModelPart(std::string_view name, Mesh& out, std::string& error) {
+    std::string_view file;
     size_t index = 0;
-    auto [end, status] = std::from_chars(part.data(), part.data() + part.size(), index);
-    if (part.empty() || status != std::errc() || end != part.data() + part.size()) {
+    if (!ModelLoader::SplitReference(name, "", file, index)) {
         error = "\"" + std::string(name) + "\": expected a model file and a part number (\"hero.glb#0\")";
         return false;
     }
-    const auto model = ModelLoader::Shared(name.substr(0, hash), error);
+    const auto model = ModelLoader::Shared(file, error);
     if (!model) return false;
     if (index >= model->parts.size()) {
-        error = model->file + ": has no part " + std::string(part) + " (" +
+        error = model->file + ": has no part " + std::to_string(index) + " (" +
                 std::to_string(model->parts.size()) + " parts)";
         return false;
     }

@@ -58,7 +58,7 @@ public:
     void MakeFlatNormals();
 
 private:
-    static bool LoadModelPart(std::string_view name, size_t hash, Mesh& out, std::string& error);
+    static bool LoadModelPart(std::string_view name, Mesh& out, std::string& error);
 };
 
 }  // namespace ib

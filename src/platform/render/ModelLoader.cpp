@@ -2,6 +2,7 @@
 
 #include <tiny_gltf.h>
 
+#include <charconv>
 #include <fstream>
 #include <iterator>
 #include <limits>
@@ -95,6 +96,20 @@ std::shared_ptr<const Model> ModelLoader::Shared(std::string_view assetName, std
     }
     shared.failures.emplace(std::string(assetName), error);
     return nullptr;
+}
+
+bool ModelLoader::SplitReference(std::string_view reference, std::string_view kind, std::string_view& file,
+                                 size_t& index) {
+    const size_t hash = reference.rfind('#');
+    if (hash == std::string_view::npos) return false;
+    const std::string_view rest = reference.substr(hash + 1);
+    if (!rest.starts_with(kind) || rest.size() == kind.size()) return false;
+    const char* first = rest.data() + kind.size();
+    const char* last = rest.data() + rest.size();
+    auto [end, status] = std::from_chars(first, last, index);
+    if (status != std::errc() || end != last) return false;
+    file = reference.substr(0, hash);
+    return true;
 }
 
 void ModelLoader::ClearShared() {

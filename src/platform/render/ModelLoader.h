@@ -26,6 +26,10 @@ public:
     /// with `error` set, when it cannot be read (a failure is remembered too, so a bad file is
     /// reported once and not read again every frame). Safe to call from a loading thread.
     static std::shared_ptr<const Model> Shared(std::string_view assetName, std::string& error);
+    /// Splits a reference into a shared model, "<file>#<kind><index>" ("hero.glb#2" for part 2,
+    /// "hero.glb#image0" for image 0 with `kind` "image"). False when it is not of that form.
+    static bool SplitReference(std::string_view reference, std::string_view kind, std::string_view& file,
+                               size_t& index);
     /// Forgets every shared model (tests, asset reloads); models in use stay alive with their users.
     static void ClearShared();
 };

@@ -22,11 +22,19 @@ MeshRenderer& AddPart(Entity& e, const Model& m, const std::string& file, int pa
     auto& r = e.AddComponent<MeshRenderer>();
     r.mesh = ModelRenderer::PartMeshName(file, part);
     const int material = m.parts[part].material;
-    if (material >= 0) r.SetMaterial(m.materials[material].material);
+    if (material >= 0) {
+        const Model::Surface& s = m.materials[material];
+        r.SetMaterial(s.material);
+        if (s.image >= 0) r.texture = ModelRenderer::ImageTextureName(file, s.image);
+    }
     r.castShadows = castShadows;
     return r;
 }
 }  // namespace
+
+std::string ModelRenderer::ImageTextureName(const std::string& file, int image) {
+    return file + "#image" + std::to_string(image);
+}
 
 std::string ModelRenderer::PartMeshName(const std::string& file, int part) {
     return file + "#" + std::to_string(part);

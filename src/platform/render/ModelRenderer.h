@@ -44,6 +44,8 @@ public:
 
     /// The MeshRenderer mesh name that draws part `part` of model file `file` ("arm.glb#0").
     static std::string PartMeshName(const std::string& file, int part);
+    /// The MeshRenderer texture name that shows image `image` embedded in `file` ("arm.glb#image0").
+    static std::string ImageTextureName(const std::string& file, int image);
 
 private:
     // A part drawn with a skin: its renderer, the node that draws it, and the skin.

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -96,6 +97,8 @@ struct Renderer::Impl {
 
     // Textures (RendererTextures.cpp).
     int ResolveTexture(const std::string& name);
+    // An image a model file holds, by its reference ("hero.glb#image0").
+    int ResolveModelImage(const std::string& name, std::string_view file, size_t image);
     int AddTexture(int width, int height, const uint8_t* pixels, bool alphaOnly);
     int AddRenderTexture(int width, int height);
     int StoreTexture(const Texture& t);

@@ -4,9 +4,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include <SDL2/SDL.h>
 #include <stb_image.h>
+#include <stb_image_write.h>
 #include <unistd.h>
 
 #include "platform/anim/Animator.h"
@@ -106,8 +108,9 @@ protected:
     }
     // The two-bone test arm (red at the bottom, blue at the top, white material) from a model file,
     // 1 below the centre and turned so its front faces the camera.
-    ModelRenderer& ShowArm() {
+    ModelRenderer& ShowArm(const std::function<void(test::GlbBuilder&)>& change = nullptr) {
         auto arm = test::GlbBuilder::Arm();
+        if (change) change(arm);
         arm.doc["materials"][0]["pbrMetallicRoughness"]["baseColorFactor"] = {1, 1, 1, 1};
         arm.doc["materials"][0]["emissiveFactor"] = {0, 0, 0};
         modelDir_ = std::filesystem::temp_directory_path() / ("ib_render_model_" + std::to_string(getpid()));
@@ -277,8 +280,37 @@ TEST_P(RenderGl, ModelsDrawWithTheirVertexColours) {
     Entity& arm = ShowArm().entity();
     arm.transform().SetLocalScale({8, 1, 1});
     const Pixel bottom = At({0, -0.85f, 0}), top = At({0, 0.85f, 0});
-    EXPECT_TRUE(bottom[0] > 100 && bottom[2] < 40) << int(bottom[0]) << "," << int(bottom[1]) << "," << int(bottom[2]);
+    EXPECT_TRUE(bottom[0] > 100 && bottom[2] < 40) << int(bottom[0]) << "," << int(bottom[1]) << ","
+                                                   << int(bottom[2]);
     EXPECT_TRUE(top[2] > 100 && top[0] < 40) << int(top[0]) << "," << int(top[1]) << "," << int(top[2]);
+    EXPECT_EQ(t_->Errors(), 0u);
+}
+
+TEST_P(RenderGl, ModelsDrawTheImageTheirFileHolds) {
+    // A 1×4 PNG, green in its top half and red in its bottom half, embedded in the arm; the top of
+    // the arm maps to the image's top (v = 0), and the vertex colours are gone.
+    const uint8_t pixels[] = {0, 255, 0, 255, 0, 255, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255};
+    std::vector<uint8_t> png;
+    stbi_write_png_to_func(
+        [](void* out, void* data, int size) {
+            auto& bytes = *static_cast<std::vector<uint8_t>*>(out);
+            bytes.insert(bytes.end(), static_cast<const uint8_t*>(data), static_cast<const uint8_t*>(data) + size);
+        },
+        &png, 1, 4, 4, pixels, 4);
+    ModelRenderer& arm = ShowArm([&](test::GlbBuilder& b) {
+        const std::vector<float> uvs = {0, 1, 1, 1, 0, 0.5f, 1, 0.5f, 0, 0, 1, 0};
+        auto& primitive = b.doc["meshes"][0]["primitives"][0];
+        primitive["attributes"].erase("COLOR_0");
+        primitive["attributes"]["TEXCOORD_0"] = b.Add(uvs, test::GlbBuilder::kFloat, "VEC2", 6);
+        b.Add(png, test::GlbBuilder::kUnsignedByte, "SCALAR", png.size());
+        b.doc["images"] = {{{"bufferView", b.doc["bufferViews"].size() - 1}, {"mimeType", "image/png"}}};
+        b.doc["textures"] = {{{"source", 0}}};
+        b.doc["materials"][0]["pbrMetallicRoughness"]["baseColorTexture"] = {{"index", 0}};
+    });
+    arm.entity().transform().SetLocalScale({8, 1, 1});
+    EXPECT_EQ(arm.entity().child(0).RequireComponent<MeshRenderer>().texture, "arm.glb#image0");
+    EXPECT_TRUE(Greenish(At({0, 0.6f, 0})));
+    EXPECT_TRUE(Reddish(At({0, -0.6f, 0})));
     EXPECT_EQ(t_->Errors(), 0u);
 }
 
