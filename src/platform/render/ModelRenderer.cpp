@@ -95,6 +95,11 @@ bool ModelRenderer::Build() {
     for (auto [renderer, node] : skinnedParts)
         skinned_.push_back({Ref<MeshRenderer>(renderer), node, m->nodes[node].skin});
     world_.resize(m->nodes.size());
+    for (const Skin& skin : m->skins)
+        if (skin.joints.size() > MeshRenderer::kMaxJoints)
+            Log::Warn(entity().Path() + ": model " + model + ": skin \"" + skin.name + "\" has " +
+                      std::to_string(skin.joints.size()) + " joints; the GPU bends with the first " +
+                      std::to_string(MeshRenderer::kMaxJoints));
     loaded_ = std::move(m);
     return true;
 }
