@@ -1,15 +1,14 @@
 // The GL renderer drawing real frames offscreen, in an OpenGL 3.3 core and an OpenGL ES 3.0 context.
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
+#include <stb_image.h>
+#include <stb_image_write.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
-
-#include <SDL2/SDL.h>
-#include <stb_image.h>
-#include <stb_image_write.h>
-#include <unistd.h>
 
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorController.h"
