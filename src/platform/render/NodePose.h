@@ -2,8 +2,6 @@
 // A node's local pose: translation, rotation and scale, composed as T × R × S (a model's nodes and
 // the poses animation clips write).
 
-#include <glm/gtc/matrix_transform.hpp>
-
 #include "platform/math/Math.h"
 
 namespace ib {
@@ -14,7 +12,12 @@ struct NodePose {
     Vec3 scale{1, 1, 1};
 
     Mat4 Matrix() const {
-        return glm::scale(glm::translate(Mat4(1), translation) * glm::mat4_cast(rotation), scale);
+        Mat4 m = glm::mat4_cast(rotation);
+        m[0] *= scale.x;
+        m[1] *= scale.y;
+        m[2] *= scale.z;
+        m[3] = Vec4(translation, 1);
+        return m;
     }
     bool operator==(const NodePose&) const = default;
 };

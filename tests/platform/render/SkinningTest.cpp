@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include "platform/render/ClipSampler.h"
 #include "platform/render/GlbBuilder.h"
 #include "platform/render/ModelLoader.h"
