@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Assets.h"
+#include "platform/render/ModelLoader.h"
 
 namespace ib {
 namespace {
@@ -158,6 +159,7 @@ bool Mesh::Procedural(std::string_view name, Mesh& out) {
 }
 
 bool Mesh::Load(std::string_view assetName, Mesh& out, std::string& error) {
+    if (assetName.find('#') != std::string_view::npos) return LoadModelPart(assetName, out, error);
     if (!Assets::IsSafeName(assetName)) {
         error = "not a file name inside assets/meshes: \"" + std::string(assetName) + "\"";
         return false;
@@ -202,6 +204,24 @@ bool Mesh::Load(std::string_view assetName, Mesh& out, std::string& error) {
     }
     if (nrm.size() != p.size()) m.MakeFlatNormals();
     out = std::move(m);
+    return true;
+}
+
+bool Mesh::LoadModelPart(std::string_view name, Mesh& out, std::string& error) {
+    std::string_view file;
+    size_t index = 0;
+    if (!ModelLoader::SplitReference(name, "", file, index)) {
+        error = "\"" + std::string(name) + "\": expected a model file and a part number (\"hero.glb#0\")";
+        return false;
+    }
+    const auto model = ModelLoader::Shared(file, error);
+    if (!model) return false;
+    if (index >= model->parts.size()) {
+        error = model->file + ": has no part " + std::to_string(index) + " (" +
+                std::to_string(model->parts.size()) + " parts)";
+        return false;
+    }
+    out = model->parts[index].mesh;
     return true;
 }
 

@@ -1,9 +1,10 @@
 #pragma once
-// Triangle mesh data on the CPU: positions, normals and texture coordinates per vertex, three
+// Triangle mesh data on the CPU: positions, normals, texture coordinates and colours per vertex, three
 // indices per triangle. Triangles wind counter-clockwise around their outward normal (right-hand
 // rule: cross(b - a, c - a) points out), which the renderer culls by. Procedural shapes are unit
 // sized and centred on the origin so a transform's scale sizes them.
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -19,6 +20,12 @@ public:
         Vec3 position{0, 0, 0};
         Vec3 normal{0, 1, 0};
         Vec2 uv{0, 0};
+        /// Multiplies the material's colour (linear RGBA; models paint with it).
+        Vec4 color{1, 1, 1, 1};
+        /// The four joints (into a skin's palette) that move a skinned vertex, and their weights,
+        /// which sum to 1; unused by meshes drawn without a palette.
+        std::array<uint16_t, 4> joints{0, 0, 0, 0};
+        Vec4 weights{1, 0, 0, 0};
     };
 
     std::vector<Vertex> vertices;
@@ -44,11 +51,14 @@ public:
     static bool Procedural(std::string_view name, Mesh& out);
     /// A mesh file in assets/meshes: JSON {"positions": [x, y, z, ...], "indices": [...]} with
     /// optional "normals" and "uvs" (flat normals are made when missing). False, with `error` set,
-    /// when the file is missing or malformed.
+    /// when the file is missing or malformed. "hero.glb#2" names part 2 of a model in assets/models.
     static bool Load(std::string_view assetName, Mesh& out, std::string& error);
 
     /// Recomputes flat per-triangle normals (vertices are split so no two triangles share one).
     void MakeFlatNormals();
+
+private:
+    static bool LoadModelPart(std::string_view name, Mesh& out, std::string& error);
 };
 
 }  // namespace ib

@@ -12,6 +12,7 @@
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
+#include "platform/math/Math.h"
 #include "platform/render/Material.h"
 
 namespace ib {
@@ -29,6 +30,11 @@ public:
     Color emissive = Color::Black();
     /// Whether the mesh casts a shadow from the scene's light.
     bool castShadows = true;
+    /// A skinned part's joint matrices (see Skin::Palette), refreshed each frame by whoever poses
+    /// it (a ModelRenderer); empty for a rigid mesh. The GPU takes the first kMaxJoints; a skinned
+    /// part is always drawn opaque.
+    std::vector<Mat4> skinPalette;
+    static constexpr size_t kMaxJoints = 48;
 
     void OnEnable() override;
     void OnDisable() override;

@@ -49,6 +49,8 @@ Renderer::Impl::Impl(bool es) : gles(es) {
             lit.Uniform("uAmbient"),       lit.Uniform("uCameraPosition"), lit.Uniform("uFog"),
             lit.Uniform("uFogColor"),      lit.Uniform("uShadow")};
     shadowViewProj = shadow.Uniform("uLightViewProj");
+    litSkin = {lit.Uniform("uJoints"), lit.Uniform("uJointCount")};
+    shadowSkin = {shadow.Uniform("uJoints"), shadow.Uniform("uJointCount")};
     skyU = {sky.Uniform("uInverseViewProj"), sky.Uniform("uTop"), sky.Uniform("uHorizon"), sky.Uniform("uBottom")};
     particleU = {particle.Uniform("uViewProj"), particle.Uniform("uRight"), particle.Uniform("uUp")};
     lineViewProj = line.Uniform("uViewProj");
@@ -173,6 +175,8 @@ void Renderer::Impl::Collect(World& world, RenderStats& stats) {
     items.clear();
     blended.clear();
     blendedParts.clear();
+    skinnedInstances.clear();
+    skinnedGroups.clear();
     for (const Ref<MeshRenderer>& ref : MeshRenderer::all()) {
         MeshRenderer* r = ref.Get();
         if (!r || !InWorld(*r, world)) continue;
@@ -192,6 +196,13 @@ void Renderer::Impl::Collect(World& world, RenderStats& stats) {
         const Color& em = r->emissive;
         inst.color[0] = c.r, inst.color[1] = c.g, inst.color[2] = c.b, inst.color[3] = c.a;
         inst.emissive[0] = em.r, inst.emissive[1] = em.g, inst.emissive[2] = em.b, inst.emissive[3] = 0;
+        if (!r->skinPalette.empty()) {
+            // Its own palette: a group of one, after the shared ones.
+            skinnedGroups.push_back({res.meshId, res.textureId, skinnedInstances.size(), 1, r->castShadows,
+                                     &r->skinPalette});
+            skinnedInstances.push_back(inst);
+            continue;
+        }
         if (c.a < 1) {
             // Ordered per view when drawn (DrawTransparent).
             blended.push_back(inst);
@@ -219,6 +230,11 @@ void Renderer::Impl::Collect(World& world, RenderStats& stats) {
             groups.push_back({mesh, texture, i, 0, shadows});
         ++groups.back().count;
     }
+    for (Group g : skinnedGroups) {
+        g.first += instances.size();
+        groups.push_back(g);
+    }
+    instances.insert(instances.end(), skinnedInstances.begin(), skinnedInstances.end());
     stats.instances = static_cast<int64_t>(instances.size() + blended.size());
 
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);

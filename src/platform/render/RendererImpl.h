@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -38,6 +39,11 @@ struct Renderer::Impl {
         int mesh = 0, texture = 0;
         size_t first = 0, count = 0;
         bool shadows = true;
+        const std::vector<Mat4>* palette = nullptr;  // a skinned part's joints (a group of one)
+    };
+    // Where a program takes a skin's palette.
+    struct SkinUniforms {
+        GLint joints = -1, count = -1;
     };
     struct Item {
         uint64_t key;
@@ -78,6 +84,8 @@ struct Renderer::Impl {
     void DrawSky(const Mat4& view, const Mat4& projection);
     void UseLit(const SceneView& view);
     void DrawOpaque(const SceneView& view, RenderStats& stats);
+    // Draws `groups` with the current program, handing each skinned one its palette.
+    void DrawGroups(const SkinUniforms& skin, bool shadowCastersOnly, bool bindTextures, RenderStats& stats);
     void DrawTransparent(const SceneView& view, RenderStats& stats);
     void DrawView(const SceneView& view, int target, int screenWidth, int screenHeight, RenderStats& stats);
     void DrawParticles(World& world, const Camera& camera, const Mat4& viewProj, RenderStats& stats);
@@ -89,6 +97,8 @@ struct Renderer::Impl {
 
     // Textures (RendererTextures.cpp).
     int ResolveTexture(const std::string& name);
+    // An image a model file holds, by its reference ("hero.glb#image0").
+    int ResolveModelImage(const std::string& name, std::string_view file, size_t image);
     int AddTexture(int width, int height, const uint8_t* pixels, bool alphaOnly);
     int AddRenderTexture(int width, int height);
     int StoreTexture(const Texture& t);
@@ -100,6 +110,7 @@ struct Renderer::Impl {
         GLint viewProj, lightViewProj, texture, shadowMap, toLight, lightColor, ambient, camera, fog, fogColor, shadow;
     } litU{};
     GLint shadowViewProj = -1;
+    SkinUniforms litSkin, shadowSkin;
     struct {
         GLint inverseViewProj, top, horizon, bottom;
     } skyU{};
@@ -135,6 +146,8 @@ struct Renderer::Impl {
     std::vector<bool> unsortedShadows;
     std::vector<Item> items;
     std::vector<Group> groups;
+    std::vector<GlInstance> skinnedInstances;
+    std::vector<Group> skinnedGroups;
     std::vector<GlInstance> blended, blendedOrdered;
     std::vector<BlendedPart> blendedParts;
     std::vector<BlendedItem> blendedOrder;

@@ -9,6 +9,7 @@
 #include "platform/core/World.h"
 #include "platform/fx/ParticleEffect.h"
 #include "platform/render/Camera.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/RendererImpl.h"
 #include "platform/render/SceneView.h"
 
@@ -84,13 +85,7 @@ void Renderer::Impl::ShadowPass(const Camera& main, RenderStats& stats) {
     glDisable(GL_CULL_FACE);  // thin parts (planes) cast from both sides
     shadow.Use();
     GlShader::Set(shadowViewProj, lightViewProj);
-    for (const Group& g : groups) {
-        if (!g.shadows) continue;
-        const GlMesh& mesh = *meshes.at(static_cast<size_t>(g.mesh));
-        mesh.DrawInstanced(instanceBuffer, g.first, g.count);
-        ++stats.drawCalls;
-        stats.triangles += static_cast<int64_t>(mesh.triangleCount() * g.count);
-    }
+    DrawGroups(shadowSkin, true, false, stats);
     glDisable(GL_POLYGON_OFFSET_FILL);
     shadowsDrawn = true;
 }
@@ -143,18 +138,34 @@ void Renderer::Impl::DrawOpaque(const SceneView& view, RenderStats& stats) {
     UseLit(view);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
+    DrawGroups(litSkin, false, true, stats);
+    glBindVertexArray(0);
+}
+
+void Renderer::Impl::DrawGroups(const SkinUniforms& skin, bool shadowCastersOnly, bool bindTextures,
+                                RenderStats& stats) {
     int bound = -1;
+    GlShader::Set(skin.count, 0);
+    bool skinning = false;
     for (const Group& g : groups) {
-        if (g.texture != bound) {
+        if (shadowCastersOnly && !g.shadows) continue;
+        if (bindTextures && g.texture != bound) {
             glBindTexture(GL_TEXTURE_2D, textures.at(static_cast<size_t>(g.texture)).id);
             bound = g.texture;
+        }
+        if (g.palette || skinning) {
+            const size_t joints = g.palette ? std::min(g.palette->size(), MeshRenderer::kMaxJoints) : 0;
+            const auto count = static_cast<GLsizei>(joints);
+            GlShader::Set(skin.count, static_cast<int>(count));
+            if (count > 0) glUniformMatrix4fv(skin.joints, count, GL_FALSE, &(*g.palette)[0][0][0]);
+            skinning = count > 0;
         }
         const GlMesh& mesh = *meshes.at(static_cast<size_t>(g.mesh));
         mesh.DrawInstanced(instanceBuffer, g.first, g.count);
         ++stats.drawCalls;
         stats.triangles += static_cast<int64_t>(mesh.triangleCount() * g.count);
     }
-    glBindVertexArray(0);
+    GlShader::Set(skin.count, 0);
 }
 
 void Renderer::Impl::DrawTransparent(const SceneView& view, RenderStats& stats) {

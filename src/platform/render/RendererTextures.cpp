@@ -8,9 +8,20 @@
 
 #include "platform/core/Assets.h"
 #include "platform/core/Log.h"
+#include "platform/render/ModelLoader.h"
 #include "platform/render/RendererImpl.h"
 
 namespace ib {
+namespace {
+// Images are stored top row first; GL's texture rows start at the bottom.
+std::vector<uint8_t> BottomRowFirst(const uint8_t* rgba, int width, int height) {
+    const size_t row = static_cast<size_t>(width) * 4;
+    std::vector<uint8_t> flipped(row * static_cast<size_t>(height));
+    for (int y = 0; y < height; ++y)
+        std::memcpy(&flipped[static_cast<size_t>(height - 1 - y) * row], rgba + static_cast<size_t>(y) * row, row);
+    return flipped;
+}
+}  // namespace
 
 int Renderer::Impl::AddTexture(int width, int height, const uint8_t* pixels, bool alphaOnly) {
     Texture t{0, width, height, alphaOnly};
@@ -80,16 +91,19 @@ int Renderer::Impl::ResolveTexture(const std::string& name) {
     if (name.empty()) return 0;
     if (auto it = textureIds.find(name); it != textureIds.end()) return it->second;
     int id = 0;
+    std::string_view modelFile;
+    size_t image = 0;
+    if (ModelLoader::SplitReference(name, "image", modelFile, image)) {
+        id = ResolveModelImage(name, modelFile, image);
+        textureIds[name] = id;
+        return id;
+    }
     int w = 0, h = 0, channels = 0;
     stbi_uc* data = Assets::IsSafeName(name)
                         ? stbi_load(Assets::PathOf("sprites", name).string().c_str(), &w, &h, &channels, 4)
                         : nullptr;
     if (data) {
-        // Images are stored top row first; GL's texture rows start at the bottom.
-        const size_t row = static_cast<size_t>(w) * 4;
-        std::vector<uint8_t> flipped(row * static_cast<size_t>(h));
-        for (int y = 0; y < h; ++y)
-            std::memcpy(&flipped[static_cast<size_t>(h - 1 - y) * row], data + static_cast<size_t>(y) * row, row);
+        const std::vector<uint8_t> flipped = BottomRowFirst(data, w, h);
         stbi_image_free(data);
         id = AddTexture(w, h, flipped.data(), false);
     } else {
@@ -97,6 +111,19 @@ int Renderer::Impl::ResolveTexture(const std::string& name) {
     }
     textureIds[name] = id;
     return id;
+}
+
+int Renderer::Impl::ResolveModelImage(const std::string& name, std::string_view file, size_t image) {
+    std::string error;
+    const auto model = ModelLoader::Shared(file, error);
+    if (!model || image >= model->images.size() || model->images[image].rgba.empty()) {
+        const std::string why = model ? "no such image" : error;
+        Log::Warn("texture \"" + name + "\" is not an image of a model (" + why + "); drawing untextured");
+        return 0;
+    }
+    // Model images are top row first too (the loader turned the texture coordinates to match).
+    const Model::Image& img = model->images[image];
+    return AddTexture(img.width, img.height, BottomRowFirst(img.rgba.data(), img.width, img.height).data(), false);
 }
 
 int Renderer::SpriteTexture(const std::string& name) { return impl_->ResolveTexture(name); }

@@ -5,15 +5,31 @@
 namespace ib::shaders {
 namespace {
 
-// Attribute slots shared with GlMesh: 0 position, 1 normal, 2 uv; instances: 3-6 model matrix,
-// 7 colour, 8 emissive.
-const char* kLitVertex = R"(
+// Attribute slots shared with GlMesh: 0 position, 1 normal, 2 uv, 9 vertex colour, 10 joints,
+// 11 weights; instances: 3-6 model matrix, 7 colour, 8 emissive. A skinned part is drawn with its
+// palette in uJoints (uJointCount > 0): 48 matrices keep the vertex stage within what a
+// GLES 3.0 device must offer (256 vectors).
+const char* kSkinning = R"(
+layout(location = 10) in uvec4 aJoints;
+layout(location = 11) in vec4 aWeights;
+uniform mat4 uJoints[48];
+uniform int uJointCount;
+mat4 Skin() {
+    if (uJointCount <= 0) return mat4(1.0);
+    uvec4 j = min(aJoints, uvec4(uint(uJointCount - 1)));
+    return aWeights.x * uJoints[j.x] + aWeights.y * uJoints[j.y] + aWeights.z * uJoints[j.z] +
+           aWeights.w * uJoints[j.w];
+}
+)";
+
+const std::string kLitVertex = std::string(kSkinning) + R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in mat4 aModel;
 layout(location = 7) in vec4 aColor;
 layout(location = 8) in vec4 aEmissive;
+layout(location = 9) in vec4 aVertexColor;
 uniform mat4 uViewProj;
 uniform mat4 uLightViewProj;
 out vec3 vWorld;
@@ -23,12 +39,13 @@ out vec4 vColor;
 out vec3 vEmissive;
 out vec4 vShadow;
 void main() {
-    vec4 world = aModel * vec4(aPosition, 1.0);
+    mat4 model = aModel * Skin();
+    vec4 world = model * vec4(aPosition, 1.0);
     vWorld = world.xyz;
     // Inverse transpose keeps normals right under non-uniform scale.
-    vNormal = transpose(inverse(mat3(aModel))) * aNormal;
+    vNormal = transpose(inverse(mat3(model))) * aNormal;
     vUv = aUv;
-    vColor = aColor;
+    vColor = aColor * aVertexColor;
     vEmissive = aEmissive.rgb;
     vShadow = uLightViewProj * world;
     gl_Position = uViewProj * world;
@@ -70,11 +87,11 @@ void main() {
 }
 )";
 
-const char* kShadowVertex = R"(
+const std::string kShadowVertex = std::string(kSkinning) + R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 3) in mat4 aModel;
 uniform mat4 uLightViewProj;
-void main() { gl_Position = uLightViewProj * aModel * vec4(aPosition, 1.0); }
+void main() { gl_Position = uLightViewProj * aModel * Skin() * vec4(aPosition, 1.0); }
 )";
 
 const char* kShadowFragment = R"(
@@ -179,8 +196,8 @@ void main() { fragColor = vColor * texture(uTexture, vUv); }
 
 const std::vector<ProgramSource>& All() {
     static const std::vector<ProgramSource> all = {
-        {"lit", kLitVertex, kLitFragment},
-        {"shadow", kShadowVertex, kShadowFragment},
+        {"lit", kLitVertex.c_str(), kLitFragment},
+        {"shadow", kShadowVertex.c_str(), kShadowFragment},
         {"sky", kSkyVertex, kSkyFragment},
         {"particle", kParticleVertex, kParticleFragment},
         {"line", kLineVertex, kLineFragment},

@@ -2,9 +2,13 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 #include <stb_image.h>
+#include <stb_image_write.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorController.h"
@@ -15,7 +19,10 @@
 #include "platform/render/Atmosphere.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
+#include "platform/render/GlbBuilder.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/ModelLoader.h"
+#include "platform/render/ModelRenderer.h"
 #include "platform/render/OverlayBatch.h"
 #include "platform/render/OverlayPass.h"
 #include "platform/render/ProceduralPose.h"
@@ -83,6 +90,11 @@ protected:
     void TearDown() override {
         t_.reset();  // the renderer's GL objects go before the context
         window_.reset();
+        if (!modelDir_.empty()) {
+            ModelLoader::ClearShared();
+            Assets::SetRoot(IB_BUILD_ASSETS_DIR);
+            std::filesystem::remove_all(modelDir_);
+        }
     }
 
     World& world() { return t_->world; }
@@ -93,6 +105,28 @@ protected:
         r.mesh = mesh;
         r.color = color;
         return r;
+    }
+    // The two-bone test arm (red at the bottom, blue at the top, white material) from a model file,
+    // 1 below the centre and turned so its front faces the camera.
+    ModelRenderer& ShowArm(const std::function<void(test::GlbBuilder&)>& change = nullptr) {
+        auto arm = test::GlbBuilder::Arm();
+        if (change) change(arm);
+        arm.doc["materials"][0]["pbrMetallicRoughness"]["baseColorFactor"] = {1, 1, 1, 1};
+        arm.doc["materials"][0]["emissiveFactor"] = {0, 0, 0};
+        modelDir_ = std::filesystem::temp_directory_path() / ("ib_render_model_" + std::to_string(getpid()));
+        std::filesystem::create_directories(modelDir_ / "models");
+        const auto bytes = arm.Bytes();
+        std::ofstream(modelDir_ / "models" / "arm.glb", std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        Assets::SetRoot(modelDir_);
+        ModelLoader::ClearShared();
+        Entity& e = t_->Create("Arm");
+        e.transform().SetPosition({0, -1, 0});
+        e.transform().SetEulerAngles({0, 180, 0});
+        auto& model = e.AddComponent<ModelRenderer>();
+        model.model = "arm.glb";
+        EXPECT_TRUE(model.Build());
+        return model;
     }
     Pixel Frame(int x, int y) {
         t_->Step(0.02);
@@ -109,6 +143,7 @@ protected:
     std::unique_ptr<test::TestWorld> t_;
     Renderer* renderer_ = nullptr;
     Entity* camera_ = nullptr;
+    std::filesystem::path modelDir_;
 };
 
 TEST_P(RenderGl, RunsInTheContextAskedFor) {
@@ -248,6 +283,63 @@ TEST_P(RenderGl, ARegisteredDeathPoseLaysTheModelDown) {
     animator.Play("Die");
     t_->Step(0.5, 2);
     EXPECT_TRUE(Near(At({0, 1.8f, 0}), kSky));
+}
+
+TEST_P(RenderGl, ModelsDrawWithTheirVertexColours) {
+    // The arm is painted red at the bottom and blue at the top; its material is plain white.
+    Entity& arm = ShowArm().entity();
+    arm.transform().SetLocalScale({8, 1, 1});
+    const Pixel bottom = At({0, -0.85f, 0}), top = At({0, 0.85f, 0});
+    EXPECT_TRUE(bottom[0] > 100 && bottom[2] < 40) << int(bottom[0]) << "," << int(bottom[1]) << ","
+                                                   << int(bottom[2]);
+    EXPECT_TRUE(top[2] > 100 && top[0] < 40) << int(top[0]) << "," << int(top[1]) << "," << int(top[2]);
+    EXPECT_EQ(t_->Errors(), 0u);
+}
+
+TEST_P(RenderGl, ModelsDrawTheImageTheirFileHolds) {
+    // A 1×4 PNG, green in its top half and red in its bottom half, embedded in the arm; the top of
+    // the arm maps to the image's top (v = 0), and the vertex colours are gone.
+    const uint8_t pixels[] = {0, 255, 0, 255, 0, 255, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255};
+    std::vector<uint8_t> png;
+    stbi_write_png_to_func(
+        [](void* out, void* data, int size) {
+            auto& bytes = *static_cast<std::vector<uint8_t>*>(out);
+            bytes.insert(bytes.end(), static_cast<const uint8_t*>(data), static_cast<const uint8_t*>(data) + size);
+        },
+        &png, 1, 4, 4, pixels, 4);
+    ModelRenderer& arm = ShowArm([&](test::GlbBuilder& b) {
+        const std::vector<float> uvs = {0, 1, 1, 1, 0, 0.5f, 1, 0.5f, 0, 0, 1, 0};
+        auto& primitive = b.doc["meshes"][0]["primitives"][0];
+        primitive["attributes"].erase("COLOR_0");
+        primitive["attributes"]["TEXCOORD_0"] = b.Add(uvs, test::GlbBuilder::kFloat, "VEC2", 6);
+        b.Add(png, test::GlbBuilder::kUnsignedByte, "SCALAR", png.size());
+        b.doc["images"] = {{{"bufferView", b.doc["bufferViews"].size() - 1}, {"mimeType", "image/png"}}};
+        b.doc["textures"] = {{{"source", 0}}};
+        b.doc["materials"][0]["pbrMetallicRoughness"]["baseColorTexture"] = {{"index", 0}};
+    });
+    arm.entity().transform().SetLocalScale({8, 1, 1});
+    EXPECT_EQ(arm.entity().child(0).RequireComponent<MeshRenderer>().texture, "arm.glb#image0");
+    EXPECT_TRUE(Greenish(At({0, 0.6f, 0})));
+    EXPECT_TRUE(Reddish(At({0, -0.6f, 0})));
+    EXPECT_EQ(t_->Errors(), 0u);
+}
+
+TEST_P(RenderGl, SkinnedModelsBendWithTheirJoints) {
+    ModelRenderer& arm = ShowArm();
+    arm.entity().transform().SetLocalScale({3, 1, 3});
+    const Vec3 upper(0, 0.7f, 0), aside(1.5f, 0, 0);  // along the upper arm; beside the elbow (y = 0)
+    EXPECT_FALSE(Near(At(upper), kSky)) << "straight, the upper arm stands above the elbow";
+    EXPECT_TRUE(Near(At(aside), kSky));
+    // Turned 90° at the elbow, the upper arm lies flat: local -x, the world's +x after the turn.
+    arm.NodeEntity(2)->transform().SetLocalRotation(Math::AngleAxis(90, Axis::Forward));
+    const auto shot = std::filesystem::temp_directory_path() /
+                      ("ib-skin-" + std::to_string(::getpid()) + (GetParam() ? "-es" : "") + ".png");
+    renderer_->RequestScreenshot(shot);
+    EXPECT_TRUE(Near(At(upper), kSky)) << "bent, nothing stands above the elbow";
+    EXPECT_FALSE(Near(At(aside), kSky)) << "bent, the upper arm lies beside the elbow";
+    EXPECT_EQ(renderer_->stats().instances, 1);
+    EXPECT_EQ(t_->Errors(), 0u);
+    if (!std::getenv("IB_KEEP_SHOTS")) std::filesystem::remove(shot);
 }
 
 TEST_P(RenderGl, ParticlesShowAsBillboards) {

@@ -1,0 +1,136 @@
+#include "platform/render/ModelRenderer.h"
+
+#include <algorithm>
+
+#include "platform/core/Entity.h"
+#include "platform/core/Log.h"
+#include "platform/core/Reflection.h"
+#include "platform/core/World.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ModelLoader.h"
+
+namespace ib {
+namespace {
+const bool reflected = [] {
+    Reflect<ModelRenderer>()
+        .Asset("model", &ModelRenderer::model, "models")
+        .Field("castShadows", &ModelRenderer::castShadows);
+    return true;
+}();
+
+MeshRenderer& AddPart(Entity& e, const Model& m, const std::string& file, int part, bool castShadows) {
+    auto& r = e.AddComponent<MeshRenderer>();
+    r.mesh = ModelRenderer::PartMeshName(file, part);
+    const int material = m.parts[part].material;
+    if (material >= 0) {
+        const Model::Surface& s = m.materials[material];
+        r.SetMaterial(s.material);
+        if (s.image >= 0) r.texture = ModelRenderer::ImageTextureName(file, s.image);
+    }
+    r.castShadows = castShadows;
+    return r;
+}
+}  // namespace
+
+std::string ModelRenderer::ImageTextureName(const std::string& file, int image) {
+    return file + "#image" + std::to_string(image);
+}
+
+std::string ModelRenderer::PartMeshName(const std::string& file, int part) {
+    return file + "#" + std::to_string(part);
+}
+
+void ModelRenderer::OnCreate() {
+    if (!model.empty()) Build();
+}
+
+bool ModelRenderer::Build() {
+    World* world = entity().world();
+    for (const Ref<Entity>& n : nodes_)
+        if (Entity* e = n.Get(); e && world && e->parent() == &entity()) world->Destroy(*e);
+    nodes_.clear();
+    skinned_.clear();
+    loaded_.reset();
+    if (model.empty()) return false;
+    std::string error;
+    std::shared_ptr<const Model> m = ModelLoader::Shared(model, error);
+    if (!m) {
+        Log::Error(entity().Path() + ": model " + error);
+        return false;
+    }
+    // The tree is built offline, then taken into the world in one go per root (one activation pass).
+    std::vector<Entity*> built(m->nodes.size(), nullptr);
+    std::vector<std::pair<MeshRenderer*, int>> skinnedParts;  // renderer, node
+    std::vector<std::unique_ptr<Entity>> roots;
+    auto make = [&](auto& self, int node) -> std::unique_ptr<Entity> {
+        const Model::Node& n = m->nodes[node];
+        auto e = std::make_unique<Entity>(n.name);
+        built[node] = e.get();
+        e->transform().SetLocalPosition(n.rest.translation);
+        e->transform().SetLocalRotation(n.rest.rotation);
+        e->transform().SetLocalScale(n.rest.scale);
+        if (n.mesh >= 0) {
+            const auto& parts = m->meshes[n.mesh].parts;
+            for (size_t k = 0; k < parts.size(); ++k) {
+                Entity& holder =
+                    parts.size() == 1
+                        ? *e
+                        : e->AddChild(std::make_unique<Entity>(n.name + " part " + std::to_string(k)));
+                MeshRenderer& r = AddPart(holder, *m, model, parts[k], castShadows);
+                if (n.skin >= 0 && m->parts[parts[k]].skinned) skinnedParts.emplace_back(&r, node);
+            }
+        }
+        for (int c : n.children) e->AddChild(self(self, c));
+        return e;
+    };
+    for (int root : m->roots) roots.push_back(make(make, root));
+    for (auto& root : roots) {
+        if (world)
+            world->Adopt(std::move(root), &entity());
+        else
+            entity().AddChild(std::move(root));
+    }
+    nodes_.reserve(built.size());
+    for (Entity* e : built) nodes_.emplace_back(e);
+    for (auto [renderer, node] : skinnedParts)
+        skinned_.push_back({Ref<MeshRenderer>(renderer), node, m->nodes[node].skin});
+    world_.resize(m->nodes.size());
+    for (const Skin& skin : m->skins)
+        if (skin.joints.size() > MeshRenderer::kMaxJoints)
+            Log::Warn(entity().Path() + ": model " + model + ": skin \"" + skin.name + "\" has " +
+                      std::to_string(skin.joints.size()) + " joints; the GPU bends with the first " +
+                      std::to_string(MeshRenderer::kMaxJoints));
+    loaded_ = std::move(m);
+    return true;
+}
+
+void ModelRenderer::OnLateFrame() {
+    if (skinned_.empty() || !loaded_) return;
+    for (size_t i = 0; i < nodes_.size(); ++i) {
+        const Entity* e = nodes_[i].Get();
+        world_[i] = e ? e->transform().LocalToWorld() : Mat4(1);
+    }
+    for (SkinnedPart& part : skinned_) {
+        MeshRenderer* r = part.renderer.Get();
+        if (!r) continue;
+        // The palette is taken relative to the node drawing the part: its own matrix places it.
+        loaded_->skins[part.skin].Palette(world_, glm::inverse(world_[part.node]), r->skinPalette);
+    }
+}
+
+Entity* ModelRenderer::NodeEntity(int node) const {
+    if (node < 0 || static_cast<size_t>(node) >= nodes_.size()) return nullptr;
+    return nodes_[node].Get();
+}
+
+void ModelRenderer::ApplyPose(std::span<const NodePose> pose) {
+    const size_t n = std::min(pose.size(), nodes_.size());
+    for (size_t i = 0; i < n; ++i)
+        if (Entity* e = nodes_[i].Get()) {
+            e->transform().SetLocalPosition(pose[i].translation);
+            e->transform().SetLocalRotation(pose[i].rotation);
+            e->transform().SetLocalScale(pose[i].scale);
+        }
+}
+
+}  // namespace ib

@@ -1,0 +1,63 @@
+#pragma once
+// Shows a model file (assets/models/NAME.glb) at its entity: the model's nodes become child
+// entities, as a prefab's would, with their rest poses as local transforms, and each mesh part a
+// MeshRenderer with the part's material. A scene names the file in the `model` field; the file is
+// read once and shared by every entity that shows it. Skinned parts follow their joints' entities:
+// move those (ApplyPose with a sampled clip) and the GPU bends the mesh. A file that cannot be read logs one
+// error naming it and what is wrong, and shows nothing.
+
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/core/Behaviour.h"
+#include "platform/core/Ref.h"
+#include "platform/render/Model.h"
+
+namespace ib {
+
+class Entity;
+class MeshRenderer;
+
+class ModelRenderer : public Behaviour {
+public:
+    /// The model's file name in assets/models, or empty for none.
+    std::string model;
+    /// Whether the model's parts cast shadows from the scene's light.
+    bool castShadows = true;
+
+    void OnCreate() override;
+    /// Refreshes the palettes of the skinned parts from where their joint entities are now
+    /// (after animation has moved them this frame).
+    void OnLateFrame() override;
+
+    /// (Re)builds the node entities for `model` under this entity; what a previous build made is
+    /// destroyed first. False, with the reason logged, when the file cannot be read.
+    bool Build();
+    /// The model shown, or null before a successful build.
+    const Model* loaded() const { return loaded_.get(); }
+    /// The entity made for node `node`, or null (no build, or no such node).
+    Entity* NodeEntity(int node) const;
+    /// Sets each node entity's local transform from `pose` (indexed by node, e.g. a sampled clip).
+    void ApplyPose(std::span<const NodePose> pose);
+
+    /// The MeshRenderer mesh name that draws part `part` of model file `file` ("arm.glb#0").
+    static std::string PartMeshName(const std::string& file, int part);
+    /// The MeshRenderer texture name that shows image `image` embedded in `file` ("arm.glb#image0").
+    static std::string ImageTextureName(const std::string& file, int image);
+
+private:
+    // A part drawn with a skin: its renderer, the node that draws it, and the skin.
+    struct SkinnedPart {
+        Ref<MeshRenderer> renderer;
+        int node = 0, skin = 0;
+    };
+
+    std::shared_ptr<const Model> loaded_;
+    std::vector<Ref<Entity>> nodes_;
+    std::vector<SkinnedPart> skinned_;
+    std::vector<Mat4> world_;  // per node, refreshed each frame
+};
+
+}  // namespace ib

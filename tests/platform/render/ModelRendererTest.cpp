@@ -1,0 +1,154 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/core/Entity.h"
+#include "platform/render/GlbBuilder.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ModelLoader.h"
+#include "platform/render/ModelRenderer.h"
+#include "platform/scene/SceneParser.h"
+#include "support/TestWorld.h"
+
+namespace ib {
+namespace {
+
+// A world whose assets folder holds the arm model and a broken one.
+class ModelRendererTest : public testing::Test {
+protected:
+    void SetUp() override {
+        std::filesystem::create_directories(dir_ / "models");
+        Write("arm.glb", test::GlbBuilder::Arm().Bytes());
+        auto broken = test::GlbBuilder::Arm();
+        broken.doc["nodes"][2]["children"] = {1};
+        Write("broken.glb", broken.Bytes());
+        Assets::SetRoot(dir_);
+        ModelLoader::ClearShared();
+    }
+    void TearDown() override {
+        ModelLoader::ClearShared();
+        std::filesystem::remove_all(dir_);
+    }
+    void Write(const std::string& name, const std::vector<uint8_t>& bytes) {
+        std::ofstream(dir_ / "models" / name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+
+    test::TestWorld t;
+    // One folder per test process: ctest runs the tests side by side.
+    std::filesystem::path dir_ =
+        std::filesystem::temp_directory_path() / ("ib_model_renderer_test_" + std::to_string(getpid()));
+};
+
+TEST_F(ModelRendererTest, AModelBecomesAnEntityTreeWithMeshRenderers) {
+    Entity& hero = t.Create("Hero");
+    hero.transform().SetPosition({10, 0, 0});
+    auto& r = hero.AddComponent<ModelRenderer>();
+    r.model = "arm.glb";
+    ASSERT_TRUE(r.Build());
+    ASSERT_EQ(hero.childCount(), 2u);
+    Entity& arm = hero.child(0);
+    Entity& shoulder = hero.child(1);
+    EXPECT_EQ(arm.name(), "Arm");
+    EXPECT_EQ(shoulder.name(), "Shoulder");
+    ASSERT_EQ(shoulder.childCount(), 1u);
+    EXPECT_EQ(shoulder.child(0).name(), "Elbow");
+    EXPECT_EQ(r.NodeEntity(2), &shoulder.child(0));
+    EXPECT_EQ(r.NodeEntity(3), nullptr);
+    EXPECT_EQ(shoulder.child(0).transform().position(), Vec3(10, 1, 0));
+
+    const MeshRenderer& part = arm.RequireComponent<MeshRenderer>();
+    EXPECT_EQ(part.mesh, "arm.glb#0");
+    EXPECT_EQ(part.color, (Color{0.8f, 0.2f, 0.1f, 1}));
+    EXPECT_EQ(part.emissive, (Color{0.1f, 0, 0, 1}));
+    // The renderer resolves that name to the model's part.
+    Mesh mesh;
+    std::string error;
+    ASSERT_TRUE(Mesh::Load(part.mesh, mesh, error)) << error;
+    EXPECT_EQ(mesh.triangleCount(), 4u);
+
+    // Rebuilding replaces the tree instead of adding a second one.
+    ASSERT_TRUE(r.Build());
+    t.Step(0.1);
+    EXPECT_EQ(hero.childCount(), 2u);
+}
+
+TEST_F(ModelRendererTest, SkinnedPartsGetTheirPaletteFromTheJointEntitiesEachFrame) {
+    Entity& hero = t.Create("Hero");
+    hero.transform().SetPosition({5, 0, 0});
+    auto& r = hero.AddComponent<ModelRenderer>();
+    r.model = "arm.glb";
+    ASSERT_TRUE(r.Build());
+    const MeshRenderer& part = hero.child(0).RequireComponent<MeshRenderer>();
+    t.Step(0.1);
+    // At rest every joint sits at its bind pose, wherever the model stands.
+    ASSERT_EQ(part.skinPalette.size(), 2u);
+    for (const Mat4& m : part.skinPalette)
+        for (int c = 0; c < 4; ++c)
+            for (int k = 0; k < 4; ++k) EXPECT_NEAR(m[c][k], c == k ? 1 : 0, 1e-5f);
+    // Turning the elbow entity turns the elbow's matrix about the elbow (y = 1), next frame.
+    const Quat bend = Math::AngleAxis(90, Axis::Forward);
+    r.NodeEntity(2)->transform().SetLocalRotation(bend);
+    t.Step(0.1);
+    const Vec3 tip = Vec3(part.skinPalette[1] * Vec4(0, 2, 0, 1));
+    const Vec3 expected = Vec3(0, 1, 0) + bend * Vec3(0, 1, 0);
+    EXPECT_NEAR(glm::distance(tip, expected), 0, 1e-5f);
+    EXPECT_EQ(part.skinPalette[0], Mat4(1));
+}
+
+TEST_F(ModelRendererTest, ASceneNamesTheModelFileAndEveryUserSharesOneCopy) {
+    const std::string scene = R"({"entities": [
+        {"name": "A", "components": [{"type": "ModelRenderer", "model": "arm.glb"}]},
+        {"name": "B", "components": [{"type": "ModelRenderer", "model": "arm.glb", "castShadows": false}]}]})";
+    SceneParser parser;
+    ParsedTree tree;
+    std::string error;
+    ASSERT_TRUE(parser.Parse("test scene", scene, tree, error)) << error;
+    t.world.AdoptAll(std::move(tree.roots), nullptr, [&] { tree.ApplyFixups(); });
+    Ref<Entity> a = t.world.Find("/A"), b = t.world.Find("/B");
+    ASSERT_TRUE(a && b);
+    const auto& ra = a->RequireComponent<ModelRenderer>();
+    const auto& rb = b->RequireComponent<ModelRenderer>();
+    ASSERT_NE(ra.loaded(), nullptr);
+    EXPECT_EQ(ra.loaded(), rb.loaded());
+    EXPECT_TRUE(a->FindChild("Shoulder/Elbow"));
+    EXPECT_FALSE(b->FindChild("Arm")->RequireComponent<MeshRenderer>().castShadows);
+    EXPECT_EQ(t.Errors(), 0u);
+}
+
+TEST_F(ModelRendererTest, ABrokenModelLogsItsNameAndShowsNothing) {
+    Entity& e = t.Create("Enemy");
+    auto& r = e.AddComponent<ModelRenderer>();
+    r.model = "broken.glb";
+    EXPECT_FALSE(r.Build());
+    EXPECT_EQ(e.childCount(), 0u);
+    EXPECT_EQ(r.loaded(), nullptr);
+    ASSERT_EQ(t.Errors(), 1u);
+    EXPECT_TRUE(t.log.Contains("/Enemy: model ")) << t.log.Lines().back().text;
+    EXPECT_TRUE(t.log.Contains("broken.glb: node")) << t.log.Lines().back().text;
+}
+
+TEST_F(ModelRendererTest, PartNamesThatDoNotResolveSayWhy) {
+    const struct {
+        const char* name;
+        const char* expected;
+    } cases[] = {
+        {"arm.glb#5", "has no part 5 (1 parts)"},
+        {"arm.glb#x", "expected a model file and a part number"},
+        {"arm.glb#", "expected a model file and a part number"},
+        {"missing.glb#0", "missing.glb: cannot be read"},
+        {"broken.glb#0", "is its own ancestor"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Mesh m;
+        std::string error;
+        EXPECT_FALSE(Mesh::Load(c.name, m, error));
+        EXPECT_NE(error.find(c.expected), std::string::npos) << error;
+    }
+}
+
+}  // namespace
+}  // namespace ib
