@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "platform/core/Assets.h"
-#include "platform/scene/JsonText.h"
+#include "platform/scene/JsonTextImpl.h"
 
 namespace ib {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/scene/JsonText.h"
+#include "platform/scene/JsonTextImpl.h"
 
 #include <nlohmann/json.hpp>
 

@@ -7,7 +7,7 @@
 
 #include "platform/core/Assets.h"
 #include "platform/core/Reflection.h"
-#include "platform/scene/JsonText.h"
+#include "platform/scene/JsonTextImpl.h"
 #include "platform/scene/SceneReaderImpl.h"
 
 namespace ib {

@@ -16,7 +16,7 @@
 #include "platform/core/Assets.h"
 #include "platform/core/Layers.h"
 #include "platform/core/Reflection.h"
-#include "platform/scene/JsonText.h"
+#include "platform/scene/JsonTextImpl.h"
 
 namespace ib {
 namespace {
@@ -172,7 +172,9 @@ private:
 
     void ReadTransform(Entity& e, const json& j) {
         if (!j.is_object()) Fail(std::string("expected an object with position, rotation, scale, got ") + Describe(j));
-        for (const auto& [k, v] : j.items()) {
+        for (const auto& item : j.items()) {
+            const std::string& k = item.key();  // not a structured binding: lambdas may not capture those before C++20 in clang 14
+            const json& v = item.value();
             Scoped(k, [&] {
                 Vec3 value = ReadVec3(v);
                 if (k == "position")
@@ -197,8 +199,9 @@ private:
         if (!type || !type->isComponent) Scoped("type", [&] { Fail("unknown component type \"" + typeName + "\""); });
         if (!type->create) Scoped("type", [&] { Fail("component type \"" + typeName + "\" cannot be created"); });
         // A second listing would overwrite the first one's fields while references read for it wait.
-        for (const auto& [t, where] : listed)
-            if (t == type) Scoped("type", [&] { Fail("component \"" + typeName + "\" listed twice (first at " + where + ")"); });
+        for (const auto& first : listed)
+            if (first.first == type)
+                Scoped("type", [&] { Fail("component \"" + typeName + "\" listed twice (first at " + first.second + ")"); });
         listed.emplace_back(type, Where());
         // A prefab instance may list a component the prefab already has: its fields override.
         Component* c = nullptr;
@@ -241,7 +244,9 @@ private:
     }
 
     void ReadFields(const RecordInfo& record, void* object, const json& j, bool skipType) {
-        for (const auto& [k, v] : j.items()) {
+        for (const auto& item : j.items()) {
+            const std::string& k = item.key();
+            const json& v = item.value();
             if (skipType && k == "type") continue;
             Scoped(k, [&] {
                 const FieldInfo* f = record.FindField(k);

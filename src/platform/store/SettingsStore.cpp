@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "platform/core/Log.h"
+#include "platform/scene/JsonTextImpl.h"
 
 namespace ib {
 namespace fs = std::filesystem;
@@ -75,9 +76,10 @@ bool WriteAll(int fd, const std::string& data) {
 }
 
 // Empty reason when every value is an integer or a text.
-std::string ParseValues(const std::string& text, std::map<std::string, SettingsStore::Value>& out) {
-    nlohmann::json doc = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
-    if (doc.is_discarded()) return "not valid JSON";
+std::string ParseValues(const std::string& file, const std::string& text,
+                        std::map<std::string, SettingsStore::Value>& out) {
+    nlohmann::json doc;
+    if (std::string error; !ParseJsonText(file, text, doc, error)) return error;
     if (!doc.is_object()) return "not a JSON object";
     for (const auto& [key, value] : doc.items()) {
         if (value.is_number_unsigned()) {
@@ -209,7 +211,7 @@ void SettingsStore::Load() {
         return keep("cannot be read (" + ErrnoText(err) + ")");
     } else {
         std::map<std::string, Value> loaded;
-        reason = ParseValues(text, loaded);
+        reason = ParseValues(file_.string(), text, loaded);
         if (reason.empty()) {
             values_ = std::move(loaded);
             return;

@@ -63,7 +63,7 @@ TEST(Rigidbody, DragDampsVelocityEveryStep) {
         float drag;
         float after5Steps;  // from 10 units/s
     };
-    const Case cases[] = {{0, 10}, {10, 10 * std::pow(0.8f, 5)}, {60, 0}};
+    const Case cases[] = {{0, 10}, {10, 10 * std::pow(0.8f, 5.0f)}, {60, 0}};
     for (const Case& c : cases) {
         TestWorld t;
         Entity& e = MakeBox(t, "Body", Vec3(0, 10, 0), Vec3(1), Body::Dynamic);

@@ -167,6 +167,8 @@ TEST_F(SettingsStoreTest, CorruptFileIsSetAsideAndDefaultsApply) {
         {"nested", R"({"video": {"width": 1280}})"},
         {"one bad among good", R"({"level": 3, "scale": 0.5})"},
         {"integer out of range", R"({"level": 9223372036854775808})"},
+        {"number beyond a double", R"({"level": 1e400})"},
+        {"nested 100000 deep", R"({"level": )" + std::string(100000, '[')},
         {"empty file", ""},
     };
     for (size_t n = 0; n < cases.size(); ++n) {
@@ -297,7 +299,7 @@ TEST_F(SettingsStoreTest, AFileThatCannotBeReadIsKeptAndNotOverwritten) {
         const Case& c = cases[n];
         SCOPED_TRACE(c.name);
         if (c.needsPermissions && ::geteuid() == 0) {
-            std::cout << "[  SKIPPED ] " << c.name << ": running as root, which reads any file\n";
+            std::cout << "Not checked here: \"" << c.name << "\" (running as root, which reads any file)\n";
             continue;
         }
         const fs::path file = dir_ / std::to_string(n) / "settings.json";
