@@ -110,7 +110,8 @@ void ParticleEffect::EmitBetween(double from, double to, double frameEnd) {
         // Start at the first repeat inside [from, to): millions of repeats cost nothing before it.
         int k = 0;
         if (interval > 0 && from > b.time) k = static_cast<int>(std::min<double>(cycles, std::ceil((from - b.time) / interval)));
-        for (; k < cycles; ++k) {
+        // Repeats packed tighter than a frame stop once the pool is full, or after as many repeats as it holds.
+        for (size_t n = 0; k < cycles && n <= pool_.size() && live_ < pool_.size(); ++k, ++n) {
             double at = b.time + k * std::max(0.0, interval);
             if (at >= to) break;
             if (at >= from) Emit(std::max(0, b.count), at, frameEnd);
