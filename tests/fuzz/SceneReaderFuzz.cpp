@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "FuzzComponents.h"
+#include "support/EveryFieldKind.h"
 #include "platform/scene/SceneParser.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <thread>
 
 #include "platform/core/Assets.h"
@@ -12,70 +13,13 @@
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/SceneParser.h"
 #include "platform/scene/SceneWriter.h"
+#include "support/EveryFieldKind.h"
 #include "support/TestWorld.h"
 
 using namespace ib;
+using namespace ib::test::fields;
 
 namespace {
-
-enum class Mode { Idle, Chase, Attack };
-
-struct Waypoint {
-    Vec3 at{0, 0, 0};
-    float wait = 0;
-};
-
-struct Target : Behaviour {
-    int hits = 0;
-    std::string lastText;
-    void Hit() { ++hits; }
-    void HitBy(int n) { hits += n; }
-    void Say(const std::string& t) { lastText = t; }
-};
-
-// One field of every kind scene files know.
-struct Everything : Behaviour {
-    bool flag = false;
-    int count = 0;
-    float speed = 0;
-    std::string label;
-    Vec2 size{0, 0};
-    Vec3 offset{0, 0, 0};
-    Color tint = Color::White();
-    Mode mode = Mode::Idle;
-    Ref<Entity> other;
-    Ref<Target> target;
-    std::string sound;
-    std::vector<int> levels;
-    std::vector<Ref<Entity>> points;
-    Waypoint waypoint;
-    std::vector<Waypoint> route;
-    Event onClick;
-};
-
-const bool reflected = [] {
-    ReflectEnum<Mode>({{"Idle", Mode::Idle}, {"Chase", Mode::Chase}, {"Attack", Mode::Attack}});
-    Reflect<Waypoint>().Field("at", &Waypoint::at).Field("wait", &Waypoint::wait);
-    Reflect<Target>().Call("Hit", &Target::Hit).Call("HitBy", &Target::HitBy).Call("Say", &Target::Say);
-    Reflect<Everything>()
-        .Field("flag", &Everything::flag)
-        .Field("count", &Everything::count)
-        .Field("speed", &Everything::speed)
-        .Field("label", &Everything::label)
-        .Field("size", &Everything::size)
-        .Field("offset", &Everything::offset)
-        .Field("tint", &Everything::tint)
-        .Field("mode", &Everything::mode)
-        .Field("other", &Everything::other)
-        .Field("target", &Everything::target)
-        .Asset("sound", &Everything::sound, "sounds")
-        .Field("levels", &Everything::levels)
-        .Field("points", &Everything::points)
-        .Field("waypoint", &Everything::waypoint)
-        .Field("route", &Everything::route)
-        .Field("onClick", &Everything::onClick);
-    return true;
-}();
 
 const char* kScene = R"({
   "entities": [
@@ -242,6 +186,10 @@ TEST_F(SceneFiles, HostileFilesAreRefusedWithFileAndPath) {
          "/entities/0/components/0/count: expected an int, 18446744073709551615 is out of range"},
         {"int beyond the field", OneComponent(R"("count": 4294967296)"),
          "/entities/0/components/0/count: expected an int that fits the field"},
+        {"byte beyond the field", OneComponent(R"("small": 256)"), "/entities/0/components/0/small: expected an int that fits"},
+        {"negative byte", OneComponent(R"("small": -1)"), "/entities/0/components/0/small: expected an int that fits"},
+        {"64-bit int beyond 64 bits", OneComponent(R"("wide": 9223372036854775808)"),
+         "/entities/0/components/0/wide: expected an int, 9223372036854775808 is out of range"},
         {"int array element beyond the field", OneComponent(R"("levels": [1, -2147483649])"),
          "/entities/0/components/0/levels/1: expected an int that fits the field"},
         {"layer that wraps into range", R"({"entities": [ {"layer": 4294967297} ]})",
@@ -269,6 +217,17 @@ TEST_F(SceneFiles, HostileFilesAreRefusedWithFileAndPath) {
         EXPECT_NE(error.find(c.where), std::string::npos) << "expected \"" << c.where << "\" in: " << error;
         EXPECT_TRUE(tree.roots.empty());
     }
+}
+
+TEST_F(SceneFiles, NumbersAtTheEdgesOfTheirFieldsLoad) {
+    Load(OneComponent(R"("small": 255, "count": -2147483648, "wide": -9223372036854775808, "speed": -3.4e38,
+                         "levels": [2147483647])"));
+    auto& e = t.world.Find("/A")->RequireComponent<Everything>();
+    EXPECT_EQ(e.small, 255);
+    EXPECT_EQ(e.count, std::numeric_limits<int>::min());
+    EXPECT_EQ(e.wide, std::numeric_limits<int64_t>::min());
+    EXPECT_FLOAT_EQ(e.speed, -3.4e38f);
+    EXPECT_EQ(e.levels, std::vector<int>{std::numeric_limits<int>::max()});
 }
 
 TEST_F(SceneFiles, HostilePrefabsAreRefusedNamingThePrefabFile) {

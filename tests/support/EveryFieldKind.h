@@ -1,6 +1,8 @@
 #pragma once
-// Components with a field of every kind scene files know, so fuzzed scenes reach every reader path.
+// Components with a field of every kind scene files know (every width of number too), for the scene
+// reader's tests and fuzzers.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -8,9 +10,9 @@
 #include "platform/core/Event.h"
 #include "platform/core/Reflection.h"
 
-namespace ib::fuzz {
+namespace ib::test::fields {
 
-enum class Mode { Idle, Chase };
+enum class Mode { Idle, Chase, Attack };
 
 struct Waypoint {
     Vec3 at{0, 0, 0};
@@ -20,9 +22,10 @@ struct Waypoint {
 
 struct Target : Behaviour {
     int hits = 0;
+    std::string lastText;
     void Hit() { ++hits; }
     void HitBy(int n) { hits += n; }
-    void Say(const std::string&) {}
+    void Say(const std::string& t) { lastText = t; }
 };
 
 struct Everything : Behaviour {
@@ -39,6 +42,7 @@ struct Everything : Behaviour {
     Mode mode = Mode::Idle;
     Ref<Entity> other;
     Ref<Target> target;
+    std::string sound;
     std::vector<int> levels;
     std::vector<Ref<Entity>> points;
     Waypoint waypoint;
@@ -47,7 +51,7 @@ struct Everything : Behaviour {
 };
 
 inline const bool kReflected = [] {
-    ReflectEnum<Mode>({{"Idle", Mode::Idle}, {"Chase", Mode::Chase}});
+    ReflectEnum<Mode>({{"Idle", Mode::Idle}, {"Chase", Mode::Chase}, {"Attack", Mode::Attack}});
     Reflect<Waypoint>().Field("at", &Waypoint::at).Field("wait", &Waypoint::wait).Field("seen", &Waypoint::seen);
     Reflect<Target>().Call("Hit", &Target::Hit).Call("HitBy", &Target::HitBy).Call("Say", &Target::Say);
     Reflect<Everything>()
@@ -64,6 +68,7 @@ inline const bool kReflected = [] {
         .Field("mode", &Everything::mode)
         .Field("other", &Everything::other)
         .Field("target", &Everything::target)
+        .Asset("sound", &Everything::sound, "sounds")
         .Field("levels", &Everything::levels)
         .Field("points", &Everything::points)
         .Field("waypoint", &Everything::waypoint)
@@ -72,4 +77,4 @@ inline const bool kReflected = [] {
     return true;
 }();
 
-}  // namespace ib::fuzz
+}  // namespace ib::test::fields
