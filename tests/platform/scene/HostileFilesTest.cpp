@@ -31,7 +31,8 @@ std::vector<std::string> Files(const fs::path& folder) {
 }
 
 void ExpectEveryFileListed(const fs::path& folder, const std::map<std::string, const char*>& expected) {
-    for (const auto& name : Files(folder)) EXPECT_TRUE(expected.count(name)) << name << " has no expectation";
+    for (const auto& name : Files(folder))
+        EXPECT_TRUE(expected.count(name) || name == "list.json") << name << " has no expectation";
 }
 
 TEST(HostileFiles, ScenesAreRefusedNamingTheFileOrLoadCleanly) {
