@@ -1,11 +1,14 @@
 #include "platform/anim/AnimatorController.h"
 
+#include <cmath>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "platform/core/Assets.h"
+#include "platform/scene/JsonTextImpl.h"
 
 namespace ib {
 namespace {
@@ -34,7 +37,9 @@ public:
         auto it = obj.find(key);
         if (it == obj.end()) return fallback;
         if (!it->is_number()) Fail(path + "/" + key, "a number");
-        return it->get<float>();
+        double v = it->get<double>();
+        if (!(std::abs(v) <= std::numeric_limits<float>::max())) Fail(path + "/" + key, "a number that fits a float");
+        return static_cast<float>(v);
     }
     bool Flag(const Json& obj, const std::string& path, const char* key, bool fallback) const {
         auto it = obj.find(key);
@@ -68,6 +73,15 @@ AnimatorParameterType ParseType(const Reader& r, const std::string& path, const 
     r.Fail(path, "\"bool\", \"float\", \"int\" or \"trigger\"");
 }
 
+// An int parameter's default: a whole number an int holds (anything else would be undefined to convert).
+int IntDefault(const Reader& r, const Json& d, const std::string& path) {
+    if (!d.is_number()) r.Fail(path, "a number");
+    double v = d.get<double>();
+    if (!(v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max()) || v != std::floor(v))
+        r.Fail(path, "a whole number an int holds");
+    return static_cast<int>(v);
+}
+
 void ParseParameters(const Reader& r, const Json& doc, AnimatorController& c) {
     const Json& params = r.Array(doc, "", "parameters", false);
     for (size_t i = 0; i < params.size(); ++i) {
@@ -82,8 +96,10 @@ void ParseParameters(const Reader& r, const Json& doc, AnimatorController& c) {
             bool boolish = p.type == AnimatorParameterType::Bool || p.type == AnimatorParameterType::Trigger;
             if (boolish && d->is_boolean())
                 p.defaultValue = d->get<bool>() ? 1.f : 0.f;
+            else if (p.type == AnimatorParameterType::Int)
+                p.defaultValue = static_cast<float>(IntDefault(r, *d, path + "/default"));
             else if (!boolish && d->is_number())
-                p.defaultValue = p.type == AnimatorParameterType::Int ? static_cast<float>(d->get<int>()) : d->get<float>();
+                p.defaultValue = r.Number(params[i], path, "default", 0);
             else
                 r.Fail(path + "/default", boolish ? "true or false" : "a number");
         }
@@ -194,8 +210,8 @@ int AnimatorController::FindParameter(std::string_view parameterName) const {
 
 std::shared_ptr<const AnimatorController> AnimatorController::Parse(const std::string& file, const std::string& text) {
     Reader r(file);
-    Json doc = Json::parse(text, nullptr, false);
-    if (doc.is_discarded()) r.Fail("", "valid JSON");
+    Json doc;
+    if (std::string error; !ParseJsonText(file, text, doc, error)) throw AnimatorFileError(error);
     r.Object(doc, "");
     auto c = std::make_shared<AnimatorController>();
     c->name = file;

@@ -51,10 +51,12 @@ bool UrlChar(unsigned char c) {
     return std::strchr(":/?#[]@!$&'()*+,;=%", c) != nullptr && c != '\0';
 }
 
-void DefaultOpener(const std::vector<std::string>& argv) {
+// False when the opener could not be started (missing, or the link too long for the system: E2BIG).
+bool DefaultOpener(const std::vector<std::string>& argv) {
 #if defined(__ANDROID__) || defined(_WIN32)
     Log::Warn("Device: no link opener on this platform; the app sets one");
     (void)argv;
+    return false;
 #else
     std::vector<char*> args;
     args.reserve(argv.size() + 1);
@@ -64,7 +66,7 @@ void DefaultOpener(const std::vector<std::string>& argv) {
     int rc = posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), environ);
     if (rc != 0) {
         Log::Warn(std::string("Device: could not start ") + argv[0] + ": " + std::strerror(rc));
-        return;
+        return false;
     }
     // Reap it off the main thread, so no zombie stays behind and the frame never waits.
     std::thread([pid] {
@@ -72,6 +74,7 @@ void DefaultOpener(const std::vector<std::string>& argv) {
         while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
         }
     }).detach();
+    return true;
 #endif
 }
 
@@ -139,11 +142,11 @@ bool Device::OpenURL(std::string_view url) {
         return false;
     }
     std::vector<std::string> argv{OpenerProgram(), std::string(url)};
-    g_opened.emplace_back(url);
     if (g_opener)
         g_opener(argv);
-    else
-        DefaultOpener(argv);
+    else if (!DefaultOpener(argv))
+        return false;
+    g_opened.emplace_back(url);
     return true;
 }
 

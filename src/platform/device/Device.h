@@ -32,7 +32,9 @@ public:
     /// Forgets a quit request (a new run in the same process).
     static void ClearQuitRequest();
 
-    /// Opens a web or mail link (see the top of the file). True when the link went to the opener.
+    /// Opens a web or mail link (see the top of the file). True when the link went to the opener;
+    /// false when it was refused or the desktop's opener could not be started with it (missing, or
+    /// the link too long for the system to pass on).
     static bool OpenURL(std::string_view url);
     /// Whether OpenURL would accept `url`.
     static bool IsOpenableURL(std::string_view url);

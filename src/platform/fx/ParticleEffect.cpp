@@ -52,10 +52,16 @@ void ParticleEffect::OnDisable() {
 
 void ParticleEffect::OnFrame() { Simulate(world().clock().delta); }
 
+void ParticleEffect::SizePool() {
+    size_t size = static_cast<size_t>(std::clamp(maxParticles, 0, kMaxParticles));
+    if (pool_.size() != size) {  // only when the setting changed
+        pool_.resize(size);
+        live_ = std::min(live_, size);
+    }
+}
+
 void ParticleEffect::Play() {
-    size_t size = static_cast<size_t>(std::max(0, maxParticles));
-    if (pool_.size() != size) pool_.resize(size);
-    live_ = std::min(live_, size);
+    SizePool();
     playing_ = emitting_ = true;
     cycleTime_ = 0;
     rateCarry_ = 0;
@@ -73,15 +79,16 @@ float ParticleEffect::Random01() {
     return static_cast<float>(rng_ >> 8) / 16777216.0f;
 }
 
-void ParticleEffect::Emit(int count, double at, double frameEnd) {
+void ParticleEffect::Emit(int64_t count, double at, double frameEnd) {
     const float lifetime = startLifetime * startLifetimeMultiplier;
     const float cosSpread = std::cos(Math::Clamp(spreadAngle, 0, 180) * Math::Deg2Rad);
-    for (int i = 0; i < count; ++i) {
+    // Whatever a file asks for, no more than the pool's room: a huge burst would freeze the frame.
+    count = std::min(count, static_cast<int64_t>(pool_.size() - live_));
+    for (int64_t i = 0; i < count; ++i) {
         ++emitted_;
         float cosTheta = 1 - Random01() * (1 - cosSpread);
         float sinTheta = std::sqrt(std::max(0.f, 1 - cosTheta * cosTheta));
         float phi = Random01() * 2 * Math::Pi;
-        if (live_ >= pool_.size()) continue;
         // Born inside this frame: age it by the rest of the frame, so timing does not depend on frame rate.
         float age = static_cast<float>(frameEnd - at);
         if (age >= lifetime) continue;
@@ -98,20 +105,28 @@ void ParticleEffect::Emit(int count, double at, double frameEnd) {
 
 void ParticleEffect::EmitBetween(double from, double to, double frameEnd) {
     for (const ParticleBurst& b : bursts) {
-        int cycles = std::max(1, b.cycles);
-        for (int k = 0; k < cycles; ++k) {
-            double at = b.time + k * static_cast<double>(std::max(0.f, b.interval));
-            if (at >= from && at < to) Emit(std::max(0, b.count), at, frameEnd);
-            if (b.interval <= 0) break;
+        const int cycles = std::max(1, b.cycles);
+        const double interval = b.interval;
+        // Start at the first repeat inside [from, to): millions of repeats cost nothing before it.
+        int k = 0;
+        if (interval > 0 && from > b.time) k = static_cast<int>(std::min<double>(cycles, std::ceil((from - b.time) / interval)));
+        // Repeats packed tighter than a frame stop once the pool is full, or after as many repeats as it holds.
+        for (size_t n = 0; k < cycles && n <= pool_.size() && live_ < pool_.size(); ++k, ++n) {
+            double at = b.time + k * std::max(0.0, interval);
+            if (at >= to) break;
+            if (at >= from) Emit(std::max(0, b.count), at, frameEnd);
+            if (interval <= 0) break;
         }
     }
     if (rateOverTime > 0) {
         double before = rateCarry_;
         rateCarry_ += (to - from) * rateOverTime;
-        int n = static_cast<int>(std::floor(rateCarry_ + kEpsilon));
-        rateCarry_ = std::max(0.0, rateCarry_ - n);
-        for (int j = 0; j < n; ++j) {
-            double at = std::clamp(from + (j + 1 - before) / rateOverTime, from, to);
+        const double owed = std::floor(rateCarry_ + kEpsilon);
+        rateCarry_ = std::max(0.0, rateCarry_ - owed);
+        // Those beyond the pool's room are dropped; capping before the cast keeps a huge rate defined.
+        const int64_t n = static_cast<int64_t>(std::min(owed, static_cast<double>(pool_.size() - live_)));
+        for (int64_t j = 0; j < n; ++j) {
+            double at = std::clamp(from + (static_cast<double>(j + 1) - before) / rateOverTime, from, to);
             Emit(1, at, frameEnd);
         }
     }
@@ -119,11 +134,7 @@ void ParticleEffect::EmitBetween(double from, double to, double frameEnd) {
 
 void ParticleEffect::Simulate(float dt) {
     if (!(dt > 0)) return;
-    size_t size = static_cast<size_t>(std::max(0, maxParticles));
-    if (pool_.size() != size) {  // only when the setting changed
-        pool_.resize(size);
-        live_ = std::min(live_, size);
-    }
+    SizePool();
     gravity_ = Vec3(0, -kGravity * gravityModifier, 0);
     for (size_t i = 0; i < live_;) {
         Particle& p = pool_[i];

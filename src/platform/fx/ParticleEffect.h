@@ -51,8 +51,10 @@ public:
     /// Particles a second emitted while playing [>= 0].
     float rateOverTime = 10;
     std::vector<ParticleBurst> bursts;
-    /// Pool size [>= 0]; emission beyond it is dropped.
+    /// Pool size [0..kMaxParticles]; emission beyond it is dropped (a burst stops once the pool is full).
     int maxParticles = 100;
+    /// The largest pool an effect gets, whatever its file asks for.
+    static constexpr int kMaxParticles = 100000;
     /// Seed of the effect's own random directions; the same seed gives the same particles.
     int seed = 1;
 
@@ -86,7 +88,8 @@ public:
 
 private:
     void EmitBetween(double from, double to, double frameEnd);
-    void Emit(int count, double at, double frameEnd);
+    void Emit(int64_t count, double at, double frameEnd);
+    void SizePool();
     float Random01();
 
     std::vector<Particle> pool_;

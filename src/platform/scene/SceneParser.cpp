@@ -7,6 +7,7 @@
 
 #include "platform/core/Assets.h"
 #include "platform/core/Reflection.h"
+#include "platform/scene/JsonTextImpl.h"
 #include "platform/scene/SceneReaderImpl.h"
 
 namespace ib {
@@ -40,18 +41,8 @@ SceneParser::SceneParser() {
 
 bool SceneParser::Parse(const std::string& file, const std::string& text, ParsedTree& out, std::string& error) {
     out = ParsedTree{};
-    json doc = json::parse(text, nullptr, false);
-    if (doc.is_discarded()) {
-        // Parse again with exceptions for the position of the fault.
-        try {
-            json again = json::parse(text);
-        } catch (const json::parse_error& e) {
-            error = file + ": /: expected valid JSON (" + e.what() + ")";
-            return false;
-        }
-        error = file + ": /: expected valid JSON";
-        return false;
-    }
+    json doc;
+    if (!ParseJsonText(file, text, doc, error)) return false;
     try {
         ReadSceneDocument(doc, file, prefabs_, checkAssets_, progress_, prefabDepth_, out);
     } catch (const SceneParseError& e) {

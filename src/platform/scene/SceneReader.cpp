@@ -7,19 +7,23 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <vector>
 
 #include "platform/core/Assets.h"
 #include "platform/core/Layers.h"
 #include "platform/core/Reflection.h"
+#include "platform/scene/JsonTextImpl.h"
 
 namespace ib {
 namespace {
 
 using json = nlohmann::json;
 constexpr int kMaxPrefabDepth = 8;
+constexpr int kMaxChildDepth = 64;  // the reader and the entity tree recurse per level
 
 
 const char* Describe(const json& j) {
@@ -99,6 +103,8 @@ private:
 
     std::unique_ptr<Entity> ReadEntity(const json& j) {
         if (!j.is_object()) Fail(std::string("expected an entity object, got ") + Describe(j));
+        if (nesting_ >= kMaxChildDepth)
+            Fail("expected children nested at most " + std::to_string(kMaxChildDepth) + " deep");
         static const char* keys[] = {"name", "tag", "layer", "active", "navigationStatic", "transform",
                                      "prefab", "components", "children"};
         for (const auto& [k, v] : j.items()) {
@@ -126,15 +132,19 @@ private:
             Scoped("components", [&] {
                 const json& list = j["components"];
                 if (!list.is_array()) Fail(std::string("expected an array of components, got ") + Describe(list));
-                for (size_t i = 0; i < list.size(); ++i) Scoped(std::to_string(i), [&] { ReadComponent(*e, list[i]); });
+                std::vector<std::pair<const TypeInfo*, std::string>> listed;
+                for (size_t i = 0; i < list.size(); ++i)
+                    Scoped(std::to_string(i), [&] { ReadComponent(*e, list[i], listed); });
             });
         }
         if (j.contains("children")) {
             Scoped("children", [&] {
                 const json& list = j["children"];
                 if (!list.is_array()) Fail(std::string("expected an array of entities, got ") + Describe(list));
+                ++nesting_;
                 for (size_t i = 0; i < list.size(); ++i)
                     Scoped(std::to_string(i), [&] { e->AddChild(ReadEntity(list[i])); });
+                --nesting_;
             });
         }
         return e;
@@ -146,19 +156,25 @@ private:
         if (depth_ >= kMaxPrefabDepth) Fail("prefabs nested too deep (a prefab that contains itself?)");
         std::string text, error;
         if (!prefabs_ || !prefabs_(name, text, error)) Fail("prefab \"" + name + "\" cannot be loaded: " + error);
-        json doc = json::parse(text, nullptr, false);
         std::string prefabFile = "prefabs/" + name + ".json";
-        if (doc.is_discarded()) Fail("prefab \"" + name + "\": " + prefabFile + " is not valid JSON");
+        json doc;
+        if (!ParseJsonText(prefabFile, text, doc, error)) Fail("prefab \"" + name + "\": " + error);
         Reader inner(prefabFile, prefabs_, checkAssets_, nullptr, depth_ + 1);
         ParsedTree tree;
-        inner.ReadFile(doc, tree, true);
+        try {
+            inner.ReadFile(doc, tree, true);
+        } catch (const SceneParseError& e) {
+            Fail("prefab \"" + name + "\": " + e.message);  // names the instance as well as the prefab's own path
+        }
         for (auto& f : tree.fixups) resolved_.push_back(f);
         return std::move(tree.roots.front());
     }
 
     void ReadTransform(Entity& e, const json& j) {
         if (!j.is_object()) Fail(std::string("expected an object with position, rotation, scale, got ") + Describe(j));
-        for (const auto& [k, v] : j.items()) {
+        for (const auto& item : j.items()) {
+            const std::string& k = item.key();  // not a structured binding: lambdas may not capture those before C++20 in clang 14
+            const json& v = item.value();
             Scoped(k, [&] {
                 Vec3 value = ReadVec3(v);
                 if (k == "position")
@@ -173,7 +189,8 @@ private:
         }
     }
 
-    void ReadComponent(Entity& e, const json& j) {
+    // `listed`: the types this entity's list named before, with where.
+    void ReadComponent(Entity& e, const json& j, std::vector<std::pair<const TypeInfo*, std::string>>& listed) {
         if (!j.is_object()) Fail(std::string("expected a component object, got ") + Describe(j));
         if (!j.contains("type")) Fail("expected key \"type\" naming the component");
         std::string typeName;
@@ -181,16 +198,55 @@ private:
         const TypeInfo* type = TypeRegistry::Find(typeName);
         if (!type || !type->isComponent) Scoped("type", [&] { Fail("unknown component type \"" + typeName + "\""); });
         if (!type->create) Scoped("type", [&] { Fail("component type \"" + typeName + "\" cannot be created"); });
+        // A second listing would overwrite the first one's fields while references read for it wait.
+        for (const auto& first : listed)
+            if (first.first == type)
+                Scoped("type", [&] { Fail("component \"" + typeName + "\" listed twice (first at " + first.second + ")"); });
+        listed.emplace_back(type, Where());
         // A prefab instance may list a component the prefab already has: its fields override.
         Component* c = nullptr;
         for (Component* existing : e.components())
             if (&existing->type() == type) c = existing;
+        overriding_ = c != nullptr;
         if (!c) c = &e.AddComponent(*type);
         ReadFields(*type, type->toObject(c), j, true);
+        overriding_ = false;
+    }
+
+    // Collects the address of every reference inside a field's current value.
+    static void CollectRefs(const TypeDesc& d, void* field, std::vector<const void*>& out) {
+        switch (d.kind) {
+            case FieldKind::EntityRef:
+            case FieldKind::ComponentRef: out.push_back(field); break;
+            case FieldKind::Array:
+                for (size_t i = 0; i < d.size(field); ++i) CollectRefs(*d.element, d.at(field, i), out);
+                break;
+            case FieldKind::Record:
+                for (const auto& f : d.record->fields) CollectRefs(*f.desc, f.address(field), out);
+                break;
+            case FieldKind::Event:
+                for (EventBinding& b : static_cast<Event*>(field)->bindings) out.push_back(&b.target);
+                break;
+            default: break;
+        }
+    }
+
+    // An override replaces a prefab's array or event: the prefab's references into the old
+    // elements go (they would point into freed storage once it is resized).
+    void ForgetRefsInside(const TypeDesc& d, void* field) {
+        std::vector<const void*> inside;
+        CollectRefs(d, field, inside);
+        if (inside.empty()) return;
+        auto in = [&](const void* p) { return std::find(inside.begin(), inside.end(), p) != inside.end(); };
+        std::erase_if(resolved_, [&](const RefFixup& f) { return in(f.field); });
+        std::erase_if(refs_, [&](const PendingRef& p) { return in(p.field); });
+        std::erase_if(bindings_, [&](const PendingBinding& b) { return in(&b.binding->target); });
     }
 
     void ReadFields(const RecordInfo& record, void* object, const json& j, bool skipType) {
-        for (const auto& [k, v] : j.items()) {
+        for (const auto& item : j.items()) {
+            const std::string& k = item.key();
+            const json& v = item.value();
             if (skipType && k == "type") continue;
             Scoped(k, [&] {
                 const FieldInfo* f = record.FindField(k);
@@ -203,14 +259,14 @@ private:
     void ReadValue(const TypeDesc& d, void* field, const json& j) {
         switch (d.kind) {
             case FieldKind::Bool: d.setBool(field, Bool(j)); break;
-            case FieldKind::Int:
-                if (!j.is_number_integer()) Fail(std::string("expected an int, got ") + Describe(j));
-                d.setInt(field, j.get<int64_t>());
+            case FieldKind::Int: {
+                int64_t value = Integer(j);
+                d.setInt(field, value);
+                // Reading the value back shows whether it fitted the field's width.
+                if (d.getInt(field) != value) Fail("expected an int that fits the field, " + j.dump() + " does not");
                 break;
-            case FieldKind::Float:
-                if (!j.is_number()) Fail(std::string("expected a float, got ") + Describe(j));
-                d.setFloat(field, j.get<double>());
-                break;
+            }
+            case FieldKind::Float: d.setFloat(field, Number(j)); break;
             case FieldKind::Text: *static_cast<std::string*>(field) = Text(j); break;
             case FieldKind::Asset: {
                 std::string name = Text(j);
@@ -244,6 +300,7 @@ private:
             case FieldKind::ComponentRef: ReadRef(d, field, j); break;
             case FieldKind::Array: {
                 if (!j.is_array()) Fail("expected an array (" + d.name + "), got " + Describe(j));
+                if (overriding_) ForgetRefsInside(d, field);
                 d.resize(field, j.size());
                 for (size_t i = 0; i < j.size(); ++i)
                     Scoped(std::to_string(i), [&] { ReadValue(*d.element, d.at(field, i), j[i]); });
@@ -253,7 +310,10 @@ private:
                 if (!j.is_object()) Fail("expected an object (" + d.name + "), got " + Describe(j));
                 ReadFields(*d.record, field, j, false);
                 break;
-            case FieldKind::Event: ReadEvent(*static_cast<Event*>(field), j); break;
+            case FieldKind::Event:
+                if (overriding_) ForgetRefsInside(d, field);
+                ReadEvent(*static_cast<Event*>(field), j);
+                break;
         }
     }
 
@@ -279,7 +339,7 @@ private:
 
     void ReadEvent(Event& ev, const json& j) {
         if (!j.is_array()) Fail(std::string("expected an array of bindings, got ") + Describe(j));
-        ev.bindings.resize(j.size());
+        ev.bindings.assign(j.size(), EventBinding{});  // nothing of a prefab's bindings stays behind
         for (size_t i = 0; i < j.size(); ++i) {
             Scoped(std::to_string(i), [&] {
                 const json& b = j[i];
@@ -301,7 +361,7 @@ private:
                         const json& a = b["arg"];
                         if (op->arg == OperationInfo::Arg::Int && a.is_number_integer()) {
                             binding.arg.kind = OperationArg::Kind::Int;
-                            binding.arg.intValue = a.get<int64_t>();
+                            binding.arg.intValue = Integer(a);
                         } else if (op->arg == OperationInfo::Arg::Text && a.is_string()) {
                             binding.arg.kind = OperationArg::Kind::Text;
                             binding.arg.textValue = a.get<std::string>();
@@ -394,9 +454,18 @@ private:
         if (!j.is_string()) Fail(std::string("expected a text, got ") + Describe(j));
         return j.get<std::string>();
     }
+    // Any number that fits a float (a larger one would be undefined to convert).
     float Number(const json& j) const {
-        if (!j.is_number()) Fail(std::string("expected a number, got ") + Describe(j));
-        return j.get<float>();
+        if (!j.is_number()) Fail(std::string("expected a float, got ") + Describe(j));
+        double v = j.get<double>();
+        if (!(std::abs(v) <= std::numeric_limits<float>::max())) Fail("expected a float, " + j.dump() + " is out of range");
+        return static_cast<float>(v);
+    }
+    int64_t Integer(const json& j) const {
+        if (!j.is_number_integer()) Fail(std::string("expected an int, got ") + Describe(j));
+        if (j.is_number_unsigned() && j.get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int64_t>::max()))
+            Fail("expected an int, " + j.dump() + " is out of range");
+        return j.get<int64_t>();
     }
     Vec3 ReadVec3(const json& j) const {
         if (!j.is_array() || j.size() != 3) Fail(std::string("expected [x, y, z], got ") + Describe(j));
@@ -420,9 +489,9 @@ private:
     }
     int Layer(const json& j) const {
         if (j.is_number_integer()) {
-            int l = j.get<int>();
+            int64_t l = Integer(j);
             if (l < 0 || l > 31) Fail("expected a layer in 0..31");
-            return l;
+            return static_cast<int>(l);
         }
         std::string name = Text(j);
         int l = Layers::NameToLayer(name);
@@ -441,6 +510,8 @@ private:
     std::vector<RefFixup> resolved_;
     int parsed_ = 0;
     int total_ = 1;
+    int nesting_ = 0;          // levels of children above the entity being read
+    bool overriding_ = false;  // reading into a component a prefab instance already has
 };
 
 }  // namespace

@@ -180,6 +180,38 @@ TEST(AnimatorControllerParse, ErrorsNameFilePathAndExpectation) {
     }
 }
 
+TEST(AnimatorControllerParse, HostileNumbersAndNestingAreRefusedNamingTheFile) {
+    auto withDefault = [](const std::string& type, const std::string& value) {
+        return R"({"parameters": [{"name": "P", "type": ")" + type + R"(", "default": )" + value +
+               R"(}], "layers": [{"states": [{"name": "A"}]}]})";
+    };
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* fragment;
+    };
+    const Case cases[] = {
+        {"int default beyond an int", withDefault("int", "1e300"), "bad.json: /parameters/0/default: expected a whole number an int holds"},
+        {"int default just beyond an int", withDefault("int", "2147483648"), "/parameters/0/default: expected a whole number"},
+        {"int default that is not whole", withDefault("int", "2.5"), "/parameters/0/default: expected a whole number"},
+        {"float default beyond a float", withDefault("float", "1e39"), "/parameters/0/default: expected a number that fits a float"},
+        {"number beyond a double", withDefault("float", "1e400"), "bad.json: /: expected valid JSON at line 1"},
+        {"state length beyond a float", R"({"layers": [{"states": [{"name": "A", "length": 1e39}]}]})",
+         "/layers/0/states/0/length: expected a number that fits a float"},
+        {"arrays nested 100000 deep", withDefault("float", std::string(100000, '[')),
+         "bad.json: /: expected arrays and objects nested at most"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            AnimatorController::Parse("bad.json", c.text);
+            ADD_FAILURE() << "parsed";
+        } catch (const AnimatorFileError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.fragment), std::string::npos) << e.what();
+        }
+    }
+}
+
 TEST(AnimatorAssets, LoadsTheGameAssetsAndReportsAMissingOneOnce) {
     Assets::SetRoot(IB_ASSETS_DIR);
     AnimatorController::ClearCache();

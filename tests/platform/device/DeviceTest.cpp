@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -109,6 +111,41 @@ TEST(OpenURL, DesktopOpenerGetsTheLinkAsItsOnlyArgumentWithoutAShell) {
     EXPECT_EQ(count, "1");
     EXPECT_EQ(arg, url);
     EXPECT_FALSE(fs::exists(marker));
+    fs::remove_all(dir);
+}
+
+TEST(OpenURL, ALinkTheDesktopOpenerCannotGetIsReportedAsNotOpened) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("ib-noopen-" + std::to_string(::getpid()));
+    fs::create_directories(dir / "with" / "opener");
+    fs::create_directories(dir / "without");
+    std::ofstream(dir / "with" / "opener" / "xdg-open") << "#!/bin/sh\nexit 0\n";
+    fs::permissions(dir / "with" / "opener" / "xdg-open", fs::perms::owner_all);
+    struct Case {
+        const char* name;
+        fs::path path;
+        std::string url;
+        const char* reason;
+    };
+    const Case cases[] = {
+        // One argument may hold at most 128 KiB on Linux: past it the system refuses (E2BIG).
+        {"link too long for the system", dir / "with" / "opener", "https://x.y/" + std::string(200000, 'a'),
+         std::strerror(E2BIG)},
+        {"no opener installed", dir / "without", "https://x.y/", std::strerror(ENOENT)},
+    };
+    const std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+    Device::SetOpener(nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Device::ClearOpenedLinks();
+        ::setenv("PATH", c.path.c_str(), 1);
+        LogCapture cap;
+        EXPECT_FALSE(Device::OpenURL(c.url));
+        ::setenv("PATH", oldPath.c_str(), 1);
+        EXPECT_TRUE(Device::openedLinks().empty());
+        EXPECT_EQ(cap.Count(LogLevel::Warn), 1u);
+        EXPECT_TRUE(cap.Contains(c.reason));
+    }
     fs::remove_all(dir);
 }
 

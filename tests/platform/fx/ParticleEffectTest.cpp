@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 #include "platform/fx/ParticleEffect.h"
@@ -128,6 +129,35 @@ TEST(ParticleEffect, PlayingEndsWithStopOrWhenTheLastParticleOfTheCycleDies) {
     t.Step(0.25);
     EXPECT_LE(fx.particleCount(), live) << "no new ones after Stop";
     EXPECT_EQ(fx.emittedCount(), 5u);
+}
+
+TEST(ParticleEffect, HugeFileValuesStopAtThePool) {
+    struct Case {
+        const char* name;
+        int maxParticles;
+        float rate;
+        std::vector<ParticleBurst> bursts;
+        size_t live;
+    };
+    const Case cases[] = {
+        {"burst of 2^31-1", 50, 0, {{0, std::numeric_limits<int>::max(), 1, 0}}, 50},
+        {"a burst repeated 2^31-1 times", 50, 0, {{0, 1, std::numeric_limits<int>::max(), 1e-6f}}, 50},
+        {"repeats packed tighter than a frame", 50, 0, {{0, 1, std::numeric_limits<int>::max(), 1e-30f}}, 50},
+        {"rate beyond any int", 50, 1e30f, {}, 50},
+        {"pool of 2^31-1", std::numeric_limits<int>::max(), 0, {{0, 200000, 1, 0}}, ParticleEffect::kMaxParticles},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TestWorld t;
+        auto& fx = Quiet(t);
+        fx.maxParticles = c.maxParticles;
+        fx.rateOverTime = c.rate;
+        fx.bursts = c.bursts;
+        fx.Play();
+        t.Step(0.25);
+        EXPECT_EQ(fx.particleCount(), c.live);
+        EXPECT_EQ(fx.emittedCount(), c.live) << "those without room are not counted";
+    }
 }
 
 TEST(ParticleEffect, TimeScaleZeroFreezesTheSimulation) {

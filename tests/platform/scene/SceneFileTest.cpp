@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
+#include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <fstream>
+#include <limits>
 #include <thread>
 
 #include "platform/core/Assets.h"
@@ -11,70 +13,13 @@
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/SceneParser.h"
 #include "platform/scene/SceneWriter.h"
+#include "support/EveryFieldKind.h"
 #include "support/TestWorld.h"
 
 using namespace ib;
+using namespace ib::test::fields;
 
 namespace {
-
-enum class Mode { Idle, Chase, Attack };
-
-struct Waypoint {
-    Vec3 at{0, 0, 0};
-    float wait = 0;
-};
-
-struct Target : Behaviour {
-    int hits = 0;
-    std::string lastText;
-    void Hit() { ++hits; }
-    void HitBy(int n) { hits += n; }
-    void Say(const std::string& t) { lastText = t; }
-};
-
-// One field of every kind scene files know.
-struct Everything : Behaviour {
-    bool flag = false;
-    int count = 0;
-    float speed = 0;
-    std::string label;
-    Vec2 size{0, 0};
-    Vec3 offset{0, 0, 0};
-    Color tint = Color::White();
-    Mode mode = Mode::Idle;
-    Ref<Entity> other;
-    Ref<Target> target;
-    std::string sound;
-    std::vector<int> levels;
-    std::vector<Ref<Entity>> points;
-    Waypoint waypoint;
-    std::vector<Waypoint> route;
-    Event onClick;
-};
-
-const bool reflected = [] {
-    ReflectEnum<Mode>({{"Idle", Mode::Idle}, {"Chase", Mode::Chase}, {"Attack", Mode::Attack}});
-    Reflect<Waypoint>().Field("at", &Waypoint::at).Field("wait", &Waypoint::wait);
-    Reflect<Target>().Call("Hit", &Target::Hit).Call("HitBy", &Target::HitBy).Call("Say", &Target::Say);
-    Reflect<Everything>()
-        .Field("flag", &Everything::flag)
-        .Field("count", &Everything::count)
-        .Field("speed", &Everything::speed)
-        .Field("label", &Everything::label)
-        .Field("size", &Everything::size)
-        .Field("offset", &Everything::offset)
-        .Field("tint", &Everything::tint)
-        .Field("mode", &Everything::mode)
-        .Field("other", &Everything::other)
-        .Field("target", &Everything::target)
-        .Asset("sound", &Everything::sound, "sounds")
-        .Field("levels", &Everything::levels)
-        .Field("points", &Everything::points)
-        .Field("waypoint", &Everything::waypoint)
-        .Field("route", &Everything::route)
-        .Field("onClick", &Everything::onClick);
-    return true;
-}();
 
 const char* kScene = R"({
   "entities": [
@@ -208,6 +153,137 @@ TEST_F(SceneFiles, MalformedFilesAreRejectedWithFileAndPath) {
         EXPECT_NE(error.find(c.where), std::string::npos) << "expected \"" << c.where << "\" in: " << error;
         EXPECT_TRUE(tree.roots.empty());
     }
+}
+
+std::string Nested(const std::string& open, const std::string& inner, const std::string& close, int levels) {
+    std::string text;
+    for (int i = 0; i < levels; ++i) text += open;
+    text += inner;
+    for (int i = 0; i < levels; ++i) text += close;
+    return text;
+}
+
+std::string OneComponent(const std::string& fields) {
+    return R"({"entities": [ {"name": "A", "components": [ {"type": "Everything", )" + fields + "} ]} ]}";
+}
+
+TEST_F(SceneFiles, HostileFilesAreRefusedWithFileAndPath) {
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* where;
+    };
+    const Case cases[] = {
+        {"component listed twice",
+         R"({"entities": [ {"name": "A", "components": [ {"type": "Everything", "points": ["/A"]},
+                                                          {"type": "Everything", "points": ["/A", "/A"]} ]} ]})",
+         "/entities/0/components/1/type: component \"Everything\" listed twice (first at /entities/0/components/0)"},
+        {"number beyond a double", OneComponent(R"("speed": 1e400)"), "test.json: /: expected valid JSON at line 1"},
+        {"number beyond a float", OneComponent(R"("speed": 1e39)"), "/entities/0/components/0/speed: expected a float"},
+        {"position beyond a float", R"({"entities": [ {"transform": {"position": [0, -1e39, 0]}} ]})",
+         "/entities/0/transform/position: expected a float"},
+        {"int beyond 64 bits", OneComponent(R"("count": 18446744073709551615)"),
+         "/entities/0/components/0/count: expected an int, 18446744073709551615 is out of range"},
+        {"int beyond the field", OneComponent(R"("count": 4294967296)"),
+         "/entities/0/components/0/count: expected an int that fits the field"},
+        {"byte beyond the field", OneComponent(R"("small": 256)"), "/entities/0/components/0/small: expected an int that fits"},
+        {"negative byte", OneComponent(R"("small": -1)"), "/entities/0/components/0/small: expected an int that fits"},
+        {"64-bit int beyond 64 bits", OneComponent(R"("wide": 9223372036854775808)"),
+         "/entities/0/components/0/wide: expected an int, 9223372036854775808 is out of range"},
+        {"int array element beyond the field", OneComponent(R"("levels": [1, -2147483649])"),
+         "/entities/0/components/0/levels/1: expected an int that fits the field"},
+        {"layer that wraps into range", R"({"entities": [ {"layer": 4294967297} ]})",
+         "/entities/0/layer: expected a layer in 0..31"},
+        {"event argument beyond 64 bits",
+         OneComponent(R"("onClick": [ {"target": "/A", "component": "Target", "call": "HitBy", "arg": 18446744073709551615} ])"),
+         "/entities/0/components/0/onClick/0/arg: expected an int"},
+        {"children nested too deep",
+         R"({"entities": [ )" + Nested(R"({"name": "E", "children": [ )", "{}", "]}", 70) + "]}",
+         "expected children nested at most 64 deep"},
+        {"children nested 20000 deep",
+         R"({"entities": [ )" + Nested(R"({"children": [ )", "{}", "]}", 20000) + "]}",
+         "test.json: /: expected arrays and objects nested at most 256 deep (deeper at line 1, column"},
+        {"arrays nested 100000 deep", OneComponent(R"("levels": )" + Nested("[", "", "]", 100000)),
+         "test.json: /: expected arrays and objects nested at most 256 deep"},
+        {"text that is not UTF-8", R"({"entities": [ {"name": "\xff\xfe"} ]})", "test.json: /: expected valid JSON"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SceneParser parser;
+        ParsedTree tree;
+        std::string error;
+        EXPECT_FALSE(parser.Parse("test.json", c.text, tree, error));
+        EXPECT_NE(error.find("test.json: "), std::string::npos) << error;
+        EXPECT_NE(error.find(c.where), std::string::npos) << "expected \"" << c.where << "\" in: " << error;
+        EXPECT_TRUE(tree.roots.empty());
+    }
+}
+
+TEST_F(SceneFiles, NumbersAtTheEdgesOfTheirFieldsLoad) {
+    Load(OneComponent(R"("small": 255, "count": -2147483648, "wide": -9223372036854775808, "speed": -3.4e38,
+                         "levels": [2147483647])"));
+    auto& e = t.world.Find("/A")->RequireComponent<Everything>();
+    EXPECT_EQ(e.small, 255);
+    EXPECT_EQ(e.count, std::numeric_limits<int>::min());
+    EXPECT_EQ(e.wide, std::numeric_limits<int64_t>::min());
+    EXPECT_FLOAT_EQ(e.speed, -3.4e38f);
+    EXPECT_EQ(e.levels, std::vector<int>{std::numeric_limits<int>::max()});
+}
+
+TEST_F(SceneFiles, HostilePrefabsAreRefusedNamingThePrefabFile) {
+    Write("prefabs/Huge.json", R"({"entities": [ {"components": [ {"type": "Everything", "speed": 1e400} ]} ]})");
+    Write("prefabs/Twice.json", R"({"entities": [ {"components": [ {"type": "Target"}, {"type": "Target"} ]} ]})");
+    Write("prefabs/Deep.json", R"({"entities": [ )" + Nested(R"({"children": [ )", "{}", "]}", 2000) + "]}");
+    const std::pair<const char*, const char*> cases[] = {
+        {"Huge", "prefab \"Huge\": prefabs/Huge.json: /: expected valid JSON at line 1"},
+        {"Twice", "prefabs/Twice.json: /entities/0/components/1/type: component \"Target\" listed twice"},
+        {"Deep", "prefab \"Deep\": prefabs/Deep.json: /: expected arrays and objects nested at most"},
+    };
+    for (const auto& [name, where] : cases) {
+        SCOPED_TRACE(name);
+        SceneParser parser;
+        ParsedTree tree;
+        std::string error;
+        EXPECT_FALSE(parser.Parse("test.json", R"({"entities": [ {"prefab": ")" + std::string(name) + "\"} ]}", tree, error));
+        EXPECT_NE(error.find("test.json: /entities/0/prefab: "), std::string::npos) << error;
+        EXPECT_NE(error.find(where), std::string::npos) << "expected \"" << where << "\" in: " << error;
+    }
+}
+
+// Every reference a component holds, by address: where fix-ups may point.
+std::vector<const void*> RefAddresses(Everything& e) {
+    std::vector<const void*> out{&e.other, &e.target};
+    for (auto& p : e.points) out.push_back(&p);
+    for (auto& b : e.onClick.bindings) out.push_back(&b.target);
+    return out;
+}
+
+TEST_F(SceneFiles, PrefabOverridesWithLongerArraysAndEventsLeaveNoFixupIntoFreedStorage) {
+    Write("prefabs/Enemy.json", R"({"entities": [ {"name": "Enemy",
+        "components": [ {"type": "Everything", "points": ["/Enemy/Gun"],
+                         "onClick": [ {"target": "/Enemy/Gun", "component": "Target", "call": "Hit"} ]} ],
+        "children": [ {"name": "Gun", "components": [ {"type": "Target"} ]} ] } ]})");
+    SceneParser parser;
+    ParsedTree tree;
+    std::string error;
+    ASSERT_TRUE(parser.Parse("test.json", R"({"entities": [ {"name": "Boss", "prefab": "Enemy",
+        "components": [ {"type": "Everything", "points": ["/Boss", "/Boss/Gun", "/Boss", "/Boss/Gun"],
+            "onClick": [ {"target": "/Boss/Gun", "component": "Target", "call": "HitBy", "arg": 2},
+                         {"target": "/Boss/Gun", "component": "Target", "call": "Hit"},
+                         {"target": "/Boss/Gun", "component": "Target", "call": "Hit"} ]} ] } ]})",
+                             tree, error))
+        << error;
+    auto& e = tree.roots.front()->RequireComponent<Everything>();
+    std::vector<const void*> live = RefAddresses(e);
+    for (const RefFixup& f : tree.fixups)
+        EXPECT_NE(std::find(live.begin(), live.end(), f.field), live.end()) << "a fix-up points outside the component";
+    t.world.AdoptAll(std::move(tree.roots), nullptr, [&] { tree.ApplyFixups(); });
+    Entity& boss = *t.world.Find("/Boss");
+    ASSERT_EQ(e.points.size(), 4u);
+    EXPECT_EQ(e.points[0].Get(), &boss);
+    EXPECT_EQ(e.points[3].Get(), t.world.Find("/Boss/Gun").Get());
+    e.onClick.Invoke();
+    EXPECT_EQ(boss.FindChild("Gun")->RequireComponent<Target>().hits, 4);
 }
 
 TEST_F(SceneFiles, PrefabInstancesOverrideAndInstantiateAtAPose) {

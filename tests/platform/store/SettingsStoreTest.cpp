@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -9,6 +10,8 @@
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
+#include <functional>
+#include <iostream>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -164,6 +167,8 @@ TEST_F(SettingsStoreTest, CorruptFileIsSetAsideAndDefaultsApply) {
         {"nested", R"({"video": {"width": 1280}})"},
         {"one bad among good", R"({"level": 3, "scale": 0.5})"},
         {"integer out of range", R"({"level": 9223372036854775808})"},
+        {"number beyond a double", R"({"level": 1e400})"},
+        {"nested 100000 deep", R"({"level": )" + std::string(100000, '[')},
         {"empty file", ""},
     };
     for (size_t n = 0; n < cases.size(); ++n) {
@@ -272,6 +277,115 @@ TEST_F(SettingsStoreTest, FailedFlushWarnsAndKeepsValues) {
     EXPECT_EQ(store.GetInt("level"), 5);
     EXPECT_EQ(store.GetText("name"), "x");
     EXPECT_EQ(ReadFile(blocker), "a file, not a folder");
+}
+
+TEST_F(SettingsStoreTest, AFileThatCannotBeReadIsKeptAndNotOverwritten) {
+    struct Case {
+        const char* name;
+        bool needsPermissions;  // root reads any file, so a mode of 0 stops nothing there
+        std::function<void(const fs::path&)> make;
+    };
+    const Case cases[] = {
+        {"no read permission", true,
+         [](const fs::path& f) {
+             WriteFile(f, R"({"level": 7})");
+             fs::permissions(f, fs::perms::none);
+         }},
+        {"a folder in its place", false, [](const fs::path& f) { fs::create_directories(f / "inside"); }},
+        {"a FIFO in its place", false, [](const fs::path& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0600), 0); }},
+        {"a link to nothing", false, [](const fs::path& f) { fs::create_symlink("nowhere.json", f); }},
+    };
+    for (size_t n = 0; n < std::size(cases); ++n) {
+        const Case& c = cases[n];
+        SCOPED_TRACE(c.name);
+        if (c.needsPermissions && ::geteuid() == 0) {
+            std::cout << "Not checked here: \"" << c.name << "\" (running as root, which reads any file)\n";
+            continue;
+        }
+        const fs::path file = dir_ / std::to_string(n) / "settings.json";
+        fs::create_directories(file.parent_path());
+        c.make(file);
+        const auto before = Entries(file.parent_path());
+        LogCapture cap;
+        SettingsStore store(file);
+        EXPECT_EQ(cap.Count(LogLevel::Warn), 1u);
+        EXPECT_TRUE(cap.Contains(file.string()));
+        EXPECT_TRUE(cap.Contains("not saved"));
+        EXPECT_FALSE(store.saving());
+        store.SetInt("level", 1);
+        EXPECT_FALSE(store.Flush());
+        EXPECT_FALSE(store.Flush());
+        EXPECT_EQ(cap.Count(LogLevel::Warn), 1u) << "said once, not once per save";
+        EXPECT_EQ(Entries(file.parent_path()), before) << "kept as it was, nothing set aside or written";
+        std::error_code ec;  // so the folder can be removed after
+        if (c.needsPermissions) fs::permissions(file, fs::perms::owner_all, fs::perm_options::add, ec);
+    }
+}
+
+TEST_F(SettingsStoreTest, ALinkedFileIsFollowedAndTheLinkStays) {
+    const fs::path real = dir_ / "real" / "mine.json";
+    WriteFile(real, R"({"level": 3})");
+    fs::create_symlink(real, file_);
+    SettingsStore store(file_);
+    EXPECT_EQ(store.GetInt("level"), 3);
+    store.SetInt("level", 4);
+    ASSERT_TRUE(store.Flush());
+    EXPECT_TRUE(fs::is_symlink(file_));
+    EXPECT_EQ(SettingsStore(real).GetInt("level"), 4);
+}
+
+TEST_F(SettingsStoreTest, LeftoverTemporariesOfGoneProcessesAreRemovedAtStart) {
+    WriteFile(dir_ / "settings.json.tmp-999999999", "{");  // beyond any pid the system hands out
+    WriteFile(dir_ / "settings.json.tmp-1", "{");          // init's: a live process may be saving
+    WriteFile(dir_ / "settings.json.tmp-notes", "mine");
+    SettingsStore store(file_);
+    EXPECT_EQ(Entries(dir_), (std::vector<std::string>{"settings.json.tmp-1", "settings.json.tmp-notes"}));
+}
+
+TEST_F(SettingsStoreTest, AFileOverAMegabyteIsRefused) {
+    WriteFile(file_, R"({"name": ")" + std::string(SettingsStore::kMaxFileBytes, 'x') + "\"}");
+    LogCapture cap;
+    SettingsStore store(file_);
+    EXPECT_TRUE(store.values().empty());
+    EXPECT_EQ(cap.Count(LogLevel::Warn), 1u);
+    EXPECT_TRUE(cap.Contains("larger than 1 MB"));
+}
+
+TEST_F(SettingsStoreTest, ValuesOutOfRangeForANarrowerFieldGiveTheDefault) {
+    SettingsStore store;
+    store.SetInt("level", int64_t{1} << 40);
+    store.SetInt("coins", -5);
+    EXPECT_EQ(store.GetInt("level", 1, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()), 1);
+    EXPECT_EQ(store.GetInt("coins", 0, 0, 1000000), 0);
+    EXPECT_EQ(store.GetInt("coins", 0, -10, 10), -5);
+}
+
+TEST_F(SettingsStoreTest, AFileSizeLimitFailsTheSaveInsteadOfKillingTheGame) {
+    WriteFile(file_, R"({"level": 2})");
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        rlimit limit{64, 64};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        SettingsStore store(file_);
+        store.SetText("name", std::string(1000, 'x'));
+        bool first = store.Flush(), second = store.Flush();
+        ::_exit(!first && !second ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "killed by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "a save past the limit must fail";
+    EXPECT_EQ(SettingsStore(file_).GetInt("level"), 2) << "the old file stays";
+}
+
+TEST_F(SettingsStoreTest, ARepeatedFailureWarnsOnce) {
+    const fs::path blocker = dir_ / "blocker";
+    WriteFile(blocker, "a file, not a folder");
+    LogCapture cap;
+    SettingsStore store(blocker / "settings.json");
+    for (int i = 0; i < 3; ++i) EXPECT_FALSE(store.Flush());
+    EXPECT_EQ(cap.Count(LogLevel::Warn), 1u);
 }
 
 // Sets or clears an environment variable for one scope.
