@@ -16,6 +16,8 @@
 namespace ib {
 
 namespace {
+// Pointer 0 is the mouse, 1 and up are fingers; no screen takes more than this many touches.
+constexpr int64_t kMostPointerId = 15;
 using json = nlohmann::json;
 
 const ScriptAction kActions[] = {
@@ -115,7 +117,14 @@ bool InputScript::Parse(const std::string& file, const std::string& text, std::s
                     return fail("expected numeric \"x\" and \"y\" [screen pixels, from the bottom-left]");
                 c.x = j["x"].get<double>();
                 c.y = j["y"].get<double>();
-                if (j.contains("pointer")) c.pointer = j["pointer"].get<int>();
+                if (j.contains("pointer")) {
+                    // Checked before the conversion: a huge or fractional number must not reach an int.
+                    const json& id = j["pointer"];
+                    if (!id.is_number_integer() || id.get<int64_t>() < 0 || id.get<int64_t>() > kMostPointerId)
+                        return fail("expected \"pointer\": a whole number from 0 (the mouse) to " +
+                                    std::to_string(kMostPointerId));
+                    c.pointer = static_cast<int>(id.get<int64_t>());
+                }
             }
         } catch (const json::exception& e) {
             return fail(std::string("bad value: ") + e.what());

@@ -1,5 +1,7 @@
 #include "level/LevelManager.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "platform/audio/AudioListener.h"
@@ -128,7 +130,10 @@ void LevelManager::GameTimer() {
     GameManager& game = GameManager::Instance();
     const bool playing = game.GameStatus != "Loose" && Objectives >= 1;
     if (LevelTime >= 0 && playing) LevelTime -= 1;
-    int t = static_cast<int>(LevelTime);  // toward zero
+    // A scene can give any float: the clock shows at most 999:59 and a NaN as zero, so the cast stays defined.
+    constexpr float kMostShown = 999 * 60 + 59;
+    const float shown = std::isnan(LevelTime) ? 0.f : std::clamp(LevelTime, -kMostShown, kMostShown);
+    int t = static_cast<int>(shown);  // toward zero
     char text[32];
     std::snprintf(text, sizeof text, "%02d:%02d", t / 60, t % 60);
     Game_Elements.Timer_txt->text = text;

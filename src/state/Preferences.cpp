@@ -1,5 +1,7 @@
 #include "state/Preferences.h"
 
+#include <cstdint>
+
 #include "platform/core/World.h"
 #include "platform/store/SettingsStore.h"
 
@@ -16,13 +18,20 @@ Preferences& Preferences::Instance() {
 
 SettingsStore& Preferences::Store() { return World::Current().store(); }
 
+namespace {
+// A stored value that does not fit the record's 32-bit field reads as its default, never wrapped.
+int32_t Read(const SettingsStore& s, const char* key, int32_t defaultValue) {
+    return static_cast<int32_t>(s.GetInt(key, defaultValue, INT32_MIN, INT32_MAX));
+}
+}  // namespace
+
 void Preferences::Load() {
     SettingsStore& s = Store();
-    _isRate = static_cast<int32_t>(s.GetInt("israte", 0));
-    _level = static_cast<int32_t>(s.GetInt("level", 1));
-    _coins = static_cast<int32_t>(s.GetInt("coins", 0));
-    _rateUs = static_cast<int32_t>(s.GetInt("rateUs", 1));
-    _score = static_cast<int32_t>(s.GetInt("score", 0));
+    _isRate = Read(s, "israte", 0);
+    _level = Read(s, "level", 1);
+    _coins = Read(s, "coins", 0);
+    _rateUs = Read(s, "rateUs", 1);
+    _score = Read(s, "score", 0);
 }
 
 void Preferences::Save() {

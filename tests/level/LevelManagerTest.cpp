@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "level/LevelManager.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
@@ -73,6 +75,22 @@ TEST_F(LevelFlow, TimedLevelCountsDownTurnsRedAndIsLostAtZero) {
     EXPECT_EQ(Time::Scale(), 0);
     EXPECT_EQ(Events(), (std::vector<std::string>{"Level_Start_3", "Level_Fail_3"}));
     EXPECT_FALSE(store->HasKey("level2rating"));
+}
+
+TEST_F(LevelFlow, ACountdownBeyondTheClocksRangeShowsItsLargestTime) {
+    // The countdown comes from the scene file: any float, NaN included, must show without a wild cast.
+    struct Case {
+        float levelTime;
+        const char* shown;
+    };
+    const Case cases[] = {{3e38f, "999:59"}, {std::nanf(""), "00:00"}, {75.5f, "01:14"}};
+    Choose(3);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.levelTime);
+        Level().LevelTime = c.levelTime;
+        Level().GameTimer();
+        EXPECT_EQ(TimerText(), c.shown);
+    }
 }
 
 TEST_F(LevelFlow, RatingFollowsTheClockUntilTheResultCancelsIt) {

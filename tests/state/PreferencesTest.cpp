@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "platform/store/SettingsStore.h"
 #include "state/GameManager.h"
 #include "state/Preferences.h"
@@ -39,6 +41,17 @@ TEST_F(PreferencesTest, ASetterRewritesEveryKeyInOrderAndFlushesOnce) {
     Preferences::Instance().SetCoins(10);
     EXPECT_EQ(store->operations(), (std::vector<std::string>{"SetInt israte=0", "SetInt level=4", "SetInt coins=10",
                                                              "SetInt rateUs=1", "SetInt score=0", "Flush"}));
+}
+
+TEST_F(PreferencesTest, StoredValuesBeyondTheRecordsFieldsReadAsTheirDefaults) {
+    // A settings file can hold any 64-bit number; the record's fields are 32-bit.
+    store->SetInt("level", int64_t{1} << 40);
+    store->SetInt("coins", INT64_MIN);
+    store->SetInt("score", INT32_MAX);
+    Preferences::Instance().Load();
+    EXPECT_EQ(Preferences::Instance().Level(), 1);
+    EXPECT_EQ(Preferences::Instance().Coins(), 0);
+    EXPECT_EQ(Preferences::Instance().Score(), INT32_MAX);
 }
 
 TEST_F(PreferencesTest, ResetClearsRatingsAndPromptKeysToo) {
