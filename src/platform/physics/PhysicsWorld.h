@@ -58,6 +58,14 @@ public:
     size_t colliderCount() const;
     size_t bodyCount() const;
 
+    /// What the last step's collision detection did, for tests and benchmarks.
+    struct PairStats {
+        size_t broadphasePairs = 0;  // bounding boxes that overlap and may pair
+        size_t manifolds = 0;        // contact manifolds (solid pairs in contact generation)
+        size_t triggerTests = 0;     // trigger pairs given an overlap test
+    };
+    PairStats pairStats() const;
+
     struct Impl;
 
 private:
