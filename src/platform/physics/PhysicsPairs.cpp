@@ -2,8 +2,8 @@
 // get a plain overlap test (no contact points, no penetration depth), and a trigger pair is tested
 // only when a behaviour on one of its two entities listens for trigger hooks.
 
-#include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 #include <BulletCollision/CollisionShapes/btTriangleShape.h>
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 
 #include "platform/core/Entity.h"
 #include "platform/core/Hooks.h"
@@ -27,7 +27,8 @@ bool HearsTriggers(const Entity& e) {
 
 // Two convex shapes overlap when their cores (the shapes shrunk by their margins) come closer than
 // the two margins; the distance comes from GJK alone.
-bool ConvexOverlap(const btConvexShape* a, const btTransform& ta, const btConvexShape* b, const btTransform& tb) {
+bool ConvexOverlap(const btConvexShape* a, const btTransform& ta, const btConvexShape* b,
+                   const btTransform& tb) {
     btGjkEpaSolver2::sResults r;
     if (!btGjkEpaSolver2::Distance(a, ta, b, tb, ta.getOrigin() - tb.getOrigin(), r))
         return true;  // the cores overlap (or the test could not tell: count it)
@@ -62,11 +63,14 @@ bool MeshOverlap(const btConcaveShape* mesh, const btTransform& tm, const btConv
 bool ShapesOverlap(const btCollisionShape* a, const btTransform& ta, const btCollisionShape* b,
                    const btTransform& tb) {
     if (a->isConvex() && b->isConvex())
-        return ConvexOverlap(static_cast<const btConvexShape*>(a), ta, static_cast<const btConvexShape*>(b), tb);
+        return ConvexOverlap(static_cast<const btConvexShape*>(a), ta, static_cast<const btConvexShape*>(b),
+                             tb);
     if (a->isConcave() && b->isConvex())
-        return MeshOverlap(static_cast<const btConcaveShape*>(a), ta, static_cast<const btConvexShape*>(b), tb);
+        return MeshOverlap(static_cast<const btConcaveShape*>(a), ta, static_cast<const btConvexShape*>(b),
+                           tb);
     if (a->isConvex() && b->isConcave())
-        return MeshOverlap(static_cast<const btConcaveShape*>(b), tb, static_cast<const btConvexShape*>(a), ta);
+        return MeshOverlap(static_cast<const btConcaveShape*>(b), tb, static_cast<const btConvexShape*>(a),
+                           ta);
     // Two meshes never pair (both would be static); anything else counts by its bounds.
     btVector3 aLo, aHi, bLo, bHi;
     a->getAabb(ta, aLo, aHi);
@@ -81,7 +85,8 @@ void NearPhase(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const 
         btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
         return;
     }
-    if (dispatcher.needsCollision(a, b)) static_cast<TriggerAwareDispatcher&>(dispatcher).impl.TestTriggerPair(a, b);
+    if (dispatcher.needsCollision(a, b))
+        static_cast<TriggerAwareDispatcher&>(dispatcher).impl.TestTriggerPair(a, b);
 }
 }  // namespace
 

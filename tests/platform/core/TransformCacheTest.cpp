@@ -103,7 +103,8 @@ TEST_P(TransformCache, WorldValuesMatchTheParentChain) {
         const Vec3 s = t.lossyScale();
         const Mat4 rotated = glm::mat4_cast(t.rotation());
         for (int c = 0; c < 3; ++c)
-            EXPECT_NEAR(glm::distance(Vec3(rotated[c]) * s[c], Vec3(expected[c])), 0.0f, 1e-4f) << "axis " << c;
+            EXPECT_NEAR(glm::distance(Vec3(rotated[c]) * s[c], Vec3(expected[c])), 0.0f, 1e-4f)
+                << "axis " << c;
     }
 }
 

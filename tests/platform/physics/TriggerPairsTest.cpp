@@ -78,7 +78,9 @@ INSTANTIATE_TEST_SUITE_P(Shapes, TriggerOverlap,
                          ::testing::Values(OtherSide{"DynamicSphere", DynamicSphere},
                                            OtherSide{"StaticCapsule", StaticCapsule},
                                            OtherSide{"ChildOfACompoundBody", CompoundBody}),
-                         [](const ::testing::TestParamInfo<OtherSide>& p) { return std::string(p.param.name); });
+                         [](const ::testing::TestParamInfo<OtherSide>& p) {
+                             return std::string(p.param.name);
+                         });
 
 TEST(StaticTriggerPairs, TestedOnlyWhileOneSideListens) {
     TestWorld t;
