@@ -11,7 +11,9 @@
 // Hooks go to every behaviour on the collider's own entity that overrides them (enabled or not,
 // while the entity is active): enter once when a pair begins, stay on each later step, exit when it
 // ends; a pair whose collider is disabled or destroyed ends without an exit. Trigger pairs need a
-// rigid body (kinematic counts) on at least one side; collision enter needs a dynamic one.
+// rigid body (kinematic counts) on at least one side; collision enter needs a dynamic one. A body's
+// own colliders and triggers never pair with each other, and a trigger pair is tested (for overlap
+// only, no contact points) while a behaviour on one of its two entities overrides a trigger hook.
 
 #include <cstdint>
 #include <memory>
