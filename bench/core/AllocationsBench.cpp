@@ -30,7 +30,7 @@ using namespace ib;
 
 namespace {
 
-// Level 2 with its instruction closed, warmed up for a few seconds of play.
+// A level (2, or IB_BENCH_LEVEL) with its instruction closed, warmed up for a few seconds of play.
 struct PlayingLevel {
     World world;
     bool ok = false;
@@ -39,7 +39,8 @@ struct PlayingLevel {
         SceneManager& scenes = SceneManager::Of(world);
         scenes.SetDeterministicLoads(true);
         std::string error;
-        GameManager::Instance().CurrentLevel = 2;
+        const char* chosen = std::getenv("IB_BENCH_LEVEL");
+        GameManager::Instance().CurrentLevel = chosen ? std::atoi(chosen) : 2;
         GameManager::Instance().SessionStatus = 1;
         if (!scenes.LoadList(error) || !scenes.LoadNow("GamePlay", error)) return;
         world.Step(1.0 / 60);

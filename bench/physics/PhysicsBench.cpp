@@ -138,7 +138,7 @@ int main(int argc, char** argv) {
             {"BM_EngineStep500/iterations:600", "physics.step_500_bodies_ms", "ms", 1e-6},
             {"BM_BulletStep500/iterations:600", "physics.step_500_bodies_bullet_ms", "ms", 1e-6},
         },
-        {{"engine.overhead_ratio", "x", [](const std::map<std::string, double>& v) {
+        {{"physics.overhead_ratio", "x", [](const std::map<std::string, double>& v) {
               return v.at("physics.step_500_bodies_ms") / v.at("physics.step_500_bodies_bullet_ms");
           }}});
 }

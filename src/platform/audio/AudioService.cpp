@@ -91,6 +91,12 @@ void AudioService::EndFrame(World& world) {
     std::erase_if(sources_, [](const Ref<AudioSource>& r) { return !r; });
 
     const bool paused = AudioListener::paused();
+    if (!open_) {
+        // No device: nothing would hear the mix, so the frame only moves the sources on.
+        if (!paused)
+            for (const Ref<AudioSource>& r : sources_) r.Get()->Advance(dt);
+        return;
+    }
     const double skipped = std::max(0.0, dt - static_cast<double>(total) / kSampleRate);
     const float master = AudioListener::volume();
     for (size_t done = 0; done < total; done += kChunkFrames) {
@@ -107,7 +113,7 @@ void AudioService::EndFrame(World& world) {
             }
             for (size_t i = 0; i < n * kChannels; ++i) peak_ = std::max(peak_, std::fabs(buffer_[i]));
         }
-        if (open_) backend_->Submit(buffer_.data(), n);
+        backend_->Submit(buffer_.data(), n);
     }
     if (paused) return;
     for (const Ref<AudioSource>& r : sources_) r.Get()->Advance(dt);

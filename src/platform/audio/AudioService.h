@@ -35,7 +35,8 @@ public:
     /// The world's audio service, added when missing.
     static AudioService& Of(World& world);
 
-    /// Mixes this frame's stretch of sound, hands it to the backend and moves the sources on.
+    /// Mixes this frame's stretch of sound, hands it to the backend and moves the sources on; with
+    /// no device open it only moves the sources on.
     void EndFrame(World& world) override;
     /// Forgets every source (the scene is going away).
     void BeforeClear(World& world) override;

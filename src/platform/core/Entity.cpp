@@ -24,6 +24,7 @@ Entity& Entity::AddChild(std::unique_ptr<Entity> child) {
     if (world_) throw std::logic_error("AddChild is for trees built outside a world; use SetParent");
     Entity& ref = *child;
     ref.parent_ = this;
+    ref.transform_.MarkStale();
     children_.push_back(std::move(child));
     return ref;
 }
@@ -68,6 +69,8 @@ void Entity::SetParent(Entity* parent, bool keepWorldPose) {
     }
     if (!self) return;
     parent_ = parent;
+    transform_.MarkStale();
+    ++world_->structureVersion_;
     (parent ? parent->children_ : world_->roots_).push_back(std::move(self));
     if (keepWorldPose) {
         transform_.SetPosition(pos);
@@ -105,6 +108,7 @@ void Entity::Attach(std::unique_ptr<Component> c, const TypeInfo& type) {
     ref.type_ = &type;
     components_.push_back(std::move(c));
     if (!world_) return;
+    ++world_->structureVersion_;
     ObjectTable::Register(ref);
     if (auto* b = dynamic_cast<Behaviour*>(&ref)) world_->OnAttached(*this, *b);
 }

@@ -16,34 +16,46 @@ Mat4 Transform::LocalMatrix() const {
     return glm::scale(m, localScale_);
 }
 
-Mat4 Transform::LocalToWorld() const {
-    const Transform* p = parent();
-    return p ? p->LocalToWorld() * LocalMatrix() : LocalMatrix();
+void Transform::MarkStale() {
+    if (!fresh_) return;  // already stale, and so is everything below it
+    fresh_ = false;
+    for (const auto& child : owner_->children_) child->transform_.MarkStale();
+}
+
+void Transform::Refresh() const {
+    if (const Transform* p = parent()) {
+        const WorldPose& up = p->Pose();
+        world_.matrix = up.matrix * LocalMatrix();
+        world_.rotation = glm::normalize(up.rotation * localRotation_);
+        world_.scale = up.scale * localScale_;
+    } else {
+        world_.matrix = LocalMatrix();
+        world_.rotation = localRotation_;
+        world_.scale = localScale_;
+    }
+    fresh_ = true;
 }
 
 Vec3 Transform::position() const {
-    const Transform* p = parent();
-    return p ? p->TransformPoint(localPosition_) : localPosition_;
+    return parent() ? Vec3(Pose().matrix[3]) : localPosition_;
 }
 
 void Transform::SetPosition(const Vec3& world) {
     const Transform* p = parent();
-    localPosition_ = p ? p->InverseTransformPoint(world) : world;
+    SetLocalPosition(p ? p->InverseTransformPoint(world) : world);
 }
 
 Quat Transform::rotation() const {
-    const Transform* p = parent();
-    return p ? glm::normalize(p->rotation() * localRotation_) : localRotation_;
+    return Pose().rotation;
 }
 
 void Transform::SetRotation(const Quat& world) {
     const Transform* p = parent();
-    localRotation_ = glm::normalize(p ? glm::inverse(p->rotation()) * world : world);
+    SetLocalRotation(p ? glm::inverse(p->rotation()) * world : world);
 }
 
 Vec3 Transform::lossyScale() const {
-    const Transform* p = parent();
-    return p ? p->lossyScale() * localScale_ : localScale_;
+    return Pose().scale;
 }
 
 void Transform::SetForward(const Vec3& direction) {
@@ -67,7 +79,7 @@ void Transform::Translate(const Vec3& delta, Space space) {
 void Transform::Rotate(const Vec3& eulerDegrees, Space space) {
     Quat q = Math::Euler(eulerDegrees);
     if (space == Space::Self)
-        localRotation_ = glm::normalize(localRotation_ * q);
+        SetLocalRotation(localRotation_ * q);
     else
         SetRotation(q * rotation());
 }

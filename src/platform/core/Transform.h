@@ -1,11 +1,13 @@
 #pragma once
-// An entity's place: local position, rotation and scale relative to its parent; world values derived.
+// An entity's place: local position, rotation and scale relative to its parent; world values derived
+// and cached until this entity or an ancestor moves (a change marks the subtree below it stale).
 
 #include "platform/math/Math.h"
 
 namespace ib {
 
 class Entity;
+class World;
 
 enum class Space { World, Self };
 
@@ -22,12 +24,21 @@ public:
     const Vec3& localPosition() const { return localPosition_; }
     const Quat& localRotation() const { return localRotation_; }
     const Vec3& localScale() const { return localScale_; }
-    void SetLocalPosition(const Vec3& p) { localPosition_ = p; }
-    void SetLocalRotation(const Quat& q) { localRotation_ = glm::normalize(q); }
-    void SetLocalScale(const Vec3& s) { localScale_ = s; }
+    void SetLocalPosition(const Vec3& p) {
+        localPosition_ = p;
+        MarkStale();
+    }
+    void SetLocalRotation(const Quat& q) {
+        localRotation_ = glm::normalize(q);
+        MarkStale();
+    }
+    void SetLocalScale(const Vec3& s) {
+        localScale_ = s;
+        MarkStale();
+    }
     /// Local rotation as Euler angles [degrees].
     Vec3 localEulerAngles() const { return Math::ToEuler(localRotation_); }
-    void SetLocalEulerAngles(const Vec3& degrees) { localRotation_ = Math::Euler(degrees); }
+    void SetLocalEulerAngles(const Vec3& degrees) { SetLocalRotation(Math::Euler(degrees)); }
 
     /// World position.
     Vec3 position() const;
@@ -59,7 +70,7 @@ public:
     void Rotate(const Vec3& eulerDegrees, Space space = Space::Self);
 
     Mat4 LocalMatrix() const;
-    Mat4 LocalToWorld() const;
+    Mat4 LocalToWorld() const { return Pose().matrix; }
     Mat4 WorldToLocal() const { return glm::inverse(LocalToWorld()); }
     /// Local point → world point (position, rotation and scale).
     Vec3 TransformPoint(const Vec3& local) const;
@@ -71,7 +82,26 @@ public:
     Vec3 TransformVector(const Vec3& local) const;
 
 private:
+    friend class Entity;
+    friend class World;
+    // Forgets the cached world values here and below (moved, or given another parent).
+    void MarkStale();
+
+    // World values, valid while `fresh`; a fresh transform always has fresh ancestors.
+    struct WorldPose {
+        Mat4 matrix{1.0f};
+        Quat rotation{1, 0, 0, 0};
+        Vec3 scale{1, 1, 1};
+    };
+    const WorldPose& Pose() const {
+        if (!fresh_) Refresh();
+        return world_;
+    }
+    void Refresh() const;
+
     Entity* owner_;
+    mutable WorldPose world_;
+    mutable bool fresh_ = false;
     Vec3 localPosition_{0, 0, 0};
     Quat localRotation_{1, 0, 0, 0};
     Vec3 localScale_{1, 1, 1};

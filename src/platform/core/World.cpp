@@ -49,6 +49,7 @@ Entity& World::CreateEntity(std::string name, Entity* parent) {
 }
 
 void World::Register(Entity& e) {
+    ++structureVersion_;
     e.world_ = this;
     e.activeInHierarchy_ = false;
     ObjectTable::Register(e);
@@ -64,6 +65,7 @@ Entity& World::Adopt(std::unique_ptr<Entity> root, Entity* parent) {
     Entity& ref = *root;
     Register(ref);
     ref.parent_ = parent;
+    ref.transform_.MarkStale();
     (parent ? parent->children_ : roots_).push_back(std::move(root));
     RefreshActive(ref);
     return ref;
@@ -76,6 +78,7 @@ void World::AdoptAll(std::vector<std::unique_ptr<Entity>> roots, Entity* parent,
     for (auto& r : roots) {
         Register(*r);
         r->parent_ = parent;
+        r->transform_.MarkStale();
         adopted.push_back(r.get());
         (parent ? parent->children_ : roots_).push_back(std::move(r));
     }
@@ -115,6 +118,7 @@ void World::RefreshActive(Entity& e) {
 void World::MarkActive(Entity& e, bool now, std::vector<Entity*>& changed) {
     bool target = now && e.activeSelf_ && e.alive();
     if (target == e.activeInHierarchy_) return;
+    ++structureVersion_;
     e.activeInHierarchy_ = target;
     changed.push_back(&e);
     for (auto& ch : e.children_) MarkActive(*ch, target, changed);
@@ -172,6 +176,7 @@ void World::Destroy(Entity& e, double delay) {
         delayedDestroys_.push_back({Ref<Entity>(&e), DueTime(clock_.time, delay)});
         return;
     }
+    ++structureVersion_;
     RevokeTree(e);
     destroyQueue_.push_back(&e);
     listsDirty_ = true;
@@ -180,6 +185,7 @@ void World::Destroy(Entity& e, double delay) {
 void World::Destroy(Component& c) {
     if (!c.alive() || !c.entity_ || c.entity_->world_ != this) return;
     if (auto* b = dynamic_cast<Behaviour*>(&c)) sequences_.StopAll(*b);
+    ++structureVersion_;
     ObjectTable::Revoke(c);
     componentDestroyQueue_.push_back(&c);
     listsDirty_ = true;
@@ -255,6 +261,7 @@ void World::FlushDestroys() {
 void World::Clear() {
     if (inFrame_) throw std::logic_error("the world cannot be cleared inside a frame");
     services_.ForEach([this](Service& s) { s.BeforeClear(*this); });
+    ++structureVersion_;
     for (int round = 0; round < kMaxTeardownRounds && !roots_.empty(); ++round) {
         std::vector<std::unique_ptr<Entity>> doomed;
         doomed.swap(roots_);

@@ -126,8 +126,12 @@ public:
     /// 1e-4), in hierarchy order, and game time. Equal runs give equal hashes.
     uint64_t StateHash() const;
 
-    /// Number of live entities (for tests and dumps).
+    /// Number of live entities (for tests and dumps; walks the whole tree).
     size_t entityCount() const;
+    /// Changes whenever the scene's structure does: an entity created, adopted, destroyed,
+    /// (de)activated or moved to another parent, a component added or destroyed. A cache of the
+    /// scene compares it instead of walking the tree every frame.
+    uint64_t structureVersion() const { return structureVersion_; }
 
 private:
     friend class Entity;
@@ -171,6 +175,7 @@ private:
     std::shared_ptr<SettingsStore> store_;
     bool inFrame_ = false;
     std::vector<Behaviour*> startScratch_;
+    uint64_t structureVersion_ = 0;
 };
 
 }  // namespace ib

@@ -74,6 +74,7 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& o) : owner(o) {
     // Only moving things need their bounds refreshed each step; moved static colliders are
     // refreshed one by one.
     world.setForceUpdateAllAabbs(false);
+    world.getPairCache()->setOverlapFilterCallback(&ownBodyFilter);
 }
 
 PhysicsWorld::Impl::~Impl() {
@@ -119,6 +120,7 @@ void PhysicsWorld::Impl::DropAll() {
     pendingWheels.clear();
     previousPairs.clear();
     currentPairs.clear();
+    triggerPairs.clear();
     events.clear();
 }
 

@@ -33,6 +33,8 @@ void PhysicsWorld::FixedStep(World& world, float dt) {
     m.Flush();
     m.PreStep();
     m.UpdateWheels(dt);
+    m.triggerPairs.clear();
+    m.triggerTests = 0;
     m.world.stepSimulation(dt, 0);  // exactly one step of dt
     m.PostStep(dt);
     m.GatherContacts();
@@ -106,6 +108,34 @@ void PhysicsWorld::Impl::PostStep(float dt) {
     }
 }
 
+void PhysicsWorld::Impl::AddPair(int r0, int r1, const btVector3& point, const btVector3& normalOnB,
+                                 float distance, std::vector<ContactPair>& out) const {
+    if (r0 < 0 || r1 < 0 || r0 == r1) return;
+    const ColliderRecord& c0 = colliders[static_cast<size_t>(r0)];
+    const ColliderRecord& c1 = colliders[static_cast<size_t>(r1)];
+    if (c0.body >= 0 && c0.body == c1.body) return;  // a body never meets itself
+    const bool trigger = c0.trigger || c1.trigger;
+    if (distance > (trigger ? 0.0f : kContactSlop)) return;
+    if (!trigger) {
+        // Solid contacts count when a dynamic body takes part.
+        bool dyn0 = c0.body >= 0 && !bodies[static_cast<size_t>(c0.body)].kinematic;
+        bool dyn1 = c1.body >= 0 && !bodies[static_cast<size_t>(c1.body)].kinematic;
+        if (!dyn0 && !dyn1) return;
+    }
+    ContactPair pair;
+    uint64_t k0 = Key(c0.id), k1 = Key(c1.id);
+    const bool first0 = k0 < k1;
+    pair.a = first0 ? k0 : k1;
+    pair.b = first0 ? k1 : k0;
+    pair.recordA = first0 ? r0 : r1;
+    pair.recordB = first0 ? r1 : r0;
+    pair.trigger = trigger;
+    pair.point = FromBt(point);
+    // The normal points from body 1 toward body 0.
+    pair.normalTowardA = FromBt(first0 ? normalOnB : -normalOnB);
+    out.push_back(pair);
+}
+
 void PhysicsWorld::Impl::GatherContacts() {
     currentPairs.clear();
     const int manifolds = dispatcher.getNumManifolds();
@@ -114,34 +144,12 @@ void PhysicsWorld::Impl::GatherContacts() {
         const int points = manifold->getNumContacts();
         for (int p = 0; p < points; ++p) {
             const btManifoldPoint& pt = manifold->getContactPoint(p);
-            int r0 = Resolve(manifold->getBody0(), pt.m_index0);
-            int r1 = Resolve(manifold->getBody1(), pt.m_index1);
-            if (r0 < 0 || r1 < 0 || r0 == r1) continue;
-            const ColliderRecord& c0 = colliders[static_cast<size_t>(r0)];
-            const ColliderRecord& c1 = colliders[static_cast<size_t>(r1)];
-            if (c0.body >= 0 && c0.body == c1.body) continue;  // a body never meets itself
-            const bool trigger = c0.trigger || c1.trigger;
-            if (pt.getDistance() > (trigger ? 0.0f : kContactSlop)) continue;
-            if (!trigger) {
-                // Solid contacts count when a dynamic body takes part.
-                bool dyn0 = c0.body >= 0 && !bodies[static_cast<size_t>(c0.body)].kinematic;
-                bool dyn1 = c1.body >= 0 && !bodies[static_cast<size_t>(c1.body)].kinematic;
-                if (!dyn0 && !dyn1) continue;
-            }
-            ContactPair pair;
-            uint64_t k0 = Key(c0.id), k1 = Key(c1.id);
-            const bool first0 = k0 < k1;
-            pair.a = first0 ? k0 : k1;
-            pair.b = first0 ? k1 : k0;
-            pair.recordA = first0 ? r0 : r1;
-            pair.recordB = first0 ? r1 : r0;
-            pair.trigger = trigger;
-            pair.point = FromBt((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
-            // The manifold's normal points from body 1 toward body 0.
-            pair.normalTowardA = FromBt(first0 ? pt.m_normalWorldOnB : -pt.m_normalWorldOnB);
-            currentPairs.push_back(pair);
+            AddPair(Resolve(manifold->getBody0(), pt.m_index0), Resolve(manifold->getBody1(), pt.m_index1),
+                    (pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f, pt.m_normalWorldOnB,
+                    pt.getDistance(), currentPairs);
         }
     }
+    currentPairs.insert(currentPairs.end(), triggerPairs.begin(), triggerPairs.end());
     std::sort(currentPairs.begin(), currentPairs.end());
     currentPairs.erase(std::unique(currentPairs.begin(), currentPairs.end(),
                                    [](const ContactPair& x, const ContactPair& y) { return x.SameKey(y); }),

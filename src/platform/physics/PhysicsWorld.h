@@ -11,7 +11,9 @@
 // Hooks go to every behaviour on the collider's own entity that overrides them (enabled or not,
 // while the entity is active): enter once when a pair begins, stay on each later step, exit when it
 // ends; a pair whose collider is disabled or destroyed ends without an exit. Trigger pairs need a
-// rigid body (kinematic counts) on at least one side; collision enter needs a dynamic one.
+// rigid body (kinematic counts) on at least one side; collision enter needs a dynamic one. A body's
+// own colliders and triggers never pair with each other, and a trigger pair is tested (for overlap
+// only, no contact points) while a behaviour on one of its two entities overrides a trigger hook.
 
 #include <cstdint>
 #include <memory>
@@ -57,6 +59,14 @@ public:
     /// Counts, for tests and dumps: colliders and bodies in the simulation.
     size_t colliderCount() const;
     size_t bodyCount() const;
+
+    /// What the last step's collision detection did, for tests and benchmarks.
+    struct PairStats {
+        size_t broadphasePairs = 0;  // bounding boxes that overlap and may pair
+        size_t manifolds = 0;        // contact manifolds (solid pairs in contact generation)
+        size_t triggerTests = 0;     // trigger pairs given an overlap test
+    };
+    PairStats pairStats() const;
 
     struct Impl;
 

@@ -118,13 +118,26 @@ struct PhysicsEvent {
     Vec3 velocityA{0, 0, 0}, velocityB{0, 0, 0};
 };
 
+// Keeps a body's own colliders and triggers apart before any pair is made.
+struct OwnBodyFilter : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const override;
+};
+
+// Hands trigger pairs to the world's overlap test instead of contact generation; solid pairs go
+// through the library's own near phase.
+struct TriggerAwareDispatcher : btCollisionDispatcher {
+    TriggerAwareDispatcher(btCollisionConfiguration* config, PhysicsWorld::Impl& impl);
+    PhysicsWorld::Impl& impl;
+};
+
 struct PhysicsWorld::Impl {
     explicit Impl(PhysicsWorld& owner);
     ~Impl();
 
     PhysicsWorld& owner;
     btDefaultCollisionConfiguration config;
-    btCollisionDispatcher dispatcher{&config};
+    TriggerAwareDispatcher dispatcher{&config, *this};
+    OwnBodyFilter ownBodyFilter;
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
@@ -144,6 +157,8 @@ struct PhysicsWorld::Impl {
     std::vector<Ref<WheelCollider>> wheelScratch;
 
     std::vector<ContactPair> previousPairs, currentPairs;
+    std::vector<ContactPair> triggerPairs;  // found by the overlap test during the last step
+    size_t triggerTests = 0;                // trigger pairs tested during the last step
     std::vector<PhysicsEvent> events;
     std::vector<Ref<Behaviour>> listenerScratch;
 
@@ -167,6 +182,11 @@ struct PhysicsWorld::Impl {
     void UpdateWheels(float dt);
     void PostStep(float dt);
     void GatherContacts();
+    // A trigger pair met in the near phase: tested for overlap when a listener on either side hears it.
+    void TestTriggerPair(const btCollisionObject* a, const btCollisionObject* b);
+    // Adds the pair of collider records r0, r1 to `out` unless it can never raise an event.
+    void AddPair(int r0, int r1, const btVector3& point, const btVector3& normalOnB, float distance,
+                 std::vector<ContactPair>& out) const;
     void Dispatch(World& world);
     void Deliver(Collider& self, Collider& other, const PhysicsEvent& e, bool selfIsA);
 };

@@ -155,7 +155,7 @@ struct Renderer::Impl {
     std::vector<Ref<Camera>> cameras;
 
     std::vector<Ref<ParticleEffect>> effects;
-    size_t effectsEntities = SIZE_MAX, effectsObjects = SIZE_MAX;
+    uint64_t effectsVersion = UINT64_MAX;  // the world's structure version the snapshot was taken at
     const World* effectsWorld = nullptr;
 
     Gizmos gizmos;

@@ -233,12 +233,10 @@ void Renderer::Impl::DrawView(const SceneView& view, int target, int screenWidth
 
 void Renderer::Impl::RefreshEffects(World& world) {
     // ParticleEffect keeps no registry of its own: take a snapshot of the world's effects, again
-    // only when entities or components come or go (activity is checked per frame below).
-    const size_t entities = world.entityCount(), objects = ObjectTable::LiveCount();
-    if (effectsWorld == &world && entities == effectsEntities && objects == effectsObjects) return;
+    // only when the scene's structure changed (activity is checked per frame below).
+    if (effectsWorld == &world && world.structureVersion() == effectsVersion) return;
     effectsWorld = &world;
-    effectsEntities = entities;
-    effectsObjects = objects;
+    effectsVersion = world.structureVersion();
     effects.clear();
     world.VisitAll([&](Entity& e) {
         for (const Ref<ParticleEffect>& p : e.GetComponents<ParticleEffect>()) effects.push_back(p);

@@ -157,3 +157,32 @@ TEST_F(AudioSourceTest, AMissingClipLogsOnceAndStaysSilent) {
 }
 
 }  // namespace
+
+namespace {
+
+// An output that never opens: a machine without a sound device.
+class NoDevice : public AudioBackend {
+public:
+    int submits = 0;
+    bool Open(int, int) override { return false; }
+    void Submit(const float*, size_t) override { ++submits; }
+    const char* name() const override { return "none"; }
+};
+
+TEST(AudioWithoutDevice, SourcesMoveOnButNothingIsMixed) {
+    test::TestWorld t;
+    auto backend = std::make_unique<NoDevice>();
+    NoDevice& out = *backend;
+    AudioService& service = t.world.AddService(std::make_unique<AudioService>(std::move(backend)));
+    auto& src = t.Create("Speaker").AddComponent<AudioSource>();
+    src.SetClip(Tone(1.0));
+    src.Play();
+    t.Step(0.25, 2);
+    EXPECT_FALSE(service.open());
+    EXPECT_DOUBLE_EQ(src.time(), 0.5);
+    EXPECT_TRUE(src.isPlaying());
+    EXPECT_EQ(service.lastPeak(), 0.f) << "no mix was made";
+    EXPECT_EQ(out.submits, 0);
+}
+
+}  // namespace
