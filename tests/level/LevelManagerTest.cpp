@@ -167,12 +167,14 @@ TEST_F(LevelFlow, AResultButtonPressedWhileASceneChangeWaitsDoesNothing) {
         SCOPED_TRACE(c.name);
         Choose(2);
         CloseInstruction();
+        PickSkins();
         PressK();
         t.Step(0.25, 8);
         ASSERT_TRUE(Active("/UI/LevelComplete"));
         const int loads = scenes().loadCount();
         // The first tap lands; a later one may be refused by what the first one showed, or ignored.
-        ASSERT_TRUE(UiSystem::Of(t.world).Tap(E("/UI/LevelComplete/" + c.taps[0])));
+        TapNow("/UI/LevelComplete/" + c.taps[0]);
+        if (HasFatalFailure()) return;
         for (size_t i = 1; i < c.taps.size(); ++i)
             UiSystem::Of(t.world).Tap(E("/UI/LevelComplete/" + c.taps[i]));
         t.Step(0.25);

@@ -60,7 +60,8 @@ TEST_F(LevelSelectTest, ALevelButtonAfterAnotherChoiceInTheSameFrameDoesNothing)
         Load("LevelSelect");
         t.Step(1.0 / 60);
         // The first tap lands; a later one may be refused by what the first one showed, or ignored.
-        ASSERT_TRUE(UiSystem::Of(t.world).Tap(E("/UI/" + c.taps[0])));
+        TapNow("/UI/" + c.taps[0]);
+        if (HasFatalFailure()) return;
         for (size_t i = 1; i < c.taps.size(); ++i) UiSystem::Of(t.world).Tap(E("/UI/" + c.taps[i]));
         Run(6.0);
         EXPECT_EQ(scenes().activeScene(), c.scene);
