@@ -60,18 +60,27 @@ void PrintTo(const CoverCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class PanelCovers : public PanelTaps, public ::testing::WithParamInterface<CoverCase> {};
+class PanelCovers : public PanelTaps, public ::testing::WithParamInterface<CoverCase> {
+protected:
+    /// Starts the case's scene and shows its panel: the panel's path. `aloneOnTop`: the consent
+    /// prompt answered, so that only the shown panel covers the widget.
+    std::string ShowPanel(bool aloneOnTop) {
+        const CoverCase& c = GetParam();
+        if (aloneOnTop && *c.show) store->SetInt("IsFirsttime", 1);
+        if (std::string(c.scene) == "Level") {
+            InLevel();
+        } else {
+            Load(c.scene);
+            t.Step(1.0 / 60);
+        }
+        if (*c.show) E(c.show).SetActive(true);
+        return *c.show ? c.show : "/UI/Consent/Panel";
+    }
+};
 
 TEST_P(PanelCovers, TapOnThePanelOverAWidgetDoesNotReachIt) {
     const CoverCase& c = GetParam();
-    const std::string panel = *c.show ? c.show : "/UI/Consent/Panel";
-    if (std::string(c.scene) == "Level") {
-        InLevel();
-    } else {
-        Load(c.scene);
-        t.Step(1.0 / 60);
-    }
-    if (*c.show) E(c.show).SetActive(true);
+    const std::string panel = ShowPanel(false);
     ASSERT_TRUE(Active(panel));
     ASSERT_TRUE(Active(c.behind));
     const Vec2 at = CentreOf(c.behind);
@@ -86,15 +95,7 @@ TEST_P(PanelCovers, TapOnThePanelOverAWidgetDoesNotReachIt) {
 // panel it does not reach the widget and says what covers it; with the panel gone it works.
 TEST_P(PanelCovers, NamedTapReachesAWidgetOnlyWhenNothingCoversIt) {
     const CoverCase& c = GetParam();
-    const std::string panel = *c.show ? c.show : "/UI/Consent/Panel";
-    if (*c.show) store->SetInt("IsFirsttime", 1);  // the consent prompt answered: only `show` covers
-    if (std::string(c.scene) == "Level") {
-        InLevel();
-    } else {
-        Load(c.scene);
-        t.Step(1.0 / 60);
-    }
-    if (*c.show) E(c.show).SetActive(true);
+    const std::string panel = ShowPanel(true);
     ASSERT_TRUE(Active(panel));
     UiSystem& ui = UiSystem::Of(t.world);
     std::string why;
