@@ -6,6 +6,8 @@
 //   {"do":"button","name":"Gun","held":true}          {"do":"pointer_down","x":640,"y":360} / pointer_up
 //   {"do":"pointer_move","x":640,"y":450}             {"do":"quit"}
 // Pointer x and y are screen pixels from the bottom-left corner, y up; a pointer_move while down drags.
+// A tap presses the named button as a finger on its centre would: when a panel covers it there (or it
+// is inactive or not interactable) the step fails, naming what covers it.
 
 #include <span>
 #include <string>

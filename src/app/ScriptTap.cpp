@@ -11,8 +11,9 @@ bool ScriptTap(World& world, const std::string& path, std::string& error) {
         error = "tap: no entity " + path;
         return false;
     }
-    if (!UiSystem::Of(world).Tap(*e)) {
-        error = "tap: " + path + " is not an active, interactable button";
+    std::string why;
+    if (!UiSystem::Of(world).Tap(*e, &why)) {
+        error = "tap: " + why;
         return false;
     }
     return true;

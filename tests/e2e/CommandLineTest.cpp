@@ -89,6 +89,12 @@ INSTANTIATE_TEST_SUITE_P(
             {},
             ib::kExitScriptFailed,
             "line 1: tap: no entity /UI/NoSuchButton"},
+        RefusalCase{
+            "ATapOnAButtonUnderAPanel",
+            {"--headless", "--frames", "600", "--input-script", kScripts + "/tap-covered-button.jsonl"},
+            {},
+            ib::kExitScriptFailed,
+            "line 3: tap: /UI/Play is covered by /UI/Consent/Panel"},
         RefusalCase{"NoDisplay",
                     {"--frames", "1"},
                     kNoDisplay,

@@ -7,6 +7,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/input/InputSystem.h"
 #include "platform/packages/analytics/Analytics.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "player/Character.h"
 #include "player/Health.h"
@@ -185,14 +186,18 @@ TEST_F(LevelFlow, AResultButtonPressedWhileASceneChangeWaitsDoesNothing) {
         SCOPED_TRACE(c.name);
         Choose(2);
         CloseInstruction();
+        PickSkins();
         PressK();
         t.Step(0.25, 8);
         ASSERT_TRUE(Active("/UI/LevelComplete"));
         const int loads = scenes().loadCount();
-        // The first tap lands; a later one may be refused by what the first one showed, or ignored.
-        ASSERT_TRUE(UiSystem::Of(t.world).Tap(E("/UI/LevelComplete/" + c.taps[0])));
+        // The first tap lands.
+        TapNow("/UI/LevelComplete/" + c.taps[0]);
+        if (HasFatalFailure()) return;
+        // The later presses click the buttons themselves: the loading screen the first one shows stops
+        // a finger, and what is checked here is that the level flow ignores a second request too.
         for (size_t i = 1; i < c.taps.size(); ++i)
-            UiSystem::Of(t.world).Tap(E("/UI/LevelComplete/" + c.taps[i]));
+            E("/UI/LevelComplete/" + c.taps[i]).RequireComponent<Button>().onClick.Invoke();
         t.Step(0.25);
         EXPECT_EQ(scenes().activeScene(), c.scene);
         EXPECT_EQ(GameManager::Instance().CurrentLevel, c.level);

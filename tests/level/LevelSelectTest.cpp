@@ -3,6 +3,7 @@
 #include "level/LevelSelect.h"
 #include "level/StarRating.h"
 #include "platform/input/InputSystem.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
 #include "SceneFixture.h"
@@ -59,9 +60,13 @@ TEST_F(LevelSelectTest, ALevelButtonAfterAnotherChoiceInTheSameFrameDoesNothing)
         GameManager::Instance().CurrentLevel = 1;
         Load("LevelSelect");
         t.Step(1.0 / 60);
-        // The first tap lands; a later one may be refused by what the first one showed, or ignored.
-        ASSERT_TRUE(UiSystem::Of(t.world).Tap(E("/UI/" + c.taps[0])));
-        for (size_t i = 1; i < c.taps.size(); ++i) UiSystem::Of(t.world).Tap(E("/UI/" + c.taps[i]));
+        // The first tap lands.
+        TapNow("/UI/" + c.taps[0]);
+        if (HasFatalFailure()) return;
+        // The later presses click the buttons themselves: the loading screen the first one shows stops
+        // a finger, and what is checked here is that the level flow ignores a second request too.
+        for (size_t i = 1; i < c.taps.size(); ++i)
+            E("/UI/" + c.taps[i]).RequireComponent<Button>().onClick.Invoke();
         Run(6.0);
         EXPECT_EQ(scenes().activeScene(), c.scene);
         EXPECT_EQ(GameManager::Instance().CurrentLevel, c.level);

@@ -38,6 +38,7 @@ TEST_F(Menus, EntryTapLoadsTheMenuWhichRunsAtTimeScaleOneWithSound) {
     EXPECT_EQ(scenes().activeScene(), "MainMenu");
     EXPECT_EQ(Time::Scale(), 1);
     EXPECT_FALSE(AudioListener::paused());
+    Tap("/UI/Consent/Panel/Yes");  // the first start asks first
     Tap("/UI/Play");
     EXPECT_EQ(scenes().activeScene(), "LevelSelect");
 }
@@ -56,6 +57,8 @@ TEST_F(Menus, ConsentShowsUntilThePlayerSaysYes) {
     EXPECT_FALSE(Active("/UI/Consent/Panel"));
     EXPECT_TRUE(AdMediation::Instance().consent());
     EXPECT_TRUE(AdMediation::Instance().largeBannerConsent());
+    ASSERT_TRUE(Active("/UI/RatePanel"));  // the third start of the run asks for a rating
+    Tap("/UI/RatePanel/Later");
     Tap("/UI/PrivacyPolicy");
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0], "https://example.com/ironback/privacy");  // the project's setting
@@ -102,6 +105,7 @@ TEST_F(Menus, NoAnswerMailsTheSupportAddressWithAnEscapedSubject) {
 
 TEST_F(Menus, ExitDialogOpensTheLinkOfThePromotionItShows) {
     StartMenu();
+    Tap("/UI/Consent/Panel/No");
     Tap("/UI/Exit");
     EXPECT_TRUE(Active("/UI/ExitDialog"));
     auto& dialog = E("/UI/ExitDialog").RequireComponent<ExitDialog>();

@@ -36,13 +36,14 @@ protected:
     void InLevel() { PlayLevel(2); }
     /// Level 1 from its start through the training's cards to the level and the first message of the
     /// strip that teaches the controls (3 s after the briefing's Go!).
+    /// The looks are picked first: their panels come half a second into the scene, over the cards.
     void StartMessageStrip() {
         EnterLevel(1, 0.25);
+        PickSkins();
         TutorialManager& cards = E("/Tutorial").RequireComponent<TutorialManager>();
         cards.NextInstruction(static_cast<int>(cards.instructions.size()) - 1);
         t.Step(0.25, 5);
         Tap("/UI/InstructionPanel/Close");
-        PickSkins();
         t.Step(0.25, 12);
     }
     bool Shown(int message) { return Active("/UI/TutorialMessages/Msg" + std::to_string(message)); }
@@ -59,18 +60,27 @@ void PrintTo(const CoverCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class PanelCovers : public PanelTaps, public ::testing::WithParamInterface<CoverCase> {};
+class PanelCovers : public PanelTaps, public ::testing::WithParamInterface<CoverCase> {
+protected:
+    /// Starts the case's scene and shows its panel: the panel's path. `aloneOnTop`: the consent
+    /// prompt answered, so that only the shown panel covers the widget.
+    std::string ShowPanel(bool aloneOnTop) {
+        const CoverCase& c = GetParam();
+        if (aloneOnTop && *c.show) store->SetInt("IsFirsttime", 1);
+        if (std::string(c.scene) == "Level") {
+            InLevel();
+        } else {
+            Load(c.scene);
+            t.Step(1.0 / 60);
+        }
+        if (*c.show) E(c.show).SetActive(true);
+        return *c.show ? c.show : "/UI/Consent/Panel";
+    }
+};
 
 TEST_P(PanelCovers, TapOnThePanelOverAWidgetDoesNotReachIt) {
     const CoverCase& c = GetParam();
-    const std::string panel = *c.show ? c.show : "/UI/Consent/Panel";
-    if (std::string(c.scene) == "Level") {
-        InLevel();
-    } else {
-        Load(c.scene);
-        t.Step(1.0 / 60);
-    }
-    if (*c.show) E(c.show).SetActive(true);
+    const std::string panel = ShowPanel(false);
     ASSERT_TRUE(Active(panel));
     ASSERT_TRUE(Active(c.behind));
     const Vec2 at = CentreOf(c.behind);
@@ -79,6 +89,24 @@ TEST_P(PanelCovers, TapOnThePanelOverAWidgetDoesNotReachIt) {
     EXPECT_EQ(took, nullptr) << (took ? took->entity().Path() : std::string());
     Release(at);
     EXPECT_TRUE(Active(panel));
+}
+
+// A named tap (the input script's and the tests') acts as a finger on the widget's centre: under the
+// panel it does not reach the widget and says what covers it; with the panel gone it works.
+TEST_P(PanelCovers, NamedTapReachesAWidgetOnlyWhenNothingCoversIt) {
+    const CoverCase& c = GetParam();
+    const std::string panel = ShowPanel(true);
+    ASSERT_TRUE(Active(panel));
+    UiSystem& ui = UiSystem::Of(t.world);
+    std::string why;
+    EXPECT_FALSE(ui.Tap(E(c.behind), &why));
+    EXPECT_NE(why.find(std::string(c.behind) + " is covered by " + panel), std::string::npos) << why;
+    t.Step(1.0 / 60);
+    EXPECT_TRUE(Active(panel));
+
+    E(panel).SetActive(false);
+    why.clear();
+    EXPECT_TRUE(ui.Tap(E(c.behind), &why)) << why;
 }
 
 const CoverCase kCovers[] = {

@@ -44,9 +44,16 @@ protected:
         return *e;
     }
     bool Active(const std::string& path) { return E(path).activeInHierarchy(); }
-    /// Taps a button like a player (between frames), then runs one frame.
+    /// Taps a button as a finger on its centre would, within this frame. Fails the test, saying what
+    /// covers it, when the finger would not reach it (a panel over it, or it takes no pointer now).
+    void TapNow(const std::string& path) {
+        std::string why;
+        ASSERT_TRUE(UiSystem::Of(t.world).Tap(E(path), &why)) << "tap: " << why;
+    }
+    /// The same between frames, then runs one frame.
     void Tap(const std::string& path) {
-        ASSERT_TRUE(UiSystem::Of(t.world).Tap(E(path))) << path;
+        TapNow(path);
+        if (HasFatalFailure()) return;
         t.Step(1.0 / 60);
     }
     /// Loads the level scene as the level selection does for `level` and runs its first frame.

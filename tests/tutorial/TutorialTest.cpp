@@ -87,13 +87,13 @@ TEST_F(Tutorial, TheMessageStripRunsInTheLevelAndTheLevelNeedsItsRobotToo) {
     Tap("/UI/Controls/GorillaControls/Punch");
     EXPECT_EQ(Messages().x, 0);
 
+    PickSkins();  // their panels come half a second into the scene, over the cards
     Sequencer().NextInstruction(static_cast<int>(Sequencer().instructions.size()) - 1);
     t.Step(0.25, 5);
     ASSERT_TRUE(Active("/UI/InstructionPanel"));
     LevelManager& level = E("/GameController").RequireComponent<LevelManager>();
     EXPECT_EQ(level.Objectives, 2) << "its robot and the strip";
     Tap("/UI/InstructionPanel/Close");
-    PickSkins();
     t.Step(0.25, 12);  // the first message 3 s after Go!
     ASSERT_TRUE(shown(0));
     EXPECT_TRUE(Active("/UI/TutorialMessages/Panel"));

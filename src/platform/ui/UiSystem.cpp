@@ -147,7 +147,7 @@ void UiSystem::Up(int pointer, Vec2 position) {
     world_.Guard(*w, "OnPointerUp", [&] { w->OnPointerUp(pointer, position, over); });
 }
 
-Widget* UiSystem::HitTest(Vec2 screenPoint) const {
+const Graphic* UiSystem::TopTarget(Vec2 screenPoint) const {
     const Graphic* top = nullptr;
     for (const Ref<Graphic>& ref : graphics_) {
         const Graphic* g = ref.Get();
@@ -156,6 +156,11 @@ Widget* UiSystem::HitTest(Vec2 screenPoint) const {
             continue;
         if (!top || DrawnAfter(g->entity(), top->entity())) top = g;
     }
+    return top;
+}
+
+Widget* UiSystem::HitTest(Vec2 screenPoint) const {
+    const Graphic* top = TopTarget(screenPoint);
     if (!top) return nullptr;
     // The widget it belongs to: the first enabled one on its entity, else the nearest above it; none
     // when that one cannot take a pointer now (a locked level's button still stops the tap).
@@ -179,17 +184,29 @@ bool UiSystem::DrawnAfter(const Entity& a, const Entity& b) const {
     return chainA_.size() > chainB_.size();  // a descendant draws after its ancestor
 }
 
-bool UiSystem::Tap(Entity& entity) {
-    for (const Ref<Widget>& ref : widgets_) {
-        Widget* w = ref.Get();
-        if (!w || &w->entity() != &entity || !w->IsInteractable()) continue;
-        Vec2 at = w->ScreenRect().center();
-        world_.Guard(*w, "OnPointerDown", [&] { w->OnPointerDown(kTapPointer, at); });
-        if (w->IsInteractable())
-            world_.Guard(*w, "OnPointerUp", [&] { w->OnPointerUp(kTapPointer, at, true); });
-        return true;
+bool UiSystem::Tap(Entity& entity, std::string* why) {
+    auto refuse = [&](const std::string& reason) {
+        if (why) *why = entity.Path() + " " + reason;
+        return false;
+    };
+    Widget* w = nullptr;
+    for (const Ref<Widget>& ref : widgets_)
+        if (Widget* c = ref.Get(); c && &c->entity() == &entity) {
+            w = c;
+            break;
+        }
+    if (!w) return refuse("has no active, enabled widget");
+    if (!w->IsInteractable()) return refuse("is not interactable");
+    const Vec2 at = w->ScreenRect().center();
+    if (HitTest(at) != w) {
+        const Graphic* top = TopTarget(at);
+        if (!top) return refuse("is no raycast target at its centre");
+        return refuse("is covered by " + top->entity().Path());
     }
-    return false;
+    world_.Guard(*w, "OnPointerDown", [&] { w->OnPointerDown(kTapPointer, at); });
+    if (w->isActiveAndEnabled())
+        world_.Guard(*w, "OnPointerUp", [&] { w->OnPointerUp(kTapPointer, at, HitTest(at) == w); });
+    return true;
 }
 
 }  // namespace ib

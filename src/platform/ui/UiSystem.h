@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/core/Ref.h"
@@ -48,11 +49,11 @@ public:
 
     /// The widget a pointer going down at `screenPoint` [pixels, y up] reaches, or null.
     Widget* HitTest(Vec2 screenPoint) const;
-    /// Presses and releases the widget on `entity` at its centre, as a finger would (for scripts:
-    /// it names the widget it means, so a panel over it does not stop it; HitTest tells what a
-    /// finger there would reach). False, doing nothing, when the entity has no widget that can take
-    /// a pointer now.
-    bool Tap(Entity& entity);
+    /// Presses and releases the widget on `entity` at its centre, exactly as a finger there would:
+    /// only when that widget is what a finger there reaches (HitTest). Otherwise false, doing nothing,
+    /// with the reason in `why` when given: the entity has no widget that can take a pointer now, or
+    /// names what covers it ("/UI/Play is covered by /UI/Consent/Panel").
+    bool Tap(Entity& entity, std::string* why = nullptr);
     /// The widget holding pointer `pointer`, or null.
     Widget* CaptureOf(int pointer) const;
 
@@ -81,6 +82,7 @@ private:
     void Drag(int pointer, Vec2 position);
     void Up(int pointer, Vec2 position);
     void Shortcuts(const InputSystem& input);
+    const Graphic* TopTarget(Vec2 screenPoint) const;
     bool DrawnAfter(const Entity& a, const Entity& b) const;
 
     World& world_;
