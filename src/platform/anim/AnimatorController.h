@@ -7,7 +7,8 @@
 //                     { "name": "Punch", "type": "trigger" } ],
 //     "layers": [ { "name": "Base", "default": "Idle",
 //       "states": [ { "name": "Idle", "length": 1, "loop": true, "pose": "idle" },
-//                   { "name": "Run", "length": 0.8, "loop": true, "travelSpeed": 4, "pose": "run", "clip": "run" },
+//                   { "name": "Run", "length": 0.8, "loop": true, "travelSpeed": 4, "pose": "run",
+//                     "clip": "run" },
 //                   { "name": "StepLeft", "length": 1, "loop": true, "travelSide": -2, "pose": "step" } ],
 //       "transitions": [
 //         { "from": "Idle", "to": "Run", "duration": 0.1,

@@ -6,8 +6,8 @@
 #include "platform/core/Log.h"
 #include "platform/core/Reflection.h"
 #include "platform/core/World.h"
-#include "platform/render/MeshRenderer.h"
 #include "platform/render/ClipSampler.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/ModelLoader.h"
 
 namespace ib {
@@ -147,7 +147,8 @@ bool ModelRenderer::SampleClips(const AnimatorPose& pose, std::vector<NodePose>&
     if (!loaded_) return false;
     const Model& m = *loaded_;
     const AnimationClip* a = ClipOf(m, pose.clip);
-    const AnimationClip* b = pose.nextClip.empty() && pose.nextPose.empty() ? nullptr : ClipOf(m, pose.nextClip);
+    const AnimationClip* b =
+        pose.nextClip.empty() && pose.nextPose.empty() ? nullptr : ClipOf(m, pose.nextClip);
     out.resize(m.nodes.size());
     for (size_t i = 0; i < out.size(); ++i) out[i] = m.nodes[i].rest;
     if (!a && !b) return false;

@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/anim/Animator.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
-#include "platform/anim/Animator.h"
 #include "platform/render/Model.h"
 
 namespace ib {

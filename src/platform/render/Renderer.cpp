@@ -116,7 +116,8 @@ Mat4 Renderer::Impl::ModelMatrix(const MeshRenderer& r) const {
     if (pose.pose.empty() && pose.nextPose.empty()) return r.transform().LocalToWorld();
     using P = ProceduralPose;
     const P::Function a = pose.pose.empty() ? nullptr : P::Find(pose.pose);
-    const P::Function b = pose.nextPose.empty() ? (pose.nextClip.empty() ? a : nullptr) : P::Find(pose.nextPose);
+    const P::Function b =
+        pose.nextPose.empty() ? (pose.nextClip.empty() ? a : nullptr) : P::Find(pose.nextPose);
     auto offset = [&](P::Part part) { return P::Blend(a, pose.phase, b, pose.nextPhase, pose.blend, part); };
 
     const Entity* root = &animator->entity();

@@ -141,9 +141,9 @@ TEST_F(ModelRendererTest, AnimatorStatesPlayTheModelsClips) {
     };
     const struct {
         const char* name;
-        float played;     // seconds in `from` before the fade (or the whole run)
-        const char* to;   // crossfade target over 0.4 s, or null
-        Expected a, b;    // the clips at their times; b blended in by half when fading
+        float played;            // seconds in `from` before the fade (or the whole run)
+        const char* to;          // crossfade target over 0.4 s, or null
+        Expected a, b;           // the clips at their times; b blended in by half when fading
         const char* procedural;  // the procedural pose still drawn, or "" when the clip plays
     } cases[] = {
         {"Bend at a quarter of its state", 0.5f, nullptr, {"Bend", 0.25f}, {}, ""},
@@ -180,8 +180,9 @@ TEST_F(ModelRendererTest, AnimatorStatesPlayTheModelsClips) {
             const Transform& got = r.NodeEntity(node)->transform();
             const Quat rotation = Math::Slerp(e.rotation, faded[node].rotation, blend);
             EXPECT_LT(Math::Angle(got.localRotation(), rotation), 0.01f);
-            EXPECT_NEAR(glm::distance(got.localPosition(), glm::mix(e.translation, faded[node].translation, blend)), 0,
-                        1e-4f);
+            EXPECT_NEAR(
+                glm::distance(got.localPosition(), glm::mix(e.translation, faded[node].translation, blend)),
+                0, 1e-4f);
         }
         const MeshRenderer& part = r.NodeEntity(0)->RequireComponent<MeshRenderer>();
         const AnimatorPose drawn = ModelRenderer::ProceduralShare(animator.Pose(), part.clipSource.get());
