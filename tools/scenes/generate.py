@@ -351,7 +351,7 @@ write("GamePlay", [
                              "shootEffect": "/Player/Robot/ShotEffect1", "shoot2Effect": "/Player/Robot/ShotEffect2"}], [
                     weapon_model("Cannon", "box", "#303840"),
                     weapon_model("Blaster", "cylinder", "#B03020", active=False, scale=(0.24, 0.35, 0.24))],
-                    pos=[0.3, 1.35, 0.75], layer="Weapon"),
+                    pos=[0.55, 1.15, 0.45], layer="Weapon"),  # held in the robot model's right hand
                 shot_effect("ShotEffect1", "#FFF4B0", "#FFB03060"), shot_effect("ShotEffect2", "#A0F0FF", "#3070FF60")],
             tag="Player", layer="Player", active=False),
         # Stands in for the hero while it changes form.
@@ -368,8 +368,8 @@ write("GamePlay", [
                    "skinSelectionPanel_Gorilla": "/SkinSelection/Gorilla", "skinSelectionPanel_Robot": "/SkinSelection/Robot",
                    "controlCanvas": "/UI/Controls", "uiCanvas": "/UI/Hud"}]),
     ent("SkinSelection", [{"type": "Canvas", "referenceResolution": [1280, 720], "sortOrder": 10}], [
-        skin_panel("Gorilla", "Choose your gorilla", [("#4A3A30", "Jungle"), ("#C8C4BC", "Silverback")], "OnClick_SelectGorilla"),
-        skin_panel("Robot", "Choose your robot", [("#C0A030", "Brass"), ("#B03030", "Crimson")], "OnClick_SelectRobot")], layer="UI"),
+        skin_panel("Gorilla", "Choose your gorilla", [("#2E2826", "Jungle"), ("#8C96A4", "Silverback")], "OnClick_SelectGorilla"),
+        skin_panel("Robot", "Choose your robot", [("#D4D8E0", "Brass"), ("#A01810", "Crimson")], "OnClick_SelectRobot")], layer="UI"),
     ent("Levels", None, levels),
     ent("GameController", [{"type": "LevelManager", "PlayerMain": "/Player", "tutorialSpawn": "/Spawns/Tutorial", "StartLevel": 2,
         "Game_Elements": {"LevelComplete": "/UI/LevelComplete", "FinalComplete": "/UI/FinalComplete", "LevelFailed": "/UI/LevelFailed",
