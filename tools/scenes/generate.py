@@ -351,7 +351,7 @@ write("GamePlay", [
                              "shootEffect": "/Player/Robot/ShotEffect1", "shoot2Effect": "/Player/Robot/ShotEffect2"}], [
                     weapon_model("Cannon", "box", "#303840"),
                     weapon_model("Blaster", "cylinder", "#B03020", active=False, scale=(0.24, 0.35, 0.24))],
-                    pos=[0.55, 1.15, 0.45], layer="Weapon"),  # held in the robot model's right hand
+                    pos=[0.3, 1.35, 0.75], layer="Weapon"),
                 shot_effect("ShotEffect1", "#FFF4B0", "#FFB03060"), shot_effect("ShotEffect2", "#A0F0FF", "#3070FF60")],
             tag="Player", layer="Player", active=False),
         # Stands in for the hero while it changes form.
