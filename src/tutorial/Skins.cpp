@@ -3,8 +3,22 @@
 #include "platform/core/Entity.h"
 #include "platform/core/Reflection.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/ModelRenderer.h"
 
 namespace ib {
+namespace {
+void Swap(const Ref<MeshRenderer>& part, const Material& look) {
+    if (MeshRenderer* r = part.Get()) r->SetMaterial(look);
+}
+void Swap(const std::vector<Ref<ModelRenderer>>& models, const std::string& file) {
+    if (file.empty()) return;
+    for (const Ref<ModelRenderer>& ref : models)
+        if (ModelRenderer* m = ref.Get(); m && m->model != file) {
+            m->model = file;
+            m->Build();
+        }
+}
+}  // namespace
 
 void Skins::OnStart() { Schedule("CheckSkinSettings", 0.5f); }
 
@@ -33,8 +47,9 @@ void Skins::OnClick_SelectGorilla1() {
 
 void Skins::OnClick_SelectGorilla2() {
     skinSelectionPanel_Gorilla->SetActive(false);
-    gorilla->SetMaterial(gorilla1);
-    for (const Ref<MeshRenderer>& part : gorillaTranformation) part->SetMaterial(gorilla1);
+    Swap(gorilla, gorilla1);
+    for (const Ref<MeshRenderer>& part : gorillaTranformation) Swap(part, gorilla1);
+    Swap(gorillaModels, gorillaModel1);
     gorillaDone = true;
     CheckSkinSettings();
 }
@@ -46,8 +61,9 @@ void Skins::OnClick_SelectRobot1() {
 
 void Skins::OnClick_SelectRobot2() {
     skinSelectionPanel_Robot->SetActive(false);
-    robot->SetMaterial(robot1);
-    robotTranformation->SetMaterial(robot1);
+    Swap(robot, robot1);
+    Swap(robotTranformation, robot1);
+    Swap(robotModels, robotModel1);
     ShowControls();
 }
 
@@ -70,6 +86,10 @@ const bool reflected = [] {
         .Field("robot", &Skins::robot)
         .Field("gorillaTranformation", &Skins::gorillaTranformation)
         .Field("robotTranformation", &Skins::robotTranformation)
+        .Field("gorillaModels", &Skins::gorillaModels)
+        .Field("robotModels", &Skins::robotModels)
+        .Asset("gorillaModel1", &Skins::gorillaModel1, "models")
+        .Asset("robotModel1", &Skins::robotModel1, "models")
         .Field("skinSelectionPanel_Gorilla", &Skins::skinSelectionPanel_Gorilla)
         .Field("skinSelectionPanel_Robot", &Skins::skinSelectionPanel_Robot)
         .Field("controlCanvas", &Skins::controlCanvas)

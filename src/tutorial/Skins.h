@@ -2,9 +2,11 @@
 // The hero's skins for the level about to be played: half a second of game time after the scene
 // starts, the gorilla skin panel shows with the controls and the in-game interface hidden; the
 // gorilla choice leads to the robot panel, and the robot choice brings the controls back. The first
-// skin of each pair keeps the scene's look, the second swaps the renderers' material. Nothing is
-// stored: every level start offers both panels again.
+// skin of each pair keeps the scene's look, the second swaps the renderers' material, and the models
+// showing the form to the model file of that look. Nothing is stored: every level start offers both
+// panels again.
 
+#include <string>
 #include <vector>
 
 #include "platform/core/Behaviour.h"
@@ -14,6 +16,7 @@
 namespace ib {
 
 class MeshRenderer;
+class ModelRenderer;
 
 class Skins : public Behaviour {
 public:
@@ -28,6 +31,11 @@ public:
     std::vector<Ref<MeshRenderer>> gorillaTranformation;
     /// The renderer with the robot's look while the hero transforms.
     Ref<MeshRenderer> robotTranformation;
+    /// The models showing each form (optional), rebuilt from gorillaModel1 / robotModel1 for the second look.
+    std::vector<Ref<ModelRenderer>> gorillaModels;
+    std::vector<Ref<ModelRenderer>> robotModels;
+    std::string gorillaModel1;
+    std::string robotModel1;
     Ref<Entity> skinSelectionPanel_Gorilla;
     Ref<Entity> skinSelectionPanel_Robot;
     /// The on-screen controls.

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/ModelRenderer.h"
 #include "platform/scene/SceneParser.h"
 #include "support/TestWorld.h"
 #include "tutorial/Skins.h"
@@ -124,6 +125,33 @@ TEST_F(SkinSelection, SecondGorillaSkinWithoutTransformationPartsChangesOnlyTheB
     EXPECT_EQ(Look("/Player/Transformation/GorillaBody"), sceneGorilla);
     EXPECT_EQ(Look("/Player/Transformation/GorillaHead"), sceneGorilla);
     EXPECT_TRUE(Shown("/RobotSkins"));
+}
+
+TEST_F(SkinSelection, SecondLooksRebuildTheFormsModelsFromTheirFiles) {
+    // Forms shown by models only: no material to swap, the model file of the look instead.
+    skins->gorilla = {};
+    skins->gorillaTranformation.clear();
+    skins->robot = {};
+    skins->robotTranformation = {};
+    auto& gorilla = t.Create("GorillaModel").AddComponent<ModelRenderer>();
+    auto& robot = t.Create("RobotModel").AddComponent<ModelRenderer>();
+    gorilla.model = "gorilla.glb";
+    robot.model = "robot.glb";
+    ASSERT_TRUE(gorilla.Build() && robot.Build());
+    skins->gorillaModels = {Ref<ModelRenderer>(&gorilla)};
+    skins->robotModels = {Ref<ModelRenderer>(&robot)};
+    skins->gorillaModel1 = "gorilla_frost.glb";
+    skins->robotModel1 = "robot_crimson.glb";
+    t.Step(0.5, 2);
+
+    skins->OnClick_SelectGorilla2();
+    ASSERT_NE(gorilla.loaded(), nullptr);
+    EXPECT_TRUE(gorilla.loaded()->file.ends_with("/gorilla_frost.glb")) << gorilla.loaded()->file;
+    EXPECT_TRUE(robot.loaded()->file.ends_with("/robot.glb")) << robot.loaded()->file;
+    skins->OnClick_SelectRobot2();
+    EXPECT_TRUE(robot.loaded()->file.ends_with("/robot_crimson.glb")) << robot.loaded()->file;
+    EXPECT_TRUE(ControlsShown());
+    EXPECT_EQ(t.Errors(), 0u);
 }
 
 TEST_F(SkinSelection, PanelWaitsForGameTimeWhileTheLevelIsFrozen) {

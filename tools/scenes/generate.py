@@ -61,22 +61,13 @@ def write(name, entities):
 # --- Visuals -------------------------------------------------------------------------------------
 def part(name, mesh, color, pos, scale, rot=None):
     return ent(name, [{"type": "MeshRenderer", "mesh": mesh, "color": color}], pos=list(pos), scale=list(scale), rot=rot)
-def gorilla_model(color="#4A3A30"):
-    return [part("Body", "capsule", color, (0, 1.1, 0), (1.1, 0.8, 0.9)),
-            part("Head", "sphere", "#3A2C24", (0, 2.0, 0.15), (0.6, 0.55, 0.6)),
-            part("ArmL", "capsule", color, (-0.75, 1.2, 0), (0.35, 0.7, 0.35)),
-            part("ArmR", "capsule", color, (0.75, 1.2, 0), (0.35, 0.7, 0.35)),
-            part("LegL", "capsule", color, (-0.3, 0.4, 0), (0.35, 0.45, 0.35)),
-            part("LegR", "capsule", color, (0.3, 0.4, 0), (0.35, 0.45, 0.35))]
-def robot_model(color="#8090A0", eye="#FF3020"):
-    return [part("Body", "box", color, (0, 1.2, 0), (0.9, 1.0, 0.6)),
-            ent("Head", [{"type": "MeshRenderer", "mesh": "box", "color": "#607080"}], [
-                ent("Eye", [{"type": "MeshRenderer", "mesh": "sphere", "color": eye, "emissive": eye}], pos=[0, 0.05, 0.28], scale=[0.3, 0.15, 0.1])],
-                pos=[0, 2.0, 0], scale=[0.55, 0.45, 0.5]),
-            part("ArmL", "box", color, (-0.65, 1.2, 0), (0.25, 0.8, 0.25)),
-            part("ArmR", "box", color, (0.65, 1.2, 0), (0.25, 0.8, 0.25)),
-            part("LegL", "box", color, (-0.25, 0.35, 0), (0.3, 0.7, 0.3)),
-            part("LegR", "box", color, (0.25, 0.35, 0), (0.3, 0.7, 0.3))]
+# The characters are the models the build's modelling tool writes (assets/models), scaled from the
+# model's own height to the collider's; the colliders and game components stay on the parent.
+MODEL_SCALE = {"gorilla.glb": 1.45, "gorilla_frost.glb": 1.45, "robot.glb": 1.1, "robot_crimson.glb": 1.1,
+               "robot_enemy.glb": 1.04, "robot_training.glb": 1.04, "soldier.glb": 1.08}
+def model(file):
+    k = MODEL_SCALE[file]
+    return [ent("Model", [{"type": "ModelRenderer", "model": file}], scale=[k, k, k])]
 def world_dressing():
     return [ent("Sun", [{"type": "Light", "intensity": 1.0, "shadows": True}], rot=[50, -30, 0]),
             ent("Sky", [{"type": "Atmosphere"}])]
@@ -84,7 +75,7 @@ def world_dressing():
 # Entry: a tap anywhere loads the menu.
 write("Entry", [
     camera((0, 1.6, -5)), *world_dressing(),
-    ent("Hero", [{"type": "Animator", "controller": "gorilla.json", "moveTransform": False}], gorilla_model(), pos=[-2.2, 0, 0], rot=[0, 150, 0]),
+    ent("Hero", [{"type": "Animator", "controller": "gorilla.json", "moveTransform": False}], model("gorilla.glb"), pos=[-2.2, 0, 0], rot=[0, 150, 0]),
     ent("Entry", [{"type": "TaptoPlayScript"}]),
     canvas([
         ent("Title", [rect((0.5,0.65), size=(900,120)), text("IRONBACK", 72)]),
@@ -95,8 +86,8 @@ write("Entry", [
 # Main menu with exit dialog, consent prompt and rate prompt.
 write("MainMenu", [
     camera((0, 1.6, -5)), *world_dressing(),
-    ent("Hero", [{"type": "Animator", "controller": "gorilla.json", "moveTransform": False}], gorilla_model(), pos=[-2.6, 0, 0], rot=[0, 150, 0]),
-    ent("Mech", [{"type": "Animator", "controller": "robot.json", "moveTransform": False}], robot_model("#C0A030", "#30C0FF"), pos=[2.6, 0, 0], rot=[0, 210, 0]),
+    ent("Hero", [{"type": "Animator", "controller": "gorilla.json", "moveTransform": False}], model("gorilla.glb"), pos=[-2.6, 0, 0], rot=[0, 150, 0]),
+    ent("Mech", [{"type": "Animator", "controller": "robot.json", "moveTransform": False}], model("robot.glb"), pos=[2.6, 0, 0], rot=[0, 210, 0]),
     ent("Menu", [{"type": "MainMenu", "ExitDialog": "/UI/ExitDialog", "RateUs": "/UI/RatePanel"}]),
     ent("Rating", [{"type": "RatingDialog", "RateUsDilog": "/UI/RatePanel"}]),
     canvas([
@@ -177,7 +168,7 @@ LEVELS = [
     (5, False, 0, "The city gate."),
     (6, True, 240, "The tower: six robots, four minutes."),
 ]
-def robot(level, k, pos=None, health=100, death=None, active=True):
+def robot(level, k, pos=None, health=100, death=None, active=True, look="robot_enemy.glb"):
     x = (k - 1) * 4.0
     return ent(f"Robot{k}", [
         {"type": "AIRobotCharacter"}, {"type": "Health", "startingHealth": health}, dict({"type": "RobotDeath"}, **(death or {})),
@@ -185,15 +176,8 @@ def robot(level, k, pos=None, health=100, death=None, active=True):
         {"type": "SphereCollider", "isTrigger": True, "radius": 1.4, "center": [0, 1, 0]},
         {"type": "MapIcon", "sprite": "map_enemy.png", "color": "#FF3030"}, {"type": "Animator", "controller": "robot.json", "moveTransform": False}],
         # The solid hull is a child: a blow reaching the trigger and a solid collider of one entity counted twice.
-        [ent("Hull", [{"type": "BoxCollider", "size": [1, 2, 1], "center": [0, 1, 0]}])] + robot_model(),
+        [ent("Hull", [{"type": "BoxCollider", "size": [1, 2, 1], "center": [0, 1, 0]}])] + model(look),
         tag="Enemy", pos=pos or [x, 0, 12 + level], layer="Enemy", active=active)
-def soldier_model():
-    return [part("Body", "box", "#4A5A3A", (0, 1.15, 0), (0.7, 0.8, 0.4)),
-            part("Head", "sphere", "#C8A080", (0, 1.85, 0), (0.4, 0.4, 0.4)),
-            part("ArmL", "box", "#4A5A3A", (-0.45, 1.2, 0), (0.18, 0.7, 0.18)),
-            part("ArmR", "box", "#4A5A3A", (0.45, 1.2, 0), (0.18, 0.7, 0.18)),
-            part("LegL", "box", "#303828", (-0.18, 0.4, 0), (0.22, 0.8, 0.22)),
-            part("LegR", "box", "#303828", (0.18, 0.4, 0), (0.22, 0.8, 0.22))]
 def soldier(level, k, at):
     # A ranged foot enemy walking a square around where it stands. Its trigger is the only collider on
     # its root (a blow that reached two colliders there would count twice); the solid hull is a child.
@@ -216,7 +200,7 @@ def soldier(level, k, at):
         [ent("Hull", [{"type": "CapsuleCollider", "radius": 0.4, "height": 2, "center": [0, 1, 0]}]),
          ent("Muzzle", [{"type": "ParticleEffect", "playOnEnable": False, "loop": False, "duration": 0.1, "startSpeed": 12,
                          "startLifetime": 0.08, "spreadAngle": 10, "rateOverTime": 0, "bursts": [{"time": 0, "count": 6}],
-                         "maxParticles": 12}], pos=[0, 1.3, 0.6])] + soldier_model(),
+                         "maxParticles": 12}], pos=[0, 1.3, 0.6])] + model("soldier.glb"),
         tag="Enemy", pos=[x, 0, z], layer="Enemy")]
 # Levels from 5 on also have foot soldiers; such a level bakes its own walkable surface when it starts.
 SOLDIERS = {5: 1, 7: 1, 8: 2, 10: 2, 11: 2, 12: 3}
@@ -325,9 +309,9 @@ write("GamePlay", [
                       "robot1": "/TutorialRobots/Robot1", "robot2": "/TutorialRobots/Robot2"}],
         [tutorial_spot(1, -12), tutorial_spot(2, -4), tutorial_spot(3, 4)]),
     ent("TutorialRobots", None, [
-        robot(1, 1, pos=[3, 0, 10], health=30, active=False,
+        robot(1, 1, pos=[3, 0, 10], health=30, active=False, look="robot_training.glb",
               death={"nonLevel": True, "onDestroyed": [tm("OnDestroy_Robot1")]}),
-        robot(1, 2, pos=[-3, 0, 12], health=30, active=False,
+        robot(1, 2, pos=[-3, 0, 12], health=30, active=False, look="robot_training.glb",
               death={"nonLevel": True, "onDestroyed": [bind(TM, "TutorialManager", "NextInstruction", len(TUTORIAL_CARDS) - 1)]})]),
     ent("Sounds", [{"type": "SoundManager", "fireSound": "/Sounds/Fire", "targetNutralized": "/Sounds/TargetNeutralized",
                     "TargetLocked": "/Sounds/TargetLocked", "Blast": "/Sounds/Blast", "transformingSound": "/Sounds/Transforming",
@@ -354,14 +338,14 @@ write("GamePlay", [
                         {"type": "Animator", "controller": "hero_gorilla.json"},
                         {"type": "TPSController", "turnSpeed": 10, "groundCheckDistance": 1.2}, FORM_MOTOR, {"type": "GorillaAiming"},
                         {"type": "MeleeAttack", "hitDelay": 0.15, "hitWindow": 0.25}],
-            gorilla_model() + [ent("Fist", [{"type": "SphereCollider", "isTrigger": True, "radius": 0.5}, {"type": "MeleeHitBox"}], pos=[0, 1.2, 1.0], layer="Weapon", tag="Weapon")],
+            model("gorilla.glb") + [ent("Fist", [{"type": "SphereCollider", "isTrigger": True, "radius": 0.5}, {"type": "MeleeHitBox"}], pos=[0, 1.2, 1.0], layer="Weapon", tag="Weapon")],
             tag="Player", layer="Player"),
         ent("Robot", [{"type": "CapsuleCollider", "radius": 0.5, "height": 2.2, "center": [0, 1.1, 0]},
                       {"type": "Rigidbody", "mass": 120, "freezeRotationX": True, "freezeRotationY": True, "freezeRotationZ": True},
                       {"type": "MapIcon", "sprite": "map_player.png", "color": "#30FF30"},
                       {"type": "Animator", "controller": "hero_robot.json"},
                       {"type": "TPSController", "turnSpeed": 8, "groundCheckDistance": 1.2}, FORM_MOTOR, {"type": "robotAiming"}],
-            robot_model("#C0A030", "#30C0FF") + [
+            model("robot.glb") + [
                 ent("Gun", [{"type": "Weapon", "power": 10, "fireRate1": 0.3, "fireRate2": 0.12, "bulletLife": 2,
                              "weapon1": "/Player/Robot/Gun/Cannon", "weapon2": "/Player/Robot/Gun/Blaster",
                              "shootEffect": "/Player/Robot/ShotEffect1", "shoot2Effect": "/Player/Robot/ShotEffect2"}], [
@@ -374,20 +358,18 @@ write("GamePlay", [
         ent("Transformation", [{"type": "Animator", "controller": "hero_transformation.json", "moveTransform": False},
                                {"type": "AudioSource", "clip": "transform.wav", "playOnEnable": True},
                                {"type": "TransformationFigure"}],
-            robot_model("#8A7040", "#30C0FF"), active=False),
+            model("robot.glb"), active=False),
     ]),
     ent("Spawns", None, spawns),
     # The hero's looks for this level, picked once the level runs (on a canvas of its own, above the
     # level's display and controls, which it hides meanwhile).
-    ent("Skins", [{"type": "Skins", "gorilla1": {"color": "#C8C4BC"}, "robot1": {"color": "#B03030", "emissive": "#200000"},
-                   "gorilla": "/Player/Gorilla/Body",
-                   "gorillaTranformation": [f"/Player/Gorilla/{p}" for p in ("ArmL", "ArmR", "LegL", "LegR")],
-                   "robot": "/Player/Robot/Body", "robotTranformation": "/Player/Transformation/Body",
+    ent("Skins", [{"type": "Skins", "gorillaModels": ["/Player/Gorilla/Model"], "gorillaModel1": "gorilla_frost.glb",
+                   "robotModels": ["/Player/Robot/Model", "/Player/Transformation/Model"], "robotModel1": "robot_crimson.glb",
                    "skinSelectionPanel_Gorilla": "/SkinSelection/Gorilla", "skinSelectionPanel_Robot": "/SkinSelection/Robot",
                    "controlCanvas": "/UI/Controls", "uiCanvas": "/UI/Hud"}]),
     ent("SkinSelection", [{"type": "Canvas", "referenceResolution": [1280, 720], "sortOrder": 10}], [
-        skin_panel("Gorilla", "Choose your gorilla", [("#4A3A30", "Jungle"), ("#C8C4BC", "Silverback")], "OnClick_SelectGorilla"),
-        skin_panel("Robot", "Choose your robot", [("#C0A030", "Brass"), ("#B03030", "Crimson")], "OnClick_SelectRobot")], layer="UI"),
+        skin_panel("Gorilla", "Choose your gorilla", [("#2E2826", "Jungle"), ("#8C96A4", "Silverback")], "OnClick_SelectGorilla"),
+        skin_panel("Robot", "Choose your robot", [("#D4D8E0", "Brass"), ("#A01810", "Crimson")], "OnClick_SelectRobot")], layer="UI"),
     ent("Levels", None, levels),
     ent("GameController", [{"type": "LevelManager", "PlayerMain": "/Player", "tutorialSpawn": "/Spawns/Tutorial", "StartLevel": 2,
         "Game_Elements": {"LevelComplete": "/UI/LevelComplete", "FinalComplete": "/UI/FinalComplete", "LevelFailed": "/UI/LevelFailed",

@@ -286,10 +286,12 @@ AnimatorPose Animator::Pose(int layer) const {
     const AnimatorLayer& l = asset_->layers.at(static_cast<size_t>(layer));
     const AnimatorState& s = l.states[static_cast<size_t>(run.state)];
     p.pose = s.pose;
+    p.clip = s.clip;
     p.phase = Phase(s, run.time);
     if (run.next >= 0) {
         const AnimatorState& n = l.states[static_cast<size_t>(run.next)];
         p.nextPose = n.pose;
+        p.nextClip = n.clip;
         p.nextPhase = Phase(n, run.nextTime);
         p.blend = Math::Clamp01(run.fadeElapsed / run.fadeDuration);
     }

@@ -22,12 +22,14 @@ namespace ib {
 
 class AnimatorController;
 
-/// What the renderer needs to draw one layer: the procedural pose of the current state and, during a
-/// crossfade, the pose being faded to. Views stay valid while the animator keeps its controller.
+/// What the renderer needs to draw one layer: the clip and procedural pose of the current state and,
+/// during a crossfade, those being faded to. Views stay valid while the animator keeps its controller.
 struct AnimatorPose {
     std::string_view pose;       // current state's pose name
+    std::string_view clip;       // current state's clip name, or empty
     float phase = 0;             // [0, 1]: looping states wrap, others hold at 1
     std::string_view nextPose;   // empty unless crossfading
+    std::string_view nextClip;
     float nextPhase = 0;
     float blend = 0;             // weight of nextPose [0, 1]
 };

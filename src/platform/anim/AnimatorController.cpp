@@ -154,6 +154,7 @@ void ParseLayer(const Reader& r, const Json& j, const std::string& path, Animato
         s.travelSpeed = r.Number(states[i], sp, "travelSpeed", 0);
         s.travelSide = r.Number(states[i], sp, "travelSide", 0);
         if (states[i].contains("pose")) s.pose = r.Text(states[i], sp, "pose");
+        if (states[i].contains("clip")) s.clip = r.Text(states[i], sp, "clip");
         layer.states.push_back(std::move(s));
     }
     if (j.contains("default")) {

@@ -7,13 +7,17 @@
 //                     { "name": "Punch", "type": "trigger" } ],
 //     "layers": [ { "name": "Base", "default": "Idle",
 //       "states": [ { "name": "Idle", "length": 1, "loop": true, "pose": "idle" },
-//                   { "name": "Run", "length": 0.8, "loop": true, "travelSpeed": 4, "pose": "run" },
+//                   { "name": "Run", "length": 0.8, "loop": true, "travelSpeed": 4, "pose": "run",
+//                     "clip": "run" },
 //                   { "name": "StepLeft", "length": 1, "loop": true, "travelSide": -2, "pose": "step" } ],
 //       "transitions": [
 //         { "from": "Idle", "to": "Run", "duration": 0.1,
 //           "conditions": [ { "parameter": "Speed", "op": "greater", "value": 0.1 } ] },
 //         { "from": "Punch", "to": "Idle", "exitTime": 1, "duration": 0.1 },
 //         { "from": "any", "to": "Punch", "conditions": [ { "parameter": "Punch" } ] } ] } ] }
+//
+// A state's "clip" names the model's animation clip it plays (stretched over the state's length, so
+// its normalised time is the clip's); "pose" is the procedural pose drawn where the model lacks it.
 //
 // Condition ops: "true" / "false" (bool and trigger parameters; "true" is the default), "greater",
 // "less", "equals", "notEquals" (float and int parameters, against "value"). A transition needs at
@@ -64,6 +68,7 @@ struct AnimatorState {
     float travelSpeed = 0;   // locomotion: metres per second along the entity's forward axis (< 0: back)
     std::string pose;        // the procedural pose the renderer draws for this state
     float travelSide = 0;    // metres per second along the entity's right axis (< 0: to the left)
+    std::string clip{};      // the model's animation clip played over the state's length, or empty
 };
 
 struct AnimatorLayer {

@@ -7,6 +7,7 @@
 // Enabled renderers on active entities are kept in a registry, so the renderer never searches the
 // scene.
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 namespace ib {
 
 class Animator;
+class Model;
 
 class MeshRenderer : public Behaviour {
 public:
@@ -35,6 +37,9 @@ public:
     /// part is always drawn opaque.
     std::vector<Mat4> skinPalette;
     static constexpr size_t kMaxJoints = 48;
+    /// The model this part belongs to (set by its ModelRenderer), or null: an animator state that
+    /// plays one of the model's clips does not swing the part procedurally as well.
+    std::shared_ptr<const Model> clipSource;
 
     void OnEnable() override;
     void OnDisable() override;

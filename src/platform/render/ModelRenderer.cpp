@@ -6,6 +6,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Reflection.h"
 #include "platform/core/World.h"
+#include "platform/render/ClipSampler.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ModelLoader.h"
 
@@ -17,6 +18,11 @@ const bool reflected = [] {
         .Field("castShadows", &ModelRenderer::castShadows);
     return true;
 }();
+
+// A clip by name (empty: none), or null.
+const AnimationClip* ClipOf(const Model& m, std::string_view name) {
+    return name.empty() ? nullptr : m.FindClip(name);
+}
 
 MeshRenderer& AddPart(Entity& e, const Model& m, const std::string& file, int part, bool castShadows) {
     auto& r = e.AddComponent<MeshRenderer>();
@@ -77,6 +83,7 @@ bool ModelRenderer::Build() {
                         ? *e
                         : e->AddChild(std::make_unique<Entity>(n.name + " part " + std::to_string(k)));
                 MeshRenderer& r = AddPart(holder, *m, model, parts[k], castShadows);
+                r.clipSource = m;
                 if (n.skin >= 0 && m->parts[parts[k]].skinned) skinnedParts.emplace_back(&r, node);
             }
         }
@@ -95,6 +102,8 @@ bool ModelRenderer::Build() {
     for (auto [renderer, node] : skinnedParts)
         skinned_.push_back({Ref<MeshRenderer>(renderer), node, m->nodes[node].skin});
     world_.resize(m->nodes.size());
+    pose_.resize(m->nodes.size());
+    next_.resize(m->nodes.size());
     for (const Skin& skin : m->skins)
         if (skin.joints.size() > MeshRenderer::kMaxJoints)
             Log::Warn(entity().Path() + ": model " + model + ": skin \"" + skin.name + "\" has " +
@@ -105,7 +114,18 @@ bool ModelRenderer::Build() {
 }
 
 void ModelRenderer::OnLateFrame() {
-    if (skinned_.empty() || !loaded_) return;
+    if (!loaded_) return;
+    if (!animatorLooked_) {
+        animatorLooked_ = true;
+        animator_ = GetComponentInParent<Animator>();
+    }
+    const Animator* animator = animator_.Get();
+    if (animator && animator->isActiveAndEnabled() && animator->layerCount() > 0) {
+        // Without a clip the nodes go back to rest once, then stay for whoever else moves them.
+        if (SampleClips(animator->Pose(0), pose_) || posed_) ApplyPose(pose_);
+        posed_ = !pose_.empty();
+    }
+    if (skinned_.empty()) return;
     for (size_t i = 0; i < nodes_.size(); ++i) {
         const Entity* e = nodes_[i].Get();
         world_[i] = e ? e->transform().LocalToWorld() : Mat4(1);
@@ -121,6 +141,37 @@ void ModelRenderer::OnLateFrame() {
 Entity* ModelRenderer::NodeEntity(int node) const {
     if (node < 0 || static_cast<size_t>(node) >= nodes_.size()) return nullptr;
     return nodes_[node].Get();
+}
+
+bool ModelRenderer::SampleClips(const AnimatorPose& pose, std::vector<NodePose>& out) {
+    if (!loaded_) return false;
+    const Model& m = *loaded_;
+    const AnimationClip* a = ClipOf(m, pose.clip);
+    const AnimationClip* b =
+        pose.nextClip.empty() && pose.nextPose.empty() ? nullptr : ClipOf(m, pose.nextClip);
+    out.resize(m.nodes.size());
+    for (size_t i = 0; i < out.size(); ++i) out[i] = m.nodes[i].rest;
+    if (!a && !b) return false;
+    // The phase is already wrapped (or held at the end), so the clip is sampled without looping.
+    if (a) ClipSampler::Sample(*a, pose.phase * a->duration, false, out);
+    if (pose.nextClip.empty() && pose.nextPose.empty()) return true;
+    next_.resize(out.size());
+    for (size_t i = 0; i < out.size(); ++i) next_[i] = m.nodes[i].rest;
+    if (b) ClipSampler::Sample(*b, pose.nextPhase * b->duration, false, next_);
+    const float w = Math::Clamp01(pose.blend);
+    for (size_t i = 0; i < out.size(); ++i) {
+        out[i].translation += (next_[i].translation - out[i].translation) * w;
+        out[i].rotation = Math::Slerp(out[i].rotation, next_[i].rotation, w);
+        out[i].scale += (next_[i].scale - out[i].scale) * w;
+    }
+    return true;
+}
+
+AnimatorPose ModelRenderer::ProceduralShare(AnimatorPose pose, const Model* clips) {
+    if (!clips) return pose;
+    if (ClipOf(*clips, pose.clip)) pose.pose = {};
+    if (ClipOf(*clips, pose.nextClip)) pose.nextPose = {};
+    return pose;
 }
 
 void ModelRenderer::ApplyPose(std::span<const NodePose> pose) {

@@ -5,12 +5,17 @@
 // read once and shared by every entity that shows it. Skinned parts follow their joints' entities:
 // move those (ApplyPose with a sampled clip) and the GPU bends the mesh. A file that cannot be read logs one
 // error naming it and what is wrong, and shows nothing.
+//
+// With an Animator on its entity or above, each frame poses the nodes with the clips its states name
+// (at the state's normalised time; a crossfade blends the two sampled poses). A state without a clip,
+// or whose clip the model lacks, holds the rest pose and keeps its procedural pose instead.
 
 #include <memory>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "platform/anim/Animator.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
 #include "platform/render/Model.h"
@@ -41,6 +46,11 @@ public:
     Entity* NodeEntity(int node) const;
     /// Sets each node entity's local transform from `pose` (indexed by node, e.g. a sampled clip).
     void ApplyPose(std::span<const NodePose> pose);
+    /// Samples the clips `pose` names (at their phases, blended by the crossfade) from the rest pose
+    /// into `out` (indexed by node; sized to the model). False when the model has neither clip.
+    bool SampleClips(const AnimatorPose& pose, std::vector<NodePose>& out);
+    /// `pose` with the procedural poses dropped of the states whose clips `clips` plays (null: none).
+    static AnimatorPose ProceduralShare(AnimatorPose pose, const Model* clips);
 
     /// The MeshRenderer mesh name that draws part `part` of model file `file` ("arm.glb#0").
     static std::string PartMeshName(const std::string& file, int part);
@@ -58,6 +68,11 @@ private:
     std::vector<Ref<Entity>> nodes_;
     std::vector<SkinnedPart> skinned_;
     std::vector<Mat4> world_;  // per node, refreshed each frame
+    // Clip playback: the animator found on first use, and buffers sized at build (no per-frame allocation).
+    Ref<Animator> animator_;
+    bool animatorLooked_ = false;
+    bool posed_ = false;  // the last frame moved the nodes
+    std::vector<NodePose> pose_, next_;
 };
 
 }  // namespace ib

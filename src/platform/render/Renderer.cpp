@@ -12,6 +12,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/ModelRenderer.h"
 #include "platform/render/OverlayPass.h"
 #include "platform/render/ProceduralPose.h"
 #include "platform/render/RendererImpl.h"
@@ -111,11 +112,12 @@ int Renderer::Impl::ResolveMesh(const std::string& name) {
 Mat4 Renderer::Impl::ModelMatrix(const MeshRenderer& r) const {
     const Animator* animator = r.poseSource();
     if (!animator || !animator->isActiveAndEnabled()) return r.transform().LocalToWorld();
-    const AnimatorPose pose = animator->Pose(0);
-    if (pose.pose.empty()) return r.transform().LocalToWorld();
+    const AnimatorPose pose = ModelRenderer::ProceduralShare(animator->Pose(0), r.clipSource.get());
+    if (pose.pose.empty() && pose.nextPose.empty()) return r.transform().LocalToWorld();
     using P = ProceduralPose;
-    const P::Function a = P::Find(pose.pose);
-    const P::Function b = pose.nextPose.empty() ? a : P::Find(pose.nextPose);
+    const P::Function a = pose.pose.empty() ? nullptr : P::Find(pose.pose);
+    const P::Function b =
+        pose.nextPose.empty() ? (pose.nextClip.empty() ? a : nullptr) : P::Find(pose.nextPose);
     auto offset = [&](P::Part part) { return P::Blend(a, pose.phase, b, pose.nextPhase, pose.blend, part); };
 
     const Entity* root = &animator->entity();

@@ -4,7 +4,10 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/anim/Animator.h"
+#include "platform/anim/AnimatorController.h"
 #include "platform/core/Entity.h"
+#include "platform/render/ClipSampler.h"
 #include "platform/render/GlbBuilder.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ModelLoader.h"
@@ -20,7 +23,13 @@ class ModelRendererTest : public testing::Test {
 protected:
     void SetUp() override {
         std::filesystem::create_directories(dir_ / "models");
-        Write("arm.glb", test::GlbBuilder::Arm().Bytes());
+        auto arm = test::GlbBuilder::Arm();
+        // A second clip: the shoulder turns the way "Bend" turns the elbow.
+        nlohmann::json lift = arm.doc["animations"][0];
+        lift["name"] = "Lift";
+        lift["channels"] = {{{"sampler", 0}, {"target", {{"node", 1}, {"path", "rotation"}}}}};
+        arm.doc["animations"].push_back(lift);
+        Write("arm.glb", arm.Bytes());
         auto broken = test::GlbBuilder::Arm();
         broken.doc["nodes"][2]["children"] = {1};
         Write("broken.glb", broken.Bytes());
@@ -115,6 +124,72 @@ TEST_F(ModelRendererTest, ASceneNamesTheModelFileAndEveryUserSharesOneCopy) {
     EXPECT_EQ(ra.loaded(), rb.loaded());
     EXPECT_TRUE(a->FindChild("Shoulder/Elbow"));
     EXPECT_FALSE(b->FindChild("Arm")->RequireComponent<MeshRenderer>().castShadows);
+    EXPECT_EQ(t.Errors(), 0u);
+}
+
+// The animator's states play the model's clips: at the state's normalised time, blended halfway
+// through a crossfade, and the rest pose (with the procedural pose kept) where the model lacks the clip.
+TEST_F(ModelRendererTest, AnimatorStatesPlayTheModelsClips) {
+    const std::string asset = R"({"layers": [{"name": "Base", "default": "Bend", "states": [
+        {"name": "Bend", "length": 2, "loop": true, "clip": "Bend", "pose": "bend"},
+        {"name": "Lift", "length": 1, "loop": true, "clip": "Lift"},
+        {"name": "Wave", "length": 1, "loop": true, "clip": "Wave", "pose": "wave"},
+        {"name": "Still", "length": 1, "pose": "still"}]}]})";
+    struct Expected {
+        const char* clip;
+        float time;  // [seconds into the clip]
+    };
+    const struct {
+        const char* name;
+        float played;            // seconds in `from` before the fade (or the whole run)
+        const char* to;          // crossfade target over 0.4 s, or null
+        Expected a, b;           // the clips at their times; b blended in by half when fading
+        const char* procedural;  // the procedural pose still drawn, or "" when the clip plays
+    } cases[] = {
+        {"Bend at a quarter of its state", 0.5f, nullptr, {"Bend", 0.25f}, {}, ""},
+        {"Bend looped into its second lap", 2.6f, nullptr, {"Bend", 0.3f}, {}, ""},
+        {"halfway from Bend to Lift", 0.5f, "Lift", {"Bend", 0.35f}, {"Lift", 0.2f}, ""},
+        {"a clip the model lacks", 0.5f, "Wave", {"Bend", 0.35f}, {nullptr, 0}, "wave"},
+        {"a state without a clip", 0.5f, "Still", {"Bend", 0.35f}, {nullptr, 0}, "still"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Entity& hero = t.Create("Hero");
+        auto& animator = hero.AddComponent<Animator>();
+        animator.SetController(AnimatorController::Parse("test.json", asset));
+        animator.Play("Bend");
+        Entity& body = t.Create("Model", &hero);
+        auto& r = body.AddComponent<ModelRenderer>();
+        r.model = "arm.glb";
+        ASSERT_TRUE(r.Build());
+        const Model& m = *r.loaded();
+        t.Step(c.played);
+        float blend = 0;
+        if (c.to) {
+            animator.CrossFade(c.to, 0.4f);
+            t.Step(0.2);
+            blend = 0.5f;
+            EXPECT_NEAR(animator.Pose().blend, blend, 1e-4f);
+        }
+        std::vector<NodePose> expected = m.RestPose(), faded = m.RestPose();
+        ClipSampler::Sample(*m.FindClip(c.a.clip), c.a.time, false, expected);
+        if (c.b.clip) ClipSampler::Sample(*m.FindClip(c.b.clip), c.b.time, false, faded);
+        for (int node = 1; node < 3; ++node) {
+            SCOPED_TRACE(m.nodes[node].name);
+            const NodePose& e = expected[node];
+            const Transform& got = r.NodeEntity(node)->transform();
+            const Quat rotation = Math::Slerp(e.rotation, faded[node].rotation, blend);
+            EXPECT_LT(Math::Angle(got.localRotation(), rotation), 0.01f);
+            EXPECT_NEAR(
+                glm::distance(got.localPosition(), glm::mix(e.translation, faded[node].translation, blend)),
+                0, 1e-4f);
+        }
+        const MeshRenderer& part = r.NodeEntity(0)->RequireComponent<MeshRenderer>();
+        const AnimatorPose drawn = ModelRenderer::ProceduralShare(animator.Pose(), part.clipSource.get());
+        EXPECT_EQ(c.to ? drawn.nextPose : drawn.pose, c.procedural);
+        t.world.Destroy(hero);
+        t.Step(0.01);
+    }
     EXPECT_EQ(t.Errors(), 0u);
 }
 
