@@ -148,7 +148,7 @@ def level_button(i):
 write("LevelSelect", [
     camera(), *world_dressing(),
     ent("LevelSelect", [{"type": "LevelSelect", "Load_Screen": "/UI/LoadingScreen", "Locked": True,
-        "LevelButtons": [f"/UI/Levels/Level{i+1}" for i in range(12)], "FillBar": "/UI/LoadingScreen/FillBar"}]),
+        "LevelButtons": [f"/UI/Levels/Level{i+1}" for i in range(12)], "FillBar": "/UI/LoadingScreen/FillBar", "Load_Failed": "/UI/LoadFailed"}]),
     canvas([
         ent("Title", [rect((0.5,0.92), size=(900,80)), text("Choose a level", 48)]),
         ent("Levels", [rect((0,0),(1,1),(0,0))], [level_button(i) for i in range(12)]),
@@ -158,6 +158,10 @@ write("LevelSelect", [
             ent("Text", [rect((0.5,0.6), size=(600,80)), text("Loading...", 44)]),
             ent("FillBar", [rect((0.5,0.4), size=(800,30)), image("#FFB000"), {"type": "Slider", "interactable": False, "minValue": 0, "maxValue": 1, "value": 0}]),
         ], color="#101820FF"),
+        panel("LoadFailed", [
+            ent("Text", [rect((0.5,0.6), size=(900,80)), text("The level could not be loaded", 44)]),
+            button("OK", "OK", [bind("/UI/LoadFailed", "ActiveSwitch", "Hide")], pos=(0, -80)),
+        ]),
     ]),
 ])
 
