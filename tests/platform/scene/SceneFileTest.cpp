@@ -206,6 +206,10 @@ TEST_F(SceneFiles, HostileFilesAreRefusedWithFileAndPath) {
         {"arrays nested 100000 deep", OneComponent(R"("levels": )" + Nested("[", "", "]", 100000)),
          "test.json: /: expected arrays and objects nested at most 256 deep"},
         {"text that is not UTF-8", R"({"entities": [ {"name": "\xff\xfe"} ]})", "test.json: /: expected valid JSON"},
+        {"bytes after a NUL", std::string(R"({"entities": []})") + '\0' + R"({"entities": [ {"name": 5} ]})",
+         "test.json: /: expected valid JSON at line 1, column 17 (a NUL byte)"},
+        {"a NUL in the middle", std::string(R"({"entities": [)") + '\0' + "]}",
+         "test.json: /: expected valid JSON at line 1, column 15 (a NUL byte)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
