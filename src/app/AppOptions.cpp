@@ -65,7 +65,8 @@ int ParseAppOptions(int argc, char** argv, AppOptions& out) {
     // Checked as text before the conversion, which would wrap or clamp a number beyond 64 bits.
     const CLI::Validator frameCount(
         [](std::string& v) {
-            bool digits = !v.empty() && v.size() <= 10 && v.find_first_not_of("0123456789") == std::string::npos;
+            bool digits =
+                !v.empty() && v.size() <= 10 && v.find_first_not_of("0123456789") == std::string::npos;
             if (digits && std::stoll(v) <= kMaxFrames) return std::string();
             return "expected N from 0 to " + std::to_string(kMaxFrames) + ", got " + v;
         },
@@ -87,7 +88,8 @@ int ParseAppOptions(int argc, char** argv, AppOptions& out) {
         ->check(CLI::Validator(
             [](std::string& v) {
                 std::error_code ec;
-                return std::filesystem::is_directory(v, ec) ? "expected a file, " + v + " is a folder" : std::string();
+                return std::filesystem::is_directory(v, ec) ? "expected a file, " + v + " is a folder"
+                                                            : std::string();
             },
             "FILE"));
     app.add_option("--dump", out.dumpFile, "At exit, write the final state to FILE as JSON");
