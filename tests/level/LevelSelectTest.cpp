@@ -1,11 +1,7 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
-
-#include <filesystem>
 
 #include "level/LevelSelect.h"
 #include "level/StarRating.h"
-#include "platform/core/Assets.h"
 #include "platform/input/InputSystem.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
@@ -97,17 +93,7 @@ TEST_F(LevelSelectTest, ChoosingALevelWaitsFiveSecondsThenLoadsTheLevelInTheBack
 }
 
 TEST_F(LevelSelectTest, ALevelThatCannotBeLoadedSaysSoAndReturnsToTheChoice) {
-    // The game's assets with one sound of the level scene gone.
-    namespace fs = std::filesystem;
-    const fs::path dir = fs::temp_directory_path() / ("ib-no-sound-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::copy(IB_BUILD_ASSETS_DIR, dir, fs::copy_options::recursive);
-    struct Cleanup {
-        fs::path dir;
-        ~Cleanup() { fs::remove_all(dir); }
-    } cleanup{dir};
-    ASSERT_TRUE(fs::remove(dir / "sounds" / "blast.wav"));
-    Assets::SetRoot(dir);
+    UseAssetsWithout("sounds/blast.wav");  // a sound of the level scene
     Load("LevelSelect");
     t.Step(1.0 / 60);
     EXPECT_FALSE(Active("/UI/LoadFailed"));

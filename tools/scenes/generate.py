@@ -395,7 +395,8 @@ write("GamePlay", [
     ent("Levels", None, levels),
     ent("GameController", [{"type": "LevelManager", "PlayerMain": "/Player", "tutorialSpawn": "/Spawns/Tutorial", "StartLevel": 2,
         "Game_Elements": {"LevelComplete": "/UI/LevelComplete", "FinalComplete": "/UI/FinalComplete", "LevelFailed": "/UI/LevelFailed",
-                          "Instruction_Panel": "/UI/InstructionPanel", "LoadingScreen": "/UI/LoadingScreen", "Timer": "/UI/Hud/Timer",
+                          "Instruction_Panel": "/UI/InstructionPanel", "LoadingScreen": "/UI/LoadingScreen", "LoadFailed": "/UI/LoadFailed",
+                          "Timer": "/UI/Hud/Timer",
                           "Timer_txt": "/UI/Hud/Timer/TimerText", "InstructionText": "/UI/InstructionPanel/InstructionText"},
         "SFX_Elements": {"Background_SFX": "/Sounds/Background", "FXAudioSource": "/Sounds/FX", "LevelCompleteSFX": "success.wav",
                          "LevelFailedSFX": "fail.wav", "CoundDownSFX": "/Sounds/CountDown"},
@@ -461,6 +462,10 @@ write("GamePlay", [
             button("Retry", "Retry", [lm("RetryLevel")], pos=(0, 0)),
             button("Menu", "Main menu", [lm("MainMenu")], pos=(0, -100))]),
         panel("LoadingScreen", [ent("Text", [rect((0.5,0.5), size=(600,80)), text("Loading...", 44)])], color="#101820FF"),
+        panel("LoadFailed", [
+            ent("Text", [rect((0.5,0.6), size=(900,80)), text("The next screen could not be loaded", 44)]),
+            button("OK", "OK", [bind("/UI/LoadFailed", "ActiveSwitch", "Hide")], pos=(0, -80)),
+        ]),
     ]),
 ])
 
