@@ -62,7 +62,16 @@ int ParseAppOptions(int argc, char** argv, AppOptions& out) {
     CLI::App app{"Ironback: a gorilla that turns into a robot, and back."};
     app.footer([&out] { return HelpFooter(out.assetsDir); });
     app.add_flag("--headless", out.headless, "Run without a window, GPU or sound device");
-    auto* frames = app.add_option("--frames", out.frames, "Stop after N frames");
+    // Checked as text before the conversion, which would wrap or clamp a number beyond 64 bits.
+    const CLI::Validator frameCount(
+        [](std::string& v) {
+            bool digits =
+                !v.empty() && v.size() <= 10 && v.find_first_not_of("0123456789") == std::string::npos;
+            if (digits && std::stoll(v) <= kMaxFrames) return std::string();
+            return "expected N from 0 to " + std::to_string(kMaxFrames) + ", got " + v;
+        },
+        "N");
+    auto* frames = app.add_option("--frames", out.frames, "Stop after N frames")->check(frameCount);
     app.add_option("--scene", out.scene, "Start in this scene instead of the first one (see Scenes below)");
     app.add_option("--assets", out.assetsDir, "The assets folder");
     app.add_option("--data-dir", out.dataDir, "Folder of the settings file (default: $XDG_DATA_HOME/ironback)");
@@ -75,7 +84,14 @@ int ParseAppOptions(int argc, char** argv, AppOptions& out) {
     auto* seed = app.add_option("--seed", out.seed, "Fix every random draw")->check(unsignedNumber);
     app.add_option("--log-level", out.logLevel, "trace, debug, info, warn, error or off")
         ->check(CLI::IsMember({"trace", "debug", "info", "warn", "error", "off"}));
-    app.add_option("--input-script", out.inputScript, "Play the JSON-lines input script FILE (see below)");
+    app.add_option("--input-script", out.inputScript, "Play the JSON-lines input script FILE (see below)")
+        ->check(CLI::Validator(
+            [](std::string& v) {
+                std::error_code ec;
+                return std::filesystem::is_directory(v, ec) ? "expected a file, " + v + " is a folder"
+                                                            : std::string();
+            },
+            "FILE"));
     app.add_option("--dump", out.dumpFile, "At exit, write the final state to FILE as JSON");
     app.add_flag("--windowed", out.windowed, "Open a window (the default on desktop)");
     app.add_flag("--fullscreen", out.fullscreen, "Fill the screen");

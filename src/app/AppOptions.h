@@ -6,6 +6,9 @@
 
 namespace ib {
 
+/// The most --frames may ask for (about six months at 60 frames a second).
+constexpr int64_t kMaxFrames = 1'000'000'000;
+
 struct AppOptions {
     bool headless = false;
     int64_t frames = -1;  // stop after this many frames; < 0: run until quit

@@ -85,6 +85,13 @@ void LevelManager::OnFrame() {
         OnLevelCheck();
     }
     if (Ref<Character> hub = Character::Instance()) PlayerMain = hub->currentController;
+    // A load that worked replaced this scene; one that failed (its error is logged) leaves the player
+    // where they chose it, told why, instead of behind the loading screen for good.
+    if (sceneChange_ && sceneChange_->failed()) {
+        sceneChange_.reset();
+        Game_Elements.LoadingScreen->SetActive(false);
+        if (Game_Elements.LoadFailed) Game_Elements.LoadFailed->SetActive(true);
+    }
 }
 
 void LevelManager::SpawnPlayer() {
@@ -232,8 +239,7 @@ void LevelManager::RetryLevel() {
     if (Scenes::IsChangePending()) return;
     Time::SetScale(1);
     AudioListener::SetPaused(false);
-    Game_Elements.LoadingScreen->SetActive(true);
-    Scenes::LoadScene(Scenes::ActiveIndex());
+    ChangeScene(Scenes::ActiveIndex());
 }
 
 void LevelManager::NextLevel() {
@@ -246,14 +252,17 @@ void LevelManager::NextLevel() {
     GameManager& game = GameManager::Instance();
     game.CurrentLevel += 1;
     game.SessionStatus = 1;
-    Game_Elements.LoadingScreen->SetActive(true);
-    Scenes::LoadScene(Scenes::ActiveIndex());
+    ChangeScene(Scenes::ActiveIndex());
 }
 
 void LevelManager::MainMenu() {
     if (Scenes::IsChangePending()) return;
+    ChangeScene(1);
+}
+
+void LevelManager::ChangeScene(int index) {
     Game_Elements.LoadingScreen->SetActive(true);
-    Scenes::LoadScene(1);
+    sceneChange_ = Scenes::LoadScene(index);
 }
 
 namespace {

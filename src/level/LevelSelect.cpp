@@ -67,6 +67,12 @@ Sequence LevelSelect::AdWait() {
 Sequence LevelSelect::LevelStart() {
     async = Scenes::LoadSceneAsync("GamePlay");
     co_await WaitUntil{[this] { return async->isDone(); }};
+    if (!async->failed()) co_return;
+    // The level scene stayed unloaded (its error is logged): back to the choice, with word of why.
+    async.reset();
+    FillBar->SetValue(0);
+    Load_Screen->SetActive(false);
+    if (Load_Failed) Load_Failed->SetActive(true);
 }
 
 void LevelSelect::BackBtn() { Scenes::LoadScene(Scenes::ActiveIndex() - 1); }
@@ -80,6 +86,7 @@ const bool reflected = [] {
         .Field("Locked", &LevelSelect::Locked)
         .Field("LevelButtons", &LevelSelect::LevelButtons)
         .Field("FillBar", &LevelSelect::FillBar)
+        .Field("Load_Failed", &LevelSelect::Load_Failed)
         .Call("PlayLevel", &LevelSelect::PlayLevel)
         .Call("BackBtn", &LevelSelect::BackBtn)
         .Call("GameQuit", &LevelSelect::GameQuit);

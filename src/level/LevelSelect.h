@@ -1,6 +1,7 @@
 #pragma once
 // The level-selection screen: one button per level with its lock state and stars; a chosen level is
 // recorded, then after a 5-s wait behind the loading screen the level scene loads in the background.
+// When that load fails, the loading screen goes away and a message says so; the player can choose again.
 
 #include <memory>
 #include <vector>
@@ -22,6 +23,8 @@ public:
     std::vector<Ref<Button>> LevelButtons;
     std::shared_ptr<SceneLoad> async;
     Ref<Slider> FillBar;
+    /// The message shown when the level scene could not be loaded.
+    Ref<Entity> Load_Failed;
 
     /// Records `level` (1-based) as chosen and starts the wait before loading the level scene.
     void PlayLevel(int level);

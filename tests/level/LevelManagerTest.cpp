@@ -205,6 +205,39 @@ TEST_F(LevelFlow, AResultButtonPressedWhileASceneChangeWaitsDoesNothing) {
     }
 }
 
+TEST_F(LevelFlow, AScreenThatCannotBeLoadedSaysSoAndLeavesTheResultPanelUp) {
+    const struct {
+        const char* button;
+        const char* missing;
+    } cases[] = {
+        {"Next", "sounds/blast.wav"},
+        {"Retry", "sounds/blast.wav"},
+        {"Menu", "scenes/MainMenu.json"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        Assets::SetRoot(IB_BUILD_ASSETS_DIR);
+        Choose(2);
+        CloseInstruction();
+        PressK();
+        t.Step(0.25, 8);
+        ASSERT_TRUE(Active("/UI/LevelComplete"));
+        UseAssetsWithout(c.missing);
+        const int loads = scenes().loadCount();
+        Tap("/UI/LevelComplete/" + std::string(c.button));
+        t.Step(0.25);
+        EXPECT_EQ(scenes().activeScene(), "GamePlay");
+        EXPECT_EQ(scenes().loadCount(), loads);
+        EXPECT_FALSE(Active("/UI/LoadingScreen"));
+        ASSERT_TRUE(Active("/UI/LoadFailed"));
+        EXPECT_EQ(E("/UI/LoadFailed/Text").RequireComponent<Text>().text,
+                  "The next screen could not be loaded");
+        Tap("/UI/LoadFailed/OK");
+        EXPECT_FALSE(Active("/UI/LoadFailed"));
+        EXPECT_TRUE(Active("/UI/LevelComplete")) << "the player chooses again where they were";
+    }
+}
+
 TEST_F(LevelFlow, RetryKeepsTheLevelAndPauseFreezesTheCountdown) {
     Choose(3);
     CloseInstruction();

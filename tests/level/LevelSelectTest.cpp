@@ -6,6 +6,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
 #include "SceneFixture.h"
 
 using namespace ib;
@@ -94,6 +95,29 @@ TEST_F(LevelSelectTest, ChoosingALevelWaitsFiveSecondsThenLoadsTheLevelInTheBack
         t.Step(1.0 / 60);
     }
     EXPECT_EQ(scenes().activeScene(), "GamePlay");
+}
+
+TEST_F(LevelSelectTest, ALevelThatCannotBeLoadedSaysSoAndReturnsToTheChoice) {
+    UseAssetsWithout("sounds/blast.wav");  // a sound of the level scene
+    Load("LevelSelect");
+    t.Step(1.0 / 60);
+    EXPECT_FALSE(Active("/UI/LoadFailed"));
+    Tap("/UI/Levels/Level3");
+    Run(6.0);
+    EXPECT_EQ(scenes().activeScene(), "LevelSelect");
+    EXPECT_FALSE(Active("/UI/LoadingScreen"));
+    ASSERT_TRUE(Active("/UI/LoadFailed"));
+    EXPECT_EQ(E("/UI/LoadFailed/Text").RequireComponent<Text>().text, "The level could not be loaded");
+    EXPECT_EQ(E("/UI/LoadingScreen/FillBar").RequireComponent<Slider>().value, 0.0f);
+    Tap("/UI/LoadFailed/OK");
+    EXPECT_FALSE(Active("/UI/LoadFailed"));
+    // The choice is open again, and a level that loads is played.
+    Assets::SetRoot(IB_BUILD_ASSETS_DIR);
+    Tap("/UI/Levels/Level4");
+    EXPECT_TRUE(Active("/UI/LoadingScreen"));
+    Run(6.0);
+    EXPECT_EQ(scenes().activeScene(), "GamePlay");
+    EXPECT_EQ(GameManager::Instance().CurrentLevel, 4);
 }
 
 TEST_F(LevelSelectTest, TheLevelChosenFirstIsTheOnePlayed) {

@@ -2,11 +2,15 @@
 // Loads one of the game's real scenes from the build's assets into a test world.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 #include <memory>
 #include <string>
 
 #include "platform/audio/AudioListener.h"
+#include "platform/core/Assets.h"
 #include "platform/core/Time.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/store/SettingsStore.h"
@@ -79,8 +83,24 @@ protected:
     void Run(double seconds) {
         for (int i = 0; i < static_cast<int>(seconds * 60 + 0.5); ++i) t.Step(1.0 / 60);
     }
+    /// From now on the game's assets come from a copy without `file` (e.g. "sounds/blast.wav"), as if
+    /// the player had deleted it; the copy goes with the test.
+    void UseAssetsWithout(const std::string& file) {
+        namespace fs = std::filesystem;
+        brokenAssets_ = fs::temp_directory_path() / ("ib-assets-without-" + std::to_string(::getpid()));
+        fs::remove_all(brokenAssets_);
+        fs::copy(IB_BUILD_ASSETS_DIR, brokenAssets_, fs::copy_options::recursive);
+        ASSERT_TRUE(fs::remove(brokenAssets_ / file)) << file;
+        Assets::SetRoot(brokenAssets_);
+    }
+    void TearDown() override {
+        if (!brokenAssets_.empty()) std::filesystem::remove_all(brokenAssets_);
+    }
     TestWorld t;
     std::shared_ptr<SettingsStore> store;
+
+private:
+    std::filesystem::path brokenAssets_;
 };
 
 }  // namespace ib::test

@@ -139,7 +139,7 @@ def level_button(i):
 write("LevelSelect", [
     camera(), *world_dressing(),
     ent("LevelSelect", [{"type": "LevelSelect", "Load_Screen": "/UI/LoadingScreen", "Locked": True,
-        "LevelButtons": [f"/UI/Levels/Level{i+1}" for i in range(12)], "FillBar": "/UI/LoadingScreen/FillBar"}]),
+        "LevelButtons": [f"/UI/Levels/Level{i+1}" for i in range(12)], "FillBar": "/UI/LoadingScreen/FillBar", "Load_Failed": "/UI/LoadFailed"}]),
     canvas([
         ent("Title", [rect((0.5,0.92), size=(900,80)), text("Choose a level", 48)]),
         ent("Levels", [rect((0,0),(1,1),(0,0))], [level_button(i) for i in range(12)]),
@@ -149,6 +149,10 @@ write("LevelSelect", [
             ent("Text", [rect((0.5,0.6), size=(600,80)), text("Loading...", 44)]),
             ent("FillBar", [rect((0.5,0.4), size=(800,30)), image("#FFB000"), {"type": "Slider", "interactable": False, "minValue": 0, "maxValue": 1, "value": 0}]),
         ], color="#101820FF"),
+        panel("LoadFailed", [
+            ent("Text", [rect((0.5,0.6), size=(900,80)), text("The level could not be loaded", 44)]),
+            button("OK", "OK", [bind("/UI/LoadFailed", "ActiveSwitch", "Hide")], pos=(0, -80)),
+        ]),
     ]),
 ])
 
@@ -373,7 +377,8 @@ write("GamePlay", [
     ent("Levels", None, levels),
     ent("GameController", [{"type": "LevelManager", "PlayerMain": "/Player", "tutorialSpawn": "/Spawns/Tutorial", "StartLevel": 2,
         "Game_Elements": {"LevelComplete": "/UI/LevelComplete", "FinalComplete": "/UI/FinalComplete", "LevelFailed": "/UI/LevelFailed",
-                          "Instruction_Panel": "/UI/InstructionPanel", "LoadingScreen": "/UI/LoadingScreen", "Timer": "/UI/Hud/Timer",
+                          "Instruction_Panel": "/UI/InstructionPanel", "LoadingScreen": "/UI/LoadingScreen", "LoadFailed": "/UI/LoadFailed",
+                          "Timer": "/UI/Hud/Timer",
                           "Timer_txt": "/UI/Hud/Timer/TimerText", "InstructionText": "/UI/InstructionPanel/InstructionText"},
         "SFX_Elements": {"Background_SFX": "/Sounds/Background", "FXAudioSource": "/Sounds/FX", "LevelCompleteSFX": "success.wav",
                          "LevelFailedSFX": "fail.wav", "CoundDownSFX": "/Sounds/CountDown"},
@@ -439,6 +444,10 @@ write("GamePlay", [
             button("Retry", "Retry", [lm("RetryLevel")], pos=(0, 0)),
             button("Menu", "Main menu", [lm("MainMenu")], pos=(0, -100))]),
         panel("LoadingScreen", [ent("Text", [rect((0.5,0.5), size=(600,80)), text("Loading...", 44)])], color="#101820FF"),
+        panel("LoadFailed", [
+            ent("Text", [rect((0.5,0.6), size=(900,80)), text("The next screen could not be loaded", 44)]),
+            button("OK", "OK", [bind("/UI/LoadFailed", "ActiveSwitch", "Hide")], pos=(0, -80)),
+        ]),
     ]),
 ])
 

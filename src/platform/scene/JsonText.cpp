@@ -68,6 +68,11 @@ bool ParseJsonText(const std::string& file, const std::string& text, json& out, 
                 " deep (deeper at " + Position(text, at) + ")";
         return false;
     }
+    // The library reads a NUL byte as the end of the text: whatever follows one would be dropped unread.
+    if (size_t at = text.find('\0'); at != std::string::npos) {
+        error = file + ": /: expected valid JSON at " + Position(text, at) + " (a NUL byte)";
+        return false;
+    }
     try {
         json doc;
         PositionedDomParser sax(doc, false);

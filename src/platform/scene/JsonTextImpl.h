@@ -1,8 +1,8 @@
 #pragma once
 // Private to the platform (library types inside). Parses the text of one of the game's JSON files
 // (scenes, prefabs, animators, settings) so that no input can take the game down: every fault the
-// JSON library reports (bad syntax, a number too big for a double, bad UTF-8) and nesting deeper than
-// a cap become one message naming the file, the line and the column.
+// JSON library reports (bad syntax, a number too big for a double, bad UTF-8), a NUL byte and nesting
+// deeper than a cap become one message naming the file, the line and the column.
 
 #include <nlohmann/json_fwd.hpp>
 

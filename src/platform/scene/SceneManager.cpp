@@ -127,13 +127,17 @@ void SceneManager::Activate(const std::string& name, ParsedTree& tree) {
 }
 
 void SceneManager::Supersede(const std::string& by) {
-    if (!async_) return;
-    std::shared_ptr<SceneLoad> load = std::move(async_);
-    if (load->worker_.joinable()) load->worker_.join();  // its fields are the worker's until then
-    load->tree_ = ParsedTree{};
-    load->error_ = "the load of \"" + load->scene_ + "\" was superseded by a later load of \"" + by + "\"";
-    load->done_ = true;
-    Log::Debug(load->error_);
+    for (std::shared_ptr<SceneLoad>* slot : {&async_, &pending_}) {
+        if (!*slot) continue;
+        std::shared_ptr<SceneLoad> load = std::move(*slot);
+        slot->reset();
+        if (load->worker_.joinable()) load->worker_.join();  // its fields are the worker's until then
+        load->tree_ = ParsedTree{};
+        load->error_ =
+            "the load of \"" + load->scene_ + "\" was superseded by a later load of \"" + by + "\"";
+        load->done_ = true;
+        Log::Debug(load->error_);
+    }
 }
 
 bool SceneManager::LoadNow(const std::string& name, std::string& error) {
@@ -142,22 +146,27 @@ bool SceneManager::LoadNow(const std::string& name, std::string& error) {
     ParsedTree tree;
     if (!parser.ParseFile(FileOf(name), tree, error)) return false;
     Supersede(name);
-    pending_.clear();
     Activate(name, tree);
     return true;
 }
 
-void SceneManager::LoadScene(const std::string& name) {
+std::shared_ptr<SceneLoad> SceneManager::LoadScene(const std::string& name) {
     Supersede(name);
-    pending_ = name;
+    pending_ = std::make_shared<SceneLoad>();
+    pending_->scene_ = name;
+    return pending_;
 }
 
-void SceneManager::LoadScene(int index) {
+std::shared_ptr<SceneLoad> SceneManager::LoadScene(int index) {
     if (index < 0 || index >= static_cast<int>(scenes_.size())) {
-        Log::Error("unknown scene position " + std::to_string(index));
-        return;
+        auto load = std::make_shared<SceneLoad>();
+        load->scene_ = "#" + std::to_string(index);
+        load->error_ = "unknown scene position " + std::to_string(index);
+        load->done_ = true;
+        Log::Error(load->error_);
+        return load;
     }
-    LoadScene(scenes_[static_cast<size_t>(index)]);
+    return LoadScene(scenes_[static_cast<size_t>(index)]);
 }
 
 std::shared_ptr<SceneLoad> SceneManager::LoadSceneAsync(const std::string& name) {
@@ -171,7 +180,6 @@ std::shared_ptr<SceneLoad> SceneManager::LoadSceneAsync(const std::string& name)
         return load;
     }
     Supersede(name);
-    pending_.clear();
     load->startFrame_ = world_.clock().frame;
     SceneLoad* raw = load.get();
     load->worker_ = std::thread([raw, file = FileOf(name)] {
@@ -201,17 +209,21 @@ void SceneManager::EndFrame(World&) {
         }
         load->done_ = true;
     }
-    if (!pending_.empty()) {
-        std::string name = std::move(pending_);
-        pending_.clear();
-        std::string error;
-        if (!LoadNow(name, error)) Log::Error(error);
+    if (pending_) {
+        std::shared_ptr<SceneLoad> load = std::move(pending_);
+        pending_.reset();
+        if (!LoadNow(load->scene_, load->error_)) Log::Error(load->error_);
+        load->done_ = true;
     }
 }
 
 namespace Scenes {
-void LoadScene(const std::string& name) { SceneManager::Of(World::Current()).LoadScene(name); }
-void LoadScene(int index) { SceneManager::Of(World::Current()).LoadScene(index); }
+std::shared_ptr<SceneLoad> LoadScene(const std::string& name) {
+    return SceneManager::Of(World::Current()).LoadScene(name);
+}
+std::shared_ptr<SceneLoad> LoadScene(int index) {
+    return SceneManager::Of(World::Current()).LoadScene(index);
+}
 std::shared_ptr<SceneLoad> LoadSceneAsync(const std::string& name) {
     return SceneManager::Of(World::Current()).LoadSceneAsync(name);
 }

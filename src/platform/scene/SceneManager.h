@@ -64,12 +64,13 @@ public:
     /// loader's message in `error`, and the current scene stays untouched. The last requested load
     /// wins: each request supersedes a background load still running and an end-of-frame load.
     bool LoadNow(const std::string& name, std::string& error);
-    /// Loads `name` (or list position `index`) at the end of this frame; a failure is logged and the
-    /// current scene stays.
-    void LoadScene(const std::string& name);
-    void LoadScene(int index);
+    /// Loads `name` (or list position `index`) at the end of this frame. The load it returns is done
+    /// then; a failure is logged, the current scene stays, and the load says why, so whoever showed a
+    /// loading screen for it can take it down.
+    std::shared_ptr<SceneLoad> LoadScene(const std::string& name);
+    std::shared_ptr<SceneLoad> LoadScene(int index);
     /// Whether a LoadScene for the end of this frame is waiting to happen.
-    bool isChangePending() const { return !pending_.empty(); }
+    bool isChangePending() const { return pending_ != nullptr; }
     /// Starts a background load; activation follows between frames once parsing is done.
     std::shared_ptr<SceneLoad> LoadSceneAsync(const std::string& name);
     std::shared_ptr<SceneLoad> LoadSceneAsync(int index);
@@ -92,13 +93,14 @@ public:
 
 private:
     bool Check(const std::string& name, std::string& error) const;
-    /// Ends the background load in flight, if any, as replaced by a load of `by`.
+    /// Ends the background load in flight and the end-of-frame load waiting, if any, as replaced by a
+    /// load of `by`.
     void Supersede(const std::string& by);
     void Activate(const std::string& name, ParsedTree& tree);
     World& world_;
     std::vector<std::string> scenes_;
     std::string active_;
-    std::string pending_;
+    std::shared_ptr<SceneLoad> pending_;
     std::shared_ptr<SceneLoad> async_;
     int loads_ = 0;
     bool deterministic_ = false;
@@ -106,8 +108,8 @@ private:
 
 /// The current world's scene manager, for game code.
 namespace Scenes {
-void LoadScene(const std::string& name);
-void LoadScene(int index);
+std::shared_ptr<SceneLoad> LoadScene(const std::string& name);
+std::shared_ptr<SceneLoad> LoadScene(int index);
 std::shared_ptr<SceneLoad> LoadSceneAsync(const std::string& name);
 std::shared_ptr<SceneLoad> LoadSceneAsync(int index);
 const std::string& ActiveName();

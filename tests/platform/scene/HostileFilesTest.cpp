@@ -38,6 +38,7 @@ void ExpectEveryFileListed(const fs::path& folder, const std::map<std::string, c
 TEST(HostileFiles, ScenesAreRefusedNamingTheFileOrLoadCleanly) {
     const std::map<std::string, const char*> expected = {
         {"arrays-100000-deep.json", ": /: expected arrays and objects nested at most 256 deep"},
+        {"bytes-after-a-nul.json", ": /: expected valid JSON at line 1, column 17 (a NUL byte)"},
         {"bytes-after-the-document.json", ": /: expected valid JSON at line 1"},
         {"children-1000-deep.json", ": /: expected arrays and objects nested at most 256 deep"},
         {"children-20000-deep.json", ": /: expected arrays and objects nested at most 256 deep"},

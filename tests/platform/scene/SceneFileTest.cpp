@@ -206,6 +206,10 @@ TEST_F(SceneFiles, HostileFilesAreRefusedWithFileAndPath) {
         {"arrays nested 100000 deep", OneComponent(R"("levels": )" + Nested("[", "", "]", 100000)),
          "test.json: /: expected arrays and objects nested at most 256 deep"},
         {"text that is not UTF-8", R"({"entities": [ {"name": "\xff\xfe"} ]})", "test.json: /: expected valid JSON"},
+        {"bytes after a NUL", std::string(R"({"entities": []})") + '\0' + R"({"entities": [ {"name": 5} ]})",
+         "test.json: /: expected valid JSON at line 1, column 17 (a NUL byte)"},
+        {"a NUL in the middle", std::string(R"({"entities": [)") + '\0' + "]}",
+         "test.json: /: expected valid JSON at line 1, column 15 (a NUL byte)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -324,11 +328,24 @@ TEST_F(SceneFiles, SceneManagerLoadsByNameAndPositionInTheBackgroundAndUnloads) 
     EXPECT_NE(error.find("Bad.json: /entities/0/name: expected a text"), std::string::npos) << error;
     EXPECT_TRUE(a);  // a failed load changes nothing
 
-    scenes.LoadScene(1);  // deferred to the frame's end
+    // At the frame's end, a failed load says so to whoever asked for it.
+    std::shared_ptr<SceneLoad> change = scenes.LoadScene("Bad");
+    EXPECT_FALSE(change->isDone());
+    t.Step(0.25);
+    ASSERT_TRUE(change->isDone());
+    EXPECT_NE(change->error().find("Bad.json: /entities/0/name: expected a text"), std::string::npos)
+        << change->error();
+    EXPECT_TRUE(a);
+    change = scenes.LoadScene(7);
+    EXPECT_TRUE(change->isDone() && change->failed());
+    EXPECT_FALSE(scenes.isChangePending());
+
+    change = scenes.LoadScene(1);  // deferred to the frame's end
     EXPECT_TRUE(a);
     t.Step(0.25);
     EXPECT_FALSE(a);
     EXPECT_EQ(Scenes::ActiveName(), "Two");
+    EXPECT_TRUE(change->isDone() && !change->failed()) << change->error();
 
     auto load = Scenes::LoadSceneAsync("One");
     for (int i = 0; i < 200 && !load->isDone(); ++i) {
@@ -347,7 +364,7 @@ TEST_F(SceneFiles, SceneManagerLoadsByNameAndPositionInTheBackgroundAndUnloads) 
     EXPECT_FALSE(t.world.Find("C"));
 }
 
-TEST_F(SceneFiles, TheLastRequestedLoadWinsAndEveryBackgroundLoadReportsDone) {
+TEST_F(SceneFiles, TheLastRequestedLoadWinsAndEveryLoadReportsDone) {
     Write("scenes/list.json", R"({"scenes": ["Menu", "Level", "Other"]})");
     Write("scenes/Menu.json", R"({"entities": [ {"name": "M"} ]})");
     Write("scenes/Level.json", R"({"entities": [ {"name": "L"} ]})");
@@ -371,6 +388,8 @@ TEST_F(SceneFiles, TheLastRequestedLoadWinsAndEveryBackgroundLoadReportsDone) {
         {"a background load after an end-of-frame one",
          {{Kind::EndOfFrame, "Menu"}, {Kind::Background, "Level"}},
          "Level"},
+        {"two end-of-frame loads", {{Kind::EndOfFrame, "Menu"}, {Kind::EndOfFrame, "Level"}}, "Level"},
+        {"a load now after an end-of-frame one", {{Kind::EndOfFrame, "Menu"}, {Kind::Now, "Other"}}, "Other"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -383,7 +402,7 @@ TEST_F(SceneFiles, TheLastRequestedLoadWinsAndEveryBackgroundLoadReportsDone) {
         std::vector<std::shared_ptr<SceneLoad>> loads;
         for (const Request& r : c.requests) {
             if (r.kind == Kind::Background) loads.push_back(scenes.LoadSceneAsync(r.scene));
-            if (r.kind == Kind::EndOfFrame) scenes.LoadScene(r.scene);
+            if (r.kind == Kind::EndOfFrame) loads.push_back(scenes.LoadScene(r.scene));
             if (r.kind == Kind::Now) {
                 ASSERT_TRUE(scenes.LoadNow(r.scene, error)) << error;
             }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -213,26 +215,49 @@ std::string TextFor(int64_t i) {
     return text;
 }
 
-[[noreturn]] void FlushForever(const fs::path& file) {
+// The writer of the crash test: saves forever from where the file left off and, once each save is
+// complete, reports its number through `report` before it starts the next.
+[[noreturn]] void SaveForever(const fs::path& file, int report) {
     SettingsStore store(file);
-    for (int64_t i = 1;; ++i) {
+    for (int64_t i = store.GetInt("counter") + 1;; ++i) {
         store.SetInt("counter", i);
         store.SetInt("double", 2 * i);
         store.SetText("text", TextFor(i));
         if (!store.Flush()) ::_exit(3);  // the parent sees a plain exit instead of its SIGKILL
+        if (::write(report, &i, sizeof i) != static_cast<ssize_t>(sizeof i)) ::_exit(4);
     }
 }
 
-TEST_F(SettingsStoreTest, KilledWriterNeverLeavesATornFile) {
+// The number of the one complete save `file` holds, or nothing when it is torn (read apart from the
+// store, which would set a torn file aside).
+std::optional<int64_t> CompleteSave(const fs::path& file) {
+    const nlohmann::json doc = nlohmann::json::parse(ReadFile(file), nullptr, false);
+    if (!doc.is_object() || doc.size() != 3 || !doc.contains("counter") ||
+        !doc["counter"].is_number_integer())
+        return std::nullopt;
+    const int64_t i = doc["counter"].get<int64_t>();
+    if (doc.value("double", int64_t{0}) != 2 * i || doc.value("text", std::string()) != TextFor(i))
+        return std::nullopt;
+    return i;
+}
+
+TEST_F(SettingsStoreTest, AKilledWriterNeverTearsTheFileNorLosesACompletedSave) {
     std::mt19937 rng(20261222);
-    std::uniform_int_distribution<int> pauseUs(0, 3000);
-    bool written = false;
-    for (int round = 0; round < 200; ++round) {
-        SCOPED_TRACE("round " + std::to_string(round));
+    std::uniform_int_distribution<int> pauseUs(0, 6000);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    int kills = 0, torn = 0, lost = 0;
+    int64_t reported = 0;  // the last save a writer said was complete
+    while (kills < 400 && std::chrono::steady_clock::now() < deadline) {
+        SCOPED_TRACE("kill " + std::to_string(kills + 1));
+        int report[2];
+        ASSERT_EQ(::pipe(report), 0);
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
-        if (child == 0) FlushForever(file_);
-
+        if (child == 0) {
+            ::close(report[0]);
+            SaveForever(file_, report[1]);
+        }
+        ::close(report[1]);
         std::this_thread::sleep_for(std::chrono::microseconds(pauseUs(rng)));
         const int killed = ::kill(child, SIGKILL);
         int status = 0;
@@ -240,23 +265,118 @@ TEST_F(SettingsStoreTest, KilledWriterNeverLeavesATornFile) {
         ASSERT_EQ(killed, 0);
         ASSERT_EQ(waited, child);
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "writer failed, status " << status;
+        ++kills;
+        for (int64_t i = 0; ::read(report[0], &i, sizeof i) == static_cast<ssize_t>(sizeof i);) reported = i;
+        ::close(report[0]);
 
-        LogCapture cap;
-        SettingsStore loaded(file_);
-        ASSERT_EQ(cap.Count(LogLevel::Warn), 0u);
-        if (loaded.values().empty()) {
-            ASSERT_FALSE(written) << "a file that was written once must never disappear";
+        if (!fs::exists(file_)) {
+            lost += reported > 0;
             continue;
         }
-        written = true;
-        const int64_t i = loaded.GetInt("counter");
-        ASSERT_GE(i, 1);
-        ASSERT_EQ(loaded.values().size(), 3u);
-        ASSERT_EQ(loaded.GetInt("double"), 2 * i);
-        ASSERT_EQ(loaded.GetText("text"), TextFor(i));
+        const std::optional<int64_t> save = CompleteSave(file_);
+        if (!save) {
+            ++torn;
+            ADD_FAILURE() << "torn file:\n" << ReadFile(file_);
+            fs::remove(file_);  // the next writer starts over
+            reported = 0;
+            continue;
+        }
+        // The kill may land between a save and its report, so the file may be one ahead.
+        if (*save != reported && *save != reported + 1) {
+            ++lost;
+            ADD_FAILURE() << "the file holds save " << *save << " after save " << reported << " was complete";
+        }
+        reported = *save;
     }
-    EXPECT_TRUE(written) << "no flush ever completed, so nothing was checked";
+    std::cout << "Settings crash test: " << kills << " kills, " << reported << " saves completed, " << torn
+              << " torn files, " << lost << " lost saves\n";
+    EXPECT_EQ(torn, 0);
+    EXPECT_EQ(lost, 0);
+    EXPECT_GT(reported, 0) << "no save ever completed, so nothing was checked";
+    EXPECT_GE(kills, 100) << "too few kills in the time given";
     for (const auto& name : Entries(dir_)) EXPECT_EQ(name.find(".corrupt-"), std::string::npos) << name;
+}
+
+// Makes `dir` read-only for this process alone. Root writes whatever the permissions say, so there
+// it takes a read-only bind mount in a mount namespace of its own; "" when done, else why not.
+std::string MakeReadOnly(const fs::path& dir) {
+    if (::geteuid() != 0) {
+        fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
+        return "";
+    }
+    if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        ::mount(dir.c_str(), dir.c_str(), nullptr, MS_BIND, nullptr) != 0 ||
+        ::mount(nullptr, dir.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0)
+        return "running as root, which ignores permissions, and no read-only bind mount can be made here (" +
+               std::generic_category().message(errno) + ")";
+    return "";
+}
+
+TEST_F(SettingsStoreTest, ASaveThatCannotBeWrittenKeepsTheOldData) {
+    struct Case {
+        const char* name;
+        std::function<std::string(const fs::path& dir)> block;  // in the writer: "" once saves cannot land
+    };
+    const Case cases[] = {
+        {"disk full (a file-size limit)",
+         [](const fs::path&) {
+             rlimit limit{64, 64};
+             return ::setrlimit(RLIMIT_FSIZE, &limit) == 0 ? std::string()
+                                                           : std::string("no file-size limit");
+         }},
+        {"a read-only folder", MakeReadOnly},
+    };
+    constexpr int kSaveFailed = 0, kSaved = 1, kCannotBlock = 2;
+    for (size_t n = 0; n < std::size(cases); ++n) {
+        const Case& c = cases[n];
+        SCOPED_TRACE(c.name);
+        const fs::path dir = dir_ / std::to_string(n);
+        const fs::path file = dir / "settings.json";
+        {
+            SettingsStore old(file);
+            old.SetInt("counter", 1);
+            old.SetInt("double", 2);
+            old.SetText("text", TextFor(1));
+            ASSERT_TRUE(old.Flush());
+        }
+        const std::string before = ReadFile(file);
+        const auto entries = Entries(dir);
+        int why[2];
+        ASSERT_EQ(::pipe(why), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(why[0]);
+            if (std::string reason = c.block(dir); !reason.empty()) {
+                (void)!::write(why[1], reason.data(), reason.size());
+                ::_exit(kCannotBlock);
+            }
+            SettingsStore store(file);
+            store.SetInt("counter", 2);
+            store.SetInt("double", 4);
+            store.SetText("text", TextFor(2));
+            const bool first = store.Flush(), second = store.Flush();
+            ::_exit(first || second ? kSaved : kSaveFailed);
+        }
+        ::close(why[1]);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        std::string reason;
+        char buf[256];
+        for (ssize_t got; (got = ::read(why[0], buf, sizeof buf)) > 0;)
+            reason.append(buf, static_cast<size_t>(got));
+        ::close(why[0]);
+        fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add);
+        ASSERT_TRUE(WIFEXITED(status)) << "killed by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+        if (WEXITSTATUS(status) == kCannotBlock) {
+            std::cout << "Not checked here: \"" << c.name << "\" (" << reason << ")\n";
+            continue;
+        }
+        EXPECT_EQ(WEXITSTATUS(status), kSaveFailed) << "the save must fail";
+        EXPECT_EQ(ReadFile(file), before) << "the old save stays as it was";
+        EXPECT_EQ(CompleteSave(file), 1);
+        EXPECT_EQ(Entries(dir), entries) << "no temporary file left behind";
+    }
 }
 
 TEST_F(SettingsStoreTest, FailedFlushWarnsAndKeepsValues) {
