@@ -20,8 +20,12 @@ void* __libc_memalign(std::size_t alignment, std::size_t size);
 namespace {
 
 std::atomic<long long> g_allocations{0};
+std::atomic<bool> g_armed{false};
 
-void Count() { g_allocations.fetch_add(1, std::memory_order_relaxed); }
+void Count() {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (g_armed.load(std::memory_order_relaxed)) ib::bench::AllocationWhileArmed();
+}
 
 void* New(std::size_t size) {
     Count();
@@ -109,6 +113,11 @@ void operator delete(void* p, std::align_val_t, const std::nothrow_t&) noexcept 
 void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcept { std::free(p); }
 
 namespace ib::bench {
+
+void ArmAllocationBreak(bool armed) { g_armed = armed; }
+
+// Kept out of line and with a side effect the optimiser must keep, so a breakpoint always has a place.
+[[gnu::noinline]] void AllocationWhileArmed() { asm volatile(""); }
 
 long long Allocations() { return g_allocations.load(std::memory_order_relaxed); }
 

@@ -8,6 +8,10 @@ namespace ib::bench {
 
 /// Allocations so far (all threads).
 long long Allocations();
+/// While armed, every counted allocation calls AllocationWhileArmed: a debugger's breakpoint there
+/// shows what allocates in the measured frames only (gdb -ex "break ib::bench::AllocationWhileArmed").
+void ArmAllocationBreak(bool armed);
+void AllocationWhileArmed();
 /// Makes one allocation of each counted kind and returns the kinds the counter missed ("" when none
 /// were missed), so a figure is never printed from a counter that lost its hooks.
 const char* MissedAllocationKinds();

@@ -35,7 +35,7 @@ struct UnderFire {
     World world;
     std::string error;
     Ref<Health> hero;
-    std::vector<Ref<Health>> soldiers;
+    std::vector<Ref<Health>> enemies;
     std::vector<Ref<GunScript>> guns;
     std::vector<const Entity*> lastImpact;  // per gun
 
@@ -71,8 +71,10 @@ struct UnderFire {
                 return glm::distance(other->transform().position(), at) < 25;
             }));
             if (near > best) best = near, spot = at;
-            if (Ref<Health> h = gun->entity().GetComponentInParent<Health>()) soldiers.push_back(h);
         }
+        // Every enemy too (the robots the hero's shots reach as well), so the fight never ends.
+        for (const Ref<Health>& h : world.FindAll<Health>())
+            if (h.Get() != hero.Get()) enemies.push_back(h);
         robot->transform().SetPosition(spot + Vec3(3, 0.5f, 0));
         VirtualInput::SetButton("Gun", true);
         KeepAlive();
@@ -124,10 +126,10 @@ struct UnderFire {
             KeepAlive();
         }
     }
-    /// Nobody falls: the hero and the soldiers are topped up between frames (no allocation).
+    /// Nobody falls: the hero and the enemies are topped up between frames (no allocation).
     void KeepAlive() {
         if (hero) hero->SetCurrentHealth(kUnhurt);
-        for (auto& s : soldiers)
+        for (auto& s : enemies)
             if (s) s->SetCurrentHealth(kUnhurt);
     }
 };
@@ -143,6 +145,7 @@ void BM_FrameUnderFire(benchmark::State& state) {
     double damage = 0;
     long long impacts = 0;
     level.NewImpacts();
+    bench::ArmAllocationBreak(true);
     for (auto _ : state) {
         level.world.Step(kDt);
         damage += kUnhurt - level.hero->CurrentHealth();
@@ -150,6 +153,7 @@ void BM_FrameUnderFire(benchmark::State& state) {
         level.KeepAlive();
         ++frames;
     }
+    bench::ArmAllocationBreak(false);
     const double n = static_cast<double>(frames ? frames : 1);
     state.counters["allocations_per_frame"] = static_cast<double>(bench::Allocations() - before) / n;
     state.counters["hero_damage_per_frame"] = damage / n;  // shows the soldiers really hit

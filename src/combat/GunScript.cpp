@@ -10,7 +10,6 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
-#include "platform/scene/Prefabs.h"
 #include "player/IDamageable.h"
 
 namespace ib {
@@ -58,10 +57,13 @@ void GunScript::Fire() {
     if (hero)
         if (Ref<IDamageable> target = struck.GetComponentInParent<IDamageable>()) target->TakeDamage(Damage);
     if (Impact.empty()) return;
-    Entity& effect = Prefabs::Instantiate(world(), Impact, hit.point, Math::LookRotation(hitObject.transform().forward()));
-    temporaryImpact = &effect;
-    world().Destroy(effect, kImpactLifetime);
+    temporaryImpact = &impacts_.Spawn(world(), Impact, hit.point, Math::LookRotation(hitObject.transform().forward()),
+                                      Time::Now(), kImpactLifetime);
 }
+
+void GunScript::OnFrame() { impacts_.Retire(Time::Now()); }
+
+void GunScript::OnDestroy() { impacts_.Clear(world()); }
 
 namespace {
 const bool reflected = [] {
