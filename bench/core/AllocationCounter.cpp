@@ -79,8 +79,12 @@ int posix_memalign(void** out, std::size_t alignment, std::size_t size) {
 }
 }
 
-void* operator new(std::size_t size) { return New(size); }
-void* operator new[](std::size_t size) { return New(size); }
+void* operator new(std::size_t size) {
+    return New(size);
+}
+void* operator new[](std::size_t size) {
+    return New(size);
+}
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
     Count();
     return __libc_malloc(size ? size : 1);
@@ -89,8 +93,12 @@ void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
     Count();
     return __libc_malloc(size ? size : 1);
 }
-void* operator new(std::size_t size, std::align_val_t alignment) { return NewAligned(size, alignment); }
-void* operator new[](std::size_t size, std::align_val_t alignment) { return NewAligned(size, alignment); }
+void* operator new(std::size_t size, std::align_val_t alignment) {
+    return NewAligned(size, alignment);
+}
+void* operator new[](std::size_t size, std::align_val_t alignment) {
+    return NewAligned(size, alignment);
+}
 void* operator new(std::size_t size, std::align_val_t alignment, const std::nothrow_t&) noexcept {
     Count();
     return __libc_memalign(static_cast<std::size_t>(alignment), size ? size : 1);
@@ -99,27 +107,57 @@ void* operator new[](std::size_t size, std::align_val_t alignment, const std::no
     Count();
     return __libc_memalign(static_cast<std::size_t>(alignment), size ? size : 1);
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, const std::nothrow_t&) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, const std::nothrow_t&) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::align_val_t, const std::nothrow_t&) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcept {
+    std::free(p);
+}
 
 namespace ib::bench {
 
-void ArmAllocationBreak(bool armed) { g_armed = armed; }
+void ArmAllocationBreak(bool armed) {
+    g_armed = armed;
+}
 
 // Kept out of line and with a side effect the optimiser must keep, so a breakpoint always has a place.
-[[gnu::noinline]] void AllocationWhileArmed() { asm volatile(""); }
+[[gnu::noinline]] void AllocationWhileArmed() {
+    asm volatile("");
+}
 
-long long Allocations() { return g_allocations.load(std::memory_order_relaxed); }
+long long Allocations() {
+    return g_allocations.load(std::memory_order_relaxed);
+}
 
 const char* MissedAllocationKinds() {
     struct alignas(64) Wide {
@@ -131,7 +169,10 @@ const char* MissedAllocationKinds() {
         allocate();
         return Allocations() - before == 1;
     };
-    auto keep = [](void* p) { benchmark::DoNotOptimize(p); return p; };
+    auto keep = [](void* p) {
+        benchmark::DoNotOptimize(p);
+        return p;
+    };
     if (!once([&] { std::free(keep(std::malloc(24))); })) return "malloc";
     if (!once([&] { std::free(keep(std::calloc(3, 8))); })) return "calloc";
     void* grown = std::malloc(8);
@@ -146,7 +187,8 @@ const char* MissedAllocationKinds() {
         return "posix_memalign";
     if (!once([&] { delete static_cast<int*>(keep(new int(1))); })) return "operator new";
     if (!once([&] { delete[] static_cast<int*>(keep(new int[3])); })) return "operator new[]";
-    if (!once([&] { delete static_cast<int*>(keep(new (std::nothrow) int(1))); })) return "nothrow operator new";
+    if (!once([&] { delete static_cast<int*>(keep(new (std::nothrow) int(1))); }))
+        return "nothrow operator new";
     if (!once([&] { delete static_cast<Wide*>(keep(new Wide)); })) return "aligned operator new";
     if (!once([&] { delete[] static_cast<Wide*>(keep(new Wide[2])); })) return "aligned operator new[]";
     return "";

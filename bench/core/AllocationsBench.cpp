@@ -56,7 +56,8 @@ struct UnderFire {
         Run(2.0);
         Ref<Entity> player = world.Find("/Player");
         Ref<Entity> robot = world.Find("/Player/Robot");
-        if (!player || !robot || !robot->activeInHierarchy()) return Fail("the hero did not become the robot");
+        if (!player || !robot || !robot->activeInHierarchy())
+            return Fail("the hero did not become the robot");
         hero = player->GetComponent<Health>();
         if (!hero) return Fail("the hero has no health");
         // The soldier with the most others within 25 m: the hero lands 3 m beside it.
@@ -67,9 +68,10 @@ struct UnderFire {
         size_t best = 0;
         for (const auto& gun : guns) {
             const Vec3 at = gun->transform().position();
-            const auto near = static_cast<size_t>(std::count_if(guns.begin(), guns.end(), [&](const auto& other) {
-                return glm::distance(other->transform().position(), at) < 25;
-            }));
+            const auto near =
+                static_cast<size_t>(std::count_if(guns.begin(), guns.end(), [&](const auto& other) {
+                    return glm::distance(other->transform().position(), at) < 25;
+                }));
             if (near > best) best = near, spot = at;
         }
         // Every enemy too (the robots the hero's shots reach as well), so the fight never ends.
@@ -80,21 +82,23 @@ struct UnderFire {
         KeepAlive();
         if (std::getenv("IB_BENCH_DEBUG")) {
             for (const auto& gun : guns)
-                std::printf("gun %s at %.1f %.1f %.1f next %.2f\n", gun->entity().name().c_str(), gun->transform().position().x,
-                            gun->transform().position().y, gun->transform().position().z, gun->NextTimeToFire);
-            std::printf("hero at %.1f %.1f %.1f\n", robot->transform().position().x, robot->transform().position().y,
-                        robot->transform().position().z);
+                std::printf("gun %s at %.1f %.1f %.1f next %.2f\n", gun->entity().name().c_str(),
+                            gun->transform().position().x, gun->transform().position().y,
+                            gun->transform().position().z, gun->NextTimeToFire);
+            std::printf("hero at %.1f %.1f %.1f\n", robot->transform().position().x,
+                        robot->transform().position().y, robot->transform().position().z);
         }
         Run(5.0);  // long enough for every pool and scratch buffer to reach its size
         if (std::getenv("IB_BENCH_DEBUG")) Dump();
     }
     void Dump() {
         for (const auto& gun : world.FindAll<GunScript>())
-            std::printf("gun %s next %.2f now %.2f at %.1f %.1f %.1f\n", gun->entity().name().c_str(), gun->NextTimeToFire, world.clock().time, gun->transform().position().x,
-                            gun->transform().position().y, gun->transform().position().z);
+            std::printf("gun %s next %.2f now %.2f at %.1f %.1f %.1f\n", gun->entity().name().c_str(),
+                        gun->NextTimeToFire, world.clock().time, gun->transform().position().x,
+                        gun->transform().position().y, gun->transform().position().z);
         Ref<Entity> robot = world.Find("/Player/Robot");
-        std::printf("hero at %.1f %.1f %.1f\n", robot->transform().position().x, robot->transform().position().y,
-                        robot->transform().position().z);
+        std::printf("hero at %.1f %.1f %.1f\n", robot->transform().position().x,
+                    robot->transform().position().y, robot->transform().position().z);
     }
     /// Shots that landed on the hero (or the bike) since the last call: each leaves a new impact.
     int NewImpacts() {

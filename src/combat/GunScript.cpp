@@ -57,13 +57,18 @@ void GunScript::Fire() {
     if (hero)
         if (Ref<IDamageable> target = struck.GetComponentInParent<IDamageable>()) target->TakeDamage(Damage);
     if (Impact.empty()) return;
-    temporaryImpact = &impacts_.Spawn(world(), Impact, hit.point, Math::LookRotation(hitObject.transform().forward()),
-                                      Time::Now(), kImpactLifetime);
+    temporaryImpact =
+        &impacts_.Spawn(world(), Impact, hit.point, Math::LookRotation(hitObject.transform().forward()),
+                        Time::Now(), kImpactLifetime);
 }
 
-void GunScript::OnFrame() { impacts_.Retire(Time::Now()); }
+void GunScript::OnFrame() {
+    impacts_.Retire(Time::Now());
+}
 
-void GunScript::OnDestroy() { impacts_.Clear(world()); }
+void GunScript::OnDestroy() {
+    impacts_.Clear(world());
+}
 
 namespace {
 const bool reflected = [] {

@@ -19,8 +19,8 @@ class ImpactPool {
 public:
     /// A copy of `prefab` at the pose with its effects played from the start, live until
     /// `now + lifetime` (game seconds): a retired copy when there is one, otherwise a new one.
-    Entity& Spawn(World& world, const std::string& prefab, const Vec3& position, const Quat& rotation, double now,
-                  double lifetime);
+    Entity& Spawn(World& world, const std::string& prefab, const Vec3& position, const Quat& rotation,
+                  double now, double lifetime);
     /// Retires the copies whose lifetime is over at `now`: their effects stop and clear.
     void Retire(double now);
     /// Destroys every copy (the gun is gone).

@@ -175,7 +175,8 @@ TEST_F(GunScriptTest, EachImpactLivesTwoSecondsOfItsOwnAndIsThenReused) {
     EXPECT_TRUE(gun->impacts().IsLive(*first) && gun->impacts().IsLive(*second));
     t.Step(0.1, 2);
     EXPECT_FALSE(gun->impacts().IsLive(*first));
-    EXPECT_EQ(first->RequireComponent<ParticleEffect>().particleCount(), 0u) << "a retired impact shows nothing";
+    EXPECT_EQ(first->RequireComponent<ParticleEffect>().particleCount(), 0u)
+        << "a retired impact shows nothing";
     EXPECT_TRUE(gun->impacts().IsLive(*second));
     EXPECT_EQ(gun->temporaryImpact.Get(), second.Get());
 

@@ -1,10 +1,9 @@
 #include "platform/scene/Prefabs.h"
 
-#include <nlohmann/json.hpp>
-
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string_view>
 #include <unordered_map>
@@ -55,8 +54,9 @@ CachedPrefab& Load(std::string_view name) {
     const std::string path = Assets::PathOf("prefabs", std::string(name) + ".json").string();
     std::ifstream in(path, std::ios::binary);
     ++cache.fileReads;
-    if (!in) throw std::runtime_error("prefab \"" + std::string(name) + "\" cannot be loaded: " + path +
-                                      ": cannot be read");
+    if (!in)
+        throw std::runtime_error("prefab \"" + std::string(name) + "\" cannot be loaded: " + path +
+                                 ": cannot be read");
     entry.text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     std::string error;
     if (!ParseJsonText(entry.file, entry.text, entry.doc, error)) throw std::runtime_error(error);
@@ -110,8 +110,12 @@ Entity& Instantiate(const std::string& name, const Vec3& position, const Quat& r
     return Instantiate(World::Current(), name, position, rotation, parent);
 }
 
-long long FileReads() { return TheCache().fileReads; }
+long long FileReads() {
+    return TheCache().fileReads;
+}
 
-void ForgetCached() { TheCache().entries.clear(); }
+void ForgetCached() {
+    TheCache().entries.clear();
+}
 
 }  // namespace ib::Prefabs

@@ -321,7 +321,8 @@ TEST_F(SceneFiles, APrefabIsReadOnceAndLaterCopiesAreBuiltFromItsParsedForm) {
     std::filesystem::remove(dir / "sounds" / "shot.wav");
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
-        Entity& copy = Prefabs::Instantiate(t.world, "Spark", {static_cast<float>(i), 0, 0}, Math::Identity());
+        Entity& copy =
+            Prefabs::Instantiate(t.world, "Spark", {static_cast<float>(i), 0, 0}, Math::Identity());
         EXPECT_NE(&copy, &first);
         EXPECT_EQ(copy.name(), "Spark");
         ASSERT_TRUE(copy.FindChild("Glow"));
