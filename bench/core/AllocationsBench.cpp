@@ -130,9 +130,10 @@ struct UnderFire {
             KeepAlive();
         }
     }
-    /// Nobody falls: the hero and the enemies are topped up between frames (no allocation).
+    /// Nobody falls and the level never ends: topped up between frames (no allocation).
     void KeepAlive() {
         if (hero) hero->SetCurrentHealth(kUnhurt);
+        LevelManager::Instance().LevelTime = kUnhurt;  // a timed level's countdown never runs out
         for (auto& s : enemies)
             if (s) s->SetCurrentHealth(kUnhurt);
     }

@@ -1,5 +1,8 @@
 #include "combat/GunScript.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "level/LevelManager.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Reflection.h"
@@ -16,6 +19,7 @@ namespace ib {
 
 namespace {
 constexpr float kImpactLifetime = 2;  // [game seconds]
+constexpr double kMostImpactsPrepared = 16;
 // The hero's pivot is at its feet: one metre up, the shot runs at body height.
 const Vec3 kShotLift(0, 1, 0);
 }  // namespace
@@ -23,6 +27,11 @@ const Vec3 kShotLift(0, 1, 0);
 void GunScript::OnStart() {
     GunPlay = GetComponent<AudioSource>();
     if (AudioSource* source = GunPlay.Get(); source && !FireSound.empty()) source->clip = FireSound;
+    // As many impacts as can be live at once at this rate, built now rather than under fire.
+    if (!Impact.empty() && FireRate > 0)
+        impacts_.Prepare(world(), Impact,
+                         static_cast<size_t>(std::min(kMostImpactsPrepared,
+                                                      std::ceil(double{FireRate} * kImpactLifetime) + 1)));
 }
 
 void GunScript::Shoot() {

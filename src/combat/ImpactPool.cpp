@@ -31,6 +31,15 @@ Entity& ImpactPool::Spawn(World& world, const std::string& prefab, const Vec3& p
     return reused;
 }
 
+void ImpactPool::Prepare(World& world, const std::string& prefab, size_t count) {
+    copies_.reserve(count);
+    while (copies_.size() < count) {
+        Entity& made = Prefabs::Instantiate(world, prefab, Vec3(0), Math::Identity());
+        copies_.push_back({made, made.GetComponentsInChildren<ParticleEffect>(), 0, true});
+        Stop(copies_.back());  // before its first frame: nothing shows
+    }
+}
+
 void ImpactPool::Retire(double now) {
     for (Copy& copy : copies_)
         if (copy.live && !(now < copy.until)) Stop(copy);

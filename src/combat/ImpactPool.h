@@ -21,6 +21,9 @@ public:
     /// `now + lifetime` (game seconds): a retired copy when there is one, otherwise a new one.
     Entity& Spawn(World& world, const std::string& prefab, const Vec3& position, const Quat& rotation,
                   double now, double lifetime);
+    /// Builds retired copies until there are `count`, so that fire up to that many live impacts at a
+    /// time never builds one during play.
+    void Prepare(World& world, const std::string& prefab, size_t count);
     /// Retires the copies whose lifetime is over at `now`: their effects stop and clear.
     void Retire(double now);
     /// Destroys every copy (the gun is gone).

@@ -205,6 +205,29 @@ TEST_F(GunScriptTest, EachImpactLivesTwoSecondsOfItsOwnAndIsThenReused) {
     EXPECT_EQ(t.world.entityCount(), entities);
 }
 
+TEST_F(GunScriptTest, TheGunBuildsItsImpactsBeforeTheFightAndNoneUnderSteadyFire) {
+    // One shot a second, each impact live for 2 s: three copies, none showing anything yet.
+    ASSERT_EQ(gun->impacts().size(), 3u);
+    t.Step(kDt, 5);
+    int impacts = 0;
+    for (const Ref<ParticleEffect>& effect : t.world.FindAll<ParticleEffect>()) {
+        if (effect.Get() == flash) continue;
+        ++impacts;
+        EXPECT_EQ(effect->particleCount(), 0u) << effect->entity().name();
+    }
+    EXPECT_EQ(impacts, 3);
+    Target("Player", kAim + Vec3(0, 1, 0), &hero.gorilla);
+    t.Step(kDt);
+    const size_t entities = t.world.entityCount();
+    for (int i = 0; i < 20; ++i) {
+        t.Step(0.1, 11);
+        ASSERT_TRUE(ShootAt(Time::Now()));
+        ASSERT_TRUE(gun->temporaryImpact);
+    }
+    EXPECT_EQ(gun->impacts().size(), 3u);
+    EXPECT_EQ(t.world.entityCount(), entities);
+}
+
 TEST_F(GunScriptTest, TheImpactsGoWithTheirGun) {
     Target("Player", kAim + Vec3(0, 1, 0), &hero.gorilla);
     t.Step(0.1, 10);
