@@ -1,5 +1,8 @@
 #include "combat/GunScript.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "level/LevelManager.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Reflection.h"
@@ -10,13 +13,13 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
-#include "platform/scene/Prefabs.h"
 #include "player/IDamageable.h"
 
 namespace ib {
 
 namespace {
 constexpr float kImpactLifetime = 2;  // [game seconds]
+constexpr double kMostImpactsPrepared = 16;  // at absurd fire rates the rest are built as needed
 // The hero's pivot is at its feet: one metre up, the shot runs at body height.
 const Vec3 kShotLift(0, 1, 0);
 }  // namespace
@@ -24,6 +27,11 @@ const Vec3 kShotLift(0, 1, 0);
 void GunScript::OnStart() {
     GunPlay = GetComponent<AudioSource>();
     if (AudioSource* source = GunPlay.Get(); source && !FireSound.empty()) source->clip = FireSound;
+    // As many impacts as can be live at once at this rate, built now rather than under fire.
+    if (!Impact.empty() && FireRate > 0)
+        impacts_.Prepare(world(), Impact,
+                         static_cast<size_t>(std::min(kMostImpactsPrepared,
+                                                      std::ceil(double{FireRate} * kImpactLifetime) + 1)));
 }
 
 void GunScript::Shoot() {
@@ -58,9 +66,17 @@ void GunScript::Fire() {
     if (hero)
         if (Ref<IDamageable> target = struck.GetComponentInParent<IDamageable>()) target->TakeDamage(Damage);
     if (Impact.empty()) return;
-    Entity& effect = Prefabs::Instantiate(world(), Impact, hit.point, Math::LookRotation(hitObject.transform().forward()));
-    temporaryImpact = &effect;
-    world().Destroy(effect, kImpactLifetime);
+    temporaryImpact =
+        &impacts_.Spawn(world(), Impact, hit.point, Math::LookRotation(hitObject.transform().forward()),
+                        Time::Now(), kImpactLifetime);
+}
+
+void GunScript::OnFrame() {
+    impacts_.Retire(Time::Now());
+}
+
+void GunScript::OnDestroy() {
+    impacts_.Clear(world());
 }
 
 namespace {

@@ -2,10 +2,13 @@
 // The gun of a ranged enemy, called by its Patrol while it attacks. At most FireRate shots a second
 // (in game time); each shot plays the gun sound and the muzzle flash and casts one instant-hit ray
 // at the hero's current form with a small random error. A hit on the hero damages it; a hit on the
-// hero or the motorbike leaves a short-lived impact effect. No ammunition, no reloading.
+// hero or the motorbike leaves a short-lived impact effect, taken from the gun's own pool of impact
+// copies (one is reused once its 2 s are over, so steady fire builds nothing). No ammunition, no
+// reloading.
 
 #include <string>
 
+#include "combat/ImpactPool.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
 #include "platform/math/Math.h"
@@ -33,7 +36,8 @@ public:
     std::string FireSound;
 
     // State, not scene values.
-    /// The impact effect spawned last; each one is destroyed 2 s after it was spawned.
+    /// The impact effect spawned last; each one retires (its effect stops and clears) 2 s after it
+    /// was spawned, and a later shot may then reuse it.
     Ref<Entity> temporaryImpact;
     /// Game time before which no shot leaves [seconds]: none in the first half second of a game.
     double NextTimeToFire = 0.5;
@@ -47,9 +51,17 @@ public:
     void Shoot();
 
     void OnStart() override;
+    /// Retires the impacts whose time is over.
+    void OnFrame() override;
+    /// The gun's impacts go with it.
+    void OnDestroy() override;
+
+    /// The gun's impact copies.
+    const ImpactPool& impacts() const { return impacts_; }
 
 private:
     void Fire();
+    ImpactPool impacts_;
 };
 
 }  // namespace ib

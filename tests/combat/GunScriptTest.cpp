@@ -160,7 +160,7 @@ TEST_F(GunScriptTest, OnlyTheHeroTakesDamageAndOnlyTheHeroOrTheBikeShowAnImpact)
     }
 }
 
-TEST_F(GunScriptTest, EachImpactLivesTwoSecondsOfItsOwn) {
+TEST_F(GunScriptTest, EachImpactLivesTwoSecondsOfItsOwnAndIsThenReused) {
     Target("Player", kAim + Vec3(0, 1, 0), &hero.gorilla);
     gun->FireRate = 2;
     t.Step(0.1, 10);  // past the first half second
@@ -172,13 +172,71 @@ TEST_F(GunScriptTest, EachImpactLivesTwoSecondsOfItsOwn) {
     ASSERT_TRUE(first && second);
     EXPECT_NE(first.Get(), second.Get());
     t.Step(0.1, 9);
-    EXPECT_TRUE(first && second);
+    EXPECT_TRUE(gun->impacts().IsLive(*first) && gun->impacts().IsLive(*second));
     t.Step(0.1, 2);
-    EXPECT_FALSE(first);
-    EXPECT_TRUE(second);
+    EXPECT_FALSE(gun->impacts().IsLive(*first));
+    EXPECT_EQ(first->RequireComponent<ParticleEffect>().particleCount(), 0u)
+        << "a retired impact shows nothing";
+    EXPECT_TRUE(gun->impacts().IsLive(*second));
     EXPECT_EQ(gun->temporaryImpact.Get(), second.Get());
+
+    // The next shot takes the retired copy, moved to the new hit and playing again.
+    first->transform().SetPosition({50, 50, 50});
+    ASSERT_TRUE(ShootAt(Time::Now()));
+    EXPECT_EQ(gun->temporaryImpact.Get(), first.Get());
+    EXPECT_TRUE(gun->impacts().IsLive(*first));
+    EXPECT_NEAR(glm::distance(first->transform().position(), second->transform().position()), 0, 2);
+    t.Step(kDt);
+    EXPECT_GT(first->RequireComponent<ParticleEffect>().particleCount(), 0u) << "its burst flies again";
+
+    // Under steady fire the pool stops growing: as many copies as live at a time.
+    for (int i = 0; i < 40; ++i) {
+        t.Step(0.1, 6);
+        ASSERT_TRUE(ShootAt(Time::Now()));
+    }
+    EXPECT_LE(gun->impacts().size(), 5u);
+    const size_t copies = gun->impacts().size();
+    const size_t entities = t.world.entityCount();
+    for (int i = 0; i < 40; ++i) {
+        t.Step(0.1, 6);
+        ASSERT_TRUE(ShootAt(Time::Now()));
+    }
+    EXPECT_EQ(gun->impacts().size(), copies);
+    EXPECT_EQ(t.world.entityCount(), entities);
+}
+
+TEST_F(GunScriptTest, TheGunBuildsItsImpactsBeforeTheFightAndNoneUnderSteadyFire) {
+    // One shot a second, each impact live for 2 s: three copies, none showing anything yet.
+    ASSERT_EQ(gun->impacts().size(), 3u);
+    t.Step(kDt, 5);
+    int impacts = 0;
+    for (const Ref<ParticleEffect>& effect : t.world.FindAll<ParticleEffect>()) {
+        if (effect.Get() == flash) continue;
+        ++impacts;
+        EXPECT_EQ(effect->particleCount(), 0u) << effect->entity().name();
+    }
+    EXPECT_EQ(impacts, 3);
+    Target("Player", kAim + Vec3(0, 1, 0), &hero.gorilla);
+    t.Step(kDt);
+    const size_t entities = t.world.entityCount();
+    for (int i = 0; i < 20; ++i) {
+        t.Step(0.1, 11);
+        ASSERT_TRUE(ShootAt(Time::Now()));
+        ASSERT_TRUE(gun->temporaryImpact);
+    }
+    EXPECT_EQ(gun->impacts().size(), 3u);
+    EXPECT_EQ(t.world.entityCount(), entities);
+}
+
+TEST_F(GunScriptTest, TheImpactsGoWithTheirGun) {
+    Target("Player", kAim + Vec3(0, 1, 0), &hero.gorilla);
     t.Step(0.1, 10);
-    EXPECT_FALSE(second);
+    ASSERT_TRUE(ShootAt(Time::Now()));
+    Ref<Entity> impact = gun->temporaryImpact;
+    ASSERT_TRUE(impact);
+    t.world.Destroy(gun->entity());
+    t.Step(kDt);
+    EXPECT_FALSE(impact);
 }
 
 }  // namespace

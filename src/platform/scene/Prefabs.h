@@ -1,5 +1,7 @@
 #pragma once
-// Instantiating prefabs (assets/prefabs/NAME.json) into the running world.
+// Instantiating prefabs (assets/prefabs/NAME.json) into the running world. Each file is read and
+// parsed once (per assets root); later copies are built from the parsed document, so spawning one
+// during play touches no disk.
 
 #include <string>
 
@@ -19,6 +21,10 @@ Entity& Instantiate(World& world, const std::string& name, const Vec3& position,
                     Entity* parent = nullptr);
 /// The same in the current world.
 Entity& Instantiate(const std::string& name, const Vec3& position, const Quat& rotation, Entity* parent = nullptr);
+/// How many prefab files the cache has read from disk so far.
+long long FileReads();
+/// Drops every parsed prefab, so the next copy of each reads its file again (after the files changed).
+void ForgetCached();
 }  // namespace Prefabs
 
 }  // namespace ib

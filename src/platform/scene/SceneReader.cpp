@@ -522,4 +522,10 @@ void ReadSceneDocument(const nlohmann::json& doc, const std::string& file, const
     reader.ReadFile(doc, out, false);
 }
 
+void ReadPrefabDocument(const nlohmann::json& doc, const std::string& file,
+                        const SceneParser::PrefabSource& prefabs, bool checkAssets, ParsedTree& out) {
+    Reader reader(file, prefabs, checkAssets, nullptr, 1);
+    reader.ReadFile(doc, out, true);
+}
+
 }  // namespace ib

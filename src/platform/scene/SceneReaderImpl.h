@@ -18,5 +18,8 @@ struct SceneParseError {
 /// Reads `doc` (a scene when `prefabDepth` is 0) into `out`. Throws SceneParseError.
 void ReadSceneDocument(const nlohmann::json& doc, const std::string& file, const SceneParser::PrefabSource& prefabs,
                        bool checkAssets, std::atomic<float>* progress, int prefabDepth, ParsedTree& out);
+/// Reads a prefab file's document `doc` (exactly one root entity) into `out`. Throws SceneParseError.
+void ReadPrefabDocument(const nlohmann::json& doc, const std::string& file,
+                        const SceneParser::PrefabSource& prefabs, bool checkAssets, ParsedTree& out);
 
 }  // namespace ib

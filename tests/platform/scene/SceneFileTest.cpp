@@ -310,6 +310,36 @@ TEST_F(SceneFiles, PrefabInstancesOverrideAndInstantiateAtAPose) {
     EXPECT_THROW(Prefabs::Instantiate(t.world, "Nope", {}, Math::Identity()), std::runtime_error);
 }
 
+TEST_F(SceneFiles, APrefabIsReadOnceAndLaterCopiesAreBuiltFromItsParsedForm) {
+    Write("prefabs/Spark.json", R"({"entities": [ {"name": "Spark",
+        "components": [ {"type": "Everything", "sound": "shot.wav", "other": "/Spark/Glow"} ],
+        "children": [ {"name": "Glow", "prefab": "Glow"} ] } ]})");
+    Write("prefabs/Glow.json", R"({"entities": [ {"name": "Glow", "tag": "Finish"} ]})");
+    const long long reads = Prefabs::FileReads();
+    Entity& first = Prefabs::Instantiate(t.world, "Spark.json", {}, Math::Identity());
+    EXPECT_EQ(Prefabs::FileReads(), reads + 2) << "the prefab and the one it nests";
+
+    // What is on disk now is not what the next copies are made of, nor is the sound checked again.
+    Write("prefabs/Spark.json", "not json");
+    Write("prefabs/Glow.json", R"({"entities": [ {"name": "Glow", "tag": "Respawn"} ]})");
+    std::filesystem::remove(dir / "sounds" / "shot.wav");
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        Entity& copy =
+            Prefabs::Instantiate(t.world, "Spark", {static_cast<float>(i), 0, 0}, Math::Identity());
+        EXPECT_NE(&copy, &first);
+        EXPECT_EQ(copy.name(), "Spark");
+        ASSERT_TRUE(copy.FindChild("Glow"));
+        EXPECT_EQ(copy.FindChild("Glow")->tag(), "Finish");
+        EXPECT_EQ(copy.RequireComponent<Everything>().other.Get(), copy.FindChild("Glow").Get());
+    }
+    EXPECT_EQ(Prefabs::FileReads(), reads + 2);
+
+    Prefabs::ForgetCached();
+    EXPECT_THROW(Prefabs::Instantiate(t.world, "Spark", {}, Math::Identity()), std::runtime_error);
+    EXPECT_EQ(Prefabs::FileReads(), reads + 3);
+}
+
 TEST_F(SceneFiles, SceneManagerLoadsByNameAndPositionInTheBackgroundAndUnloads) {
     Write("scenes/list.json", R"({"scenes": ["One", "Two", "Bad"]})");
     Write("scenes/One.json", R"({"entities": [ {"name": "A"}, {"name": "B"} ]})");
