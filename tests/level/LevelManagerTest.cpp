@@ -219,6 +219,7 @@ TEST_F(LevelFlow, AScreenThatCannotBeLoadedSaysSoAndLeavesTheResultPanelUp) {
         Assets::SetRoot(IB_BUILD_ASSETS_DIR);
         Choose(2);
         CloseInstruction();
+        PickSkins();  // the look panels would cover the result panel
         PressK();
         t.Step(0.25, 8);
         ASSERT_TRUE(Active("/UI/LevelComplete"));
