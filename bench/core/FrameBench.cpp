@@ -52,17 +52,22 @@ void FrameOver(benchmark::State& state) {
     for (auto _ : state) world.Step(1.0 / 60);
 }
 
-void BM_FrameActive(benchmark::State& s) { FrameOver<Spinner>(s); }
-void BM_FrameIdle(benchmark::State& s) { FrameOver<Still>(s); }
+void BM_FrameActive(benchmark::State& s) {
+    FrameOver<Spinner>(s);
+}
+void BM_FrameIdle(benchmark::State& s) {
+    FrameOver<Still>(s);
+}
 BENCHMARK(BM_FrameActive);
 BENCHMARK(BM_FrameIdle);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    return bench::RunWithFigures(argc, argv,
-                                 {
-                                     {"BM_FrameActive", "core.frame_ns_per_entity.active", "ns", 1.0 / kEntities},
-                                     {"BM_FrameIdle", "core.frame_ns_per_entity.idle", "ns", 1.0 / kEntities},
-                                 });
+    return bench::RunWithFigures(
+        argc, argv,
+        {
+            {"BM_FrameActive", "core.frame_ns_per_entity.active", "ns", 1.0 / kEntities},
+            {"BM_FrameIdle", "core.frame_ns_per_entity.idle", "ns", 1.0 / kEntities},
+        });
 }

@@ -170,7 +170,8 @@ int main(int argc, char** argv) {
         {
             {"nav.crowd_overhead_ratio", "x",
              [](const std::map<std::string, double>& v) {
-                 auto engine = v.find("nav.crowd_us_per_agent.1000"), raw = v.find("nav.crowd_raw_us_per_agent.1000");
+                 auto engine = v.find("nav.crowd_us_per_agent.1000"),
+                      raw = v.find("nav.crowd_raw_us_per_agent.1000");
                  if (engine == v.end() || raw == v.end() || raw->second <= 0) return 0.0;  // not run
                  return engine->second / raw->second;
              }},

@@ -3,18 +3,15 @@
 // one draw), offscreen on whatever GL the machine has (llvmpipe here).
 
 #include <benchmark/benchmark.h>
+#include <epoxy/gl.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <vector>
 
-#include <epoxy/gl.h>
-
 #include "platform/core/Assets.h"
 #include "platform/core/World.h"
-#include "platform/scene/SceneManager.h"
-#include "state/GameManager.h"
 #include "platform/render/Atmosphere.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
@@ -22,6 +19,8 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
+#include "platform/scene/SceneManager.h"
+#include "state/GameManager.h"
 #include "support/Figures.h"
 
 using namespace ib;
@@ -30,7 +29,9 @@ namespace {
 
 std::unique_ptr<Window> g_window;
 
-Vec3 CubePosition(int i) { return {static_cast<float>(i % 50 - 25) * 2.0f, 0.5f, static_cast<float>(i / 50) * 2.0f + 4}; }
+Vec3 CubePosition(int i) {
+    return {static_cast<float>(i % 50 - 25) * 2.0f, 0.5f, static_cast<float>(i / 50) * 2.0f + 4};
+}
 
 // Triangles drawn per frame by the gameplay level, for the minimal loop to match.
 int64_t g_gameplayTriangles = 0;
@@ -45,7 +46,8 @@ void BM_RenderGameplay(benchmark::State& state) {
     std::string error;
     GameManager::Instance().CurrentLevel = 2;
     GameManager::Instance().SessionStatus = 1;
-    if (!scenes.LoadList(error) || !scenes.LoadNow("GamePlay", error)) return state.SkipWithError(error.c_str());
+    if (!scenes.LoadList(error) || !scenes.LoadNow("GamePlay", error))
+        return state.SkipWithError(error.c_str());
     world.Step(1.0 / 60);
     for (auto _ : state) {
         world.Step(1.0 / 60);
@@ -53,7 +55,8 @@ void BM_RenderGameplay(benchmark::State& state) {
         g_window->Present();
     }
     g_gameplayTriangles = renderer.stats().triangles;
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["triangles"] = static_cast<double>(g_gameplayTriangles);
 }
 
@@ -61,8 +64,11 @@ void BM_RenderMinimal(benchmark::State& state) {
     if (!g_window) return state.SkipWithError("no GL context");
     const bool es = g_window->isGles();
     const std::string head = es ? "#version 300 es\nprecision highp float;\n" : "#version 330 core\n";
-    const std::string vs = head + "layout(location = 0) in vec3 p; uniform mat4 m; void main() { gl_Position = m * vec4(p, 1.0); }";
-    const std::string fs = head + "layout(location = 0) out vec4 c; void main() { c = vec4(0.8, 0.4, 0.3, 1.0); }";
+    const std::string vs =
+        head +
+        "layout(location = 0) in vec3 p; uniform mat4 m; void main() { gl_Position = m * vec4(p, 1.0); }";
+    const std::string fs =
+        head + "layout(location = 0) out vec4 c; void main() { c = vec4(0.8, 0.4, 0.3, 1.0); }";
     auto compile = [](GLenum stage, const std::string& src) {
         GLuint s = glCreateShader(stage);
         const char* text = src.c_str();
@@ -87,7 +93,8 @@ void BM_RenderMinimal(benchmark::State& state) {
     glBindVertexArray(vao);
     glGenBuffers(1, &vbo);
     glBindBuffer(GL_ARRAY_BUFFER, vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(tris.size() * sizeof(Vec3)), tris.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(tris.size() * sizeof(Vec3)), tris.data(),
+                 GL_STATIC_DRAW);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vec3), nullptr);
     World world;  // for the same camera matrices

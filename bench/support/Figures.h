@@ -18,12 +18,16 @@ namespace ib::bench {
 
 struct Figure {
     Figure(std::string bench, std::string figure, std::string u, double s = 1, std::string c = {})
-        : benchmark(std::move(bench)), name(std::move(figure)), unit(std::move(u)), scale(s), counter(std::move(c)) {}
+        : benchmark(std::move(bench)),
+          name(std::move(figure)),
+          unit(std::move(u)),
+          scale(s),
+          counter(std::move(c)) {}
     std::string benchmark;  // the benchmark's name as registered (with its arguments: "BM_Crowd/100")
     std::string name;       // the figure's stable name
     std::string unit;
-    double scale = 1;       // multiplies the real time per iteration in ns (or the counter)
-    std::string counter;    // when set, the figure is this user counter instead of the time
+    double scale = 1;     // multiplies the real time per iteration in ns (or the counter)
+    std::string counter;  // when set, the figure is this user counter instead of the time
 };
 
 /// Figures computed from other figures (ratios): name → function of the collected values.
@@ -48,10 +52,14 @@ public:
     }
     static double ToNs(benchmark::TimeUnit u) {
         switch (u) {
-            case benchmark::kNanosecond: return 1;
-            case benchmark::kMicrosecond: return 1e3;
-            case benchmark::kMillisecond: return 1e6;
-            case benchmark::kSecond: return 1e9;
+            case benchmark::kNanosecond:
+                return 1;
+            case benchmark::kMicrosecond:
+                return 1e3;
+            case benchmark::kMillisecond:
+                return 1e6;
+            case benchmark::kSecond:
+                return 1e9;
         }
         return 1;
     }
@@ -77,7 +85,8 @@ inline int RunWithFigures(int argc, char** argv, const std::vector<Figure>& figu
         values[f.name] = v;
         std::printf("FIGURE %s %.4g %s\n", f.name.c_str(), v, f.unit.c_str());
     }
-    for (const auto& d : derived) std::printf("FIGURE %s %.4g %s\n", d.name.c_str(), d.compute(values), d.unit.c_str());
+    for (const auto& d : derived)
+        std::printf("FIGURE %s %.4g %s\n", d.name.c_str(), d.compute(values), d.unit.c_str());
     benchmark::Shutdown();
     return 0;
 }

@@ -74,7 +74,8 @@ int ParseAppOptions(int argc, char** argv, AppOptions& out) {
     auto* frames = app.add_option("--frames", out.frames, "Stop after N frames")->check(frameCount);
     app.add_option("--scene", out.scene, "Start in this scene instead of the first one (see Scenes below)");
     app.add_option("--assets", out.assetsDir, "The assets folder");
-    app.add_option("--data-dir", out.dataDir, "Folder of the settings file (default: $XDG_DATA_HOME/ironback)");
+    app.add_option("--data-dir", out.dataDir,
+                   "Folder of the settings file (default: $XDG_DATA_HOME/ironback)");
     // An unsigned option would take "-3" as a huge number: refuse a sign outright.
     const CLI::Validator unsignedNumber(
         [](std::string& v) {

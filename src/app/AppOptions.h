@@ -22,8 +22,8 @@ struct AppOptions {
     std::string dumpFile;     // the final state, written at exit
     bool windowed = false;
     bool fullscreen = false;
-    std::string size;         // "WxH"
-    std::string screenshot;   // PNG of the last frame
+    std::string size;        // "WxH"
+    std::string screenshot;  // PNG of the last frame
     bool gizmos = false;
 };
 

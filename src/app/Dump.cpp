@@ -1,8 +1,7 @@
 #include "app/Dump.h"
 
-#include <nlohmann/json.hpp>
-
 #include <cstdio>
+#include <nlohmann/json.hpp>
 
 #include "platform/core/Log.h"
 #include "platform/core/World.h"

@@ -1,14 +1,13 @@
 #include "app/InputScript.h"
 
-#include <nlohmann/json.hpp>
-
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "app/ScriptTap.h"
+#include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/input/InputSystem.h"
-#include "platform/core/Log.h"
 #include "platform/input/Key.h"
 #include "platform/render/Renderer.h"
 #include "platform/scene/SceneManager.h"
@@ -76,7 +75,8 @@ bool InputScript::Parse(const std::string& file, const std::string& text, std::s
             for (const ScriptAction& a : kActions) known |= c.action == a.name;
             if (!known) return fail("unknown action \"" + c.action + "\"");
             if (j.contains("after")) {
-                if (!j["after"].is_number() || j["after"].get<double>() < 0) return fail("expected \"after\" in seconds >= 0");
+                if (!j["after"].is_number() || j["after"].get<double>() < 0)
+                    return fail("expected \"after\" in seconds >= 0");
                 c.after = j["after"].get<double>();
             }
             auto hasText = [&](const char* key) -> bool {
@@ -120,7 +120,8 @@ bool InputScript::Parse(const std::string& file, const std::string& text, std::s
                 if (j.contains("pointer")) {
                     // Checked before the conversion: a huge or fractional number must not reach an int.
                     const json& id = j["pointer"];
-                    if (!id.is_number_integer() || id.get<int64_t>() < 0 || id.get<int64_t>() > kMostPointerId)
+                    if (!id.is_number_integer() || id.get<int64_t>() < 0 ||
+                        id.get<int64_t>() > kMostPointerId)
                         return fail("expected \"pointer\": a whole number from 0 (the mouse) to " +
                                     std::to_string(kMostPointerId));
                     c.pointer = static_cast<int>(id.get<int64_t>());

@@ -24,13 +24,13 @@ struct ScriptAction {
 };
 
 struct ScriptCommand {
-    int line = 0;          // 1-based line in the file
-    double after = 0;      // [real seconds] since the previous command finished
-    std::string action;    // one of Actions(); set_active switches an entity on or off (a test quietens
-                           // part of a scene), screenshot writes the frame to a PNG file (in a window)
+    int line = 0;        // 1-based line in the file
+    double after = 0;    // [real seconds] since the previous command finished
+    std::string action;  // one of Actions(); set_active switches an entity on or off (a test quietens
+                         // part of a scene), screenshot writes the frame to a PNG file (in a window)
     std::string entity, scene, key, name;  // entity: also the file of a screenshot
     double timeout = 10, value = 0, x = 0, y = 0;
-    bool held = false;     // the button's state; for set_active, the entity's
+    bool held = false;  // the button's state; for set_active, the entity's
     int pointer = 0;
 };
 

@@ -36,7 +36,9 @@
 
 namespace {
 volatile std::sig_atomic_t g_stop = 0;
-void OnSignal(int) { g_stop = 1; }
+void OnSignal(int) {
+    g_stop = 1;
+}
 
 bool Set(const char* name) {
     const char* v = std::getenv(name);
@@ -62,7 +64,8 @@ int main(int argc, char** argv) {
     ParseLogLevel(opt.logLevel, level);
     Log::SetLevel(level);
     LogCapture log;  // for the dump
-    Assets::SetRoot(opt.assetsDir.empty() ? std::filesystem::path(IB_DEFAULT_ASSETS) : std::filesystem::path(opt.assetsDir));
+    Assets::SetRoot(opt.assetsDir.empty() ? std::filesystem::path(IB_DEFAULT_ASSETS)
+                                          : std::filesystem::path(opt.assetsDir));
     Random::SetSeed(opt.seedGiven ? opt.seed : std::random_device{}());
 
     InputScript script;
@@ -98,8 +101,8 @@ int main(int argc, char** argv) {
     }
     Gizmos::SetEnabled(opt.gizmos);
 
-    std::filesystem::path dataDir = opt.dataDir.empty() ? SettingsStore::DefaultFile().parent_path()
-                                                        : std::filesystem::path(opt.dataDir);
+    std::filesystem::path dataDir =
+        opt.dataDir.empty() ? SettingsStore::DefaultFile().parent_path() : std::filesystem::path(opt.dataDir);
     if (!opt.dataDir.empty()) Analytics::Instance().SetFile(dataDir / "analytics.jsonl");
     World world;
     world.SetStore(std::make_shared<SettingsStore>(dataDir / "settings.json"));

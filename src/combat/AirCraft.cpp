@@ -24,7 +24,9 @@ void AirCraft::OnEnable() {
     engine->Play();
 }
 
-void AirCraft::OnStart() { m_Rigibody = GetComponent<Rigidbody>(); }
+void AirCraft::OnStart() {
+    m_Rigibody = GetComponent<Rigidbody>();
+}
 
 void AirCraft::OnFrame() {
     // The rates are per frame, so a frozen game (instruction, pause, result) must not steer: the

@@ -18,7 +18,7 @@
 namespace ib {
 
 namespace {
-constexpr float kImpactLifetime = 2;  // [game seconds]
+constexpr float kImpactLifetime = 2;         // [game seconds]
 constexpr double kMostImpactsPrepared = 16;  // at absurd fire rates the rest are built as needed
 // The hero's pivot is at its feet: one metre up, the shot runs at body height.
 const Vec3 kShotLift(0, 1, 0);

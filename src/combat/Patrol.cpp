@@ -55,7 +55,8 @@ void Patrol::OnPhysicsStep() {
             FindState();
             return;
         }
-        if (d < agent->stoppingDistance + graceDistance && !Character::Instance()->myHealth->isDead) StartAttack();
+        if (d < agent->stoppingDistance + graceDistance && !Character::Instance()->myHealth->isDead)
+            StartAttack();
     }
     if (AIState == State::Attack) {
         if (d < AttackRange) {
@@ -97,8 +98,12 @@ void Patrol::ResumeChase() {
 
 void Patrol::FindState() {
     switch (AIState) {
-        case State::Retrieve: GotoNextPoint(); break;
-        case State::Chase: Chase(); break;
+        case State::Retrieve:
+            GotoNextPoint();
+            break;
+        case State::Chase:
+            Chase();
+            break;
         case State::Run:
             // An agent without a destination reads 0 left: the first leg starts at once.
             if (!agent->pathPending() && agent->remainingDistance() < kArrivedDistance) {
@@ -108,7 +113,8 @@ void Patrol::FindState() {
                 GotoNextPoint();
             }
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -118,12 +124,15 @@ void Patrol::GotoNextPoint() {
     destPoint = (destPoint + 1) % static_cast<int>(points.size());
 }
 
-void Patrol::Retrieve() { GotoNextPoint(); }
+void Patrol::Retrieve() {
+    GotoNextPoint();
+}
 
 void Patrol::Chase() {
     anim->SetBool("Walk", false);
     anim->SetBool("Run", true);
-    if (Entity* hero = LevelManager::Instance().PlayerMain.Get()) agent->SetDestination(hero->transform().position());
+    if (Entity* hero = LevelManager::Instance().PlayerMain.Get())
+        agent->SetDestination(hero->transform().position());
 }
 
 void Patrol::MeleeAttacks() {}
@@ -179,7 +188,9 @@ void Patrol::Die() {
     Schedule("Kill", 2);
 }
 
-void Patrol::Kill() { entity().SetActive(false); }
+void Patrol::Kill() {
+    entity().SetActive(false);
+}
 
 void Patrol::CountTowardObjectives() {
     LevelManager::Instance().CompleteObjective();
@@ -206,7 +217,8 @@ const bool reflected = [] {
                                 {"Die", Patrol::State::Die},
                                 {"Chase", Patrol::State::Chase},
                                 {"Retrieve", Patrol::State::Retrieve}});
-    ReflectEnum<Patrol::EnemyType>({{"Melee", Patrol::EnemyType::Melee}, {"Range", Patrol::EnemyType::Range}});
+    ReflectEnum<Patrol::EnemyType>(
+        {{"Melee", Patrol::EnemyType::Melee}, {"Range", Patrol::EnemyType::Range}});
     Reflect<Patrol>()
         .Field("points", &Patrol::points)
         .Field("destPoint", &Patrol::destPoint)

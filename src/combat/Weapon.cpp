@@ -19,7 +19,9 @@ namespace {
 constexpr float kRange = 100;
 }
 
-void Weapon::OnStart() { playerHolder = entity().GetComponentInParent<Character>(); }
+void Weapon::OnStart() {
+    playerHolder = entity().GetComponentInParent<Character>();
+}
 
 void Weapon::OnFrame() {
     timer += Time::Delta();
@@ -38,9 +40,13 @@ void Weapon::OnFrame() {
     }
 }
 
-void Weapon::Shoot(Vec3 direction) { Fire(*shootEffect, direction); }
+void Weapon::Shoot(Vec3 direction) {
+    Fire(*shootEffect, direction);
+}
 
-void Weapon::Shoot2(Vec3 direction) { Fire(*shoot2Effect, direction); }
+void Weapon::Shoot2(Vec3 direction) {
+    Fire(*shoot2Effect, direction);
+}
 
 void Weapon::Fire(ParticleEffect& effect, const Vec3& direction) {
     const Vec3 muzzle = transform().position();
@@ -60,7 +66,8 @@ void Weapon::Fire(ParticleEffect& effect, const Vec3& direction) {
             damageable->TakeDamage(power);
             Character::Instance()->enemyHealthSlider->SetValue(damageable->CurrentHealth());
         }
-        if (speed > 0) effect.startLifetimeMultiplier = distance / speed;  // a scene with no speed keeps the last
+        if (speed > 0)
+            effect.startLifetimeMultiplier = distance / speed;  // a scene with no speed keeps the last
     }
     timer = 0;
 }

@@ -38,8 +38,12 @@ void ConsentScript::No() {
     dilog->SetActive(false);
 }
 
-void ConsentScript::openPrivacyPolicy() { Device::OpenURL(PrivacyPolicyLink); }
-void ConsentScript::openTermPolicy() { Device::OpenURL(TermConditionsLink); }
+void ConsentScript::openPrivacyPolicy() {
+    Device::OpenURL(PrivacyPolicyLink);
+}
+void ConsentScript::openTermPolicy() {
+    Device::OpenURL(TermConditionsLink);
+}
 
 namespace {
 const bool reflected = [] {

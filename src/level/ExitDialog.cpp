@@ -12,7 +12,9 @@ void ExitDialog::OnEnable() {
     _adsImage->sprite = adsArray.at(static_cast<size_t>(random))._image;
 }
 
-void ExitDialog::OnAdsButtonClick() { Device::OpenURL(adsArray.at(static_cast<size_t>(random))._url); }
+void ExitDialog::OnAdsButtonClick() {
+    Device::OpenURL(adsArray.at(static_cast<size_t>(random))._url);
+}
 
 namespace {
 const bool reflected = [] {

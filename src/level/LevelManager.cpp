@@ -23,7 +23,9 @@
 
 namespace ib {
 
-Level_Data& LevelManager::CurrentData() { return Levels.at(static_cast<size_t>(Current - 1)); }
+Level_Data& LevelManager::CurrentData() {
+    return Levels.at(static_cast<size_t>(Current - 1));
+}
 
 void LevelManager::PlaceAt(const Entity& spot) {
     PlayerMain->transform().SetPosition(spot.transform().position());
@@ -39,7 +41,8 @@ void LevelManager::OnCreate() {
     }
     // A level number outside the list would have nothing to play: fall back to the first level.
     if (game.CurrentLevel < 1 || game.CurrentLevel > static_cast<int>(Levels.size())) {
-        Log::Warn("level " + std::to_string(game.CurrentLevel) + " is not in the level list; playing level 1");
+        Log::Warn("level " + std::to_string(game.CurrentLevel) +
+                  " is not in the level list; playing level 1");
         game.CurrentLevel = 1;
     }
     if (game.CurrentLevel == 1)
@@ -137,7 +140,8 @@ void LevelManager::GameTimer() {
     GameManager& game = GameManager::Instance();
     const bool playing = game.GameStatus != "Loose" && Objectives >= 1;
     if (LevelTime >= 0 && playing) LevelTime -= 1;
-    // A scene can give any float: the clock shows at most 999:59 and a NaN as zero, so the cast stays defined.
+    // A scene can give any float: the clock shows at most 999:59 and a NaN as zero, so the cast stays
+    // defined.
     constexpr float kMostShown = 999 * 60 + 59;
     const float shown = std::isnan(LevelTime) ? 0.f : std::clamp(LevelTime, -kMostShown, kMostShown);
     int t = static_cast<int>(shown);  // toward zero
@@ -210,7 +214,8 @@ Sequence LevelManager::OnLevelStatus() {
 
 void LevelManager::UpdateLevel() {
     Preferences& progress = Preferences::Instance();
-    if (Current == progress.Level() && Current < static_cast<int>(Levels.size())) progress.SetLevel(progress.Level() + 1);
+    if (Current == progress.Level() && Current < static_cast<int>(Levels.size()))
+        progress.SetLevel(progress.Level() + 1);
 }
 
 void LevelManager::SetMinimapShown(bool shown) {

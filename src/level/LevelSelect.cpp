@@ -39,13 +39,15 @@ void LevelSelect::LevelStatus() {
         } else {
             play.SetActive(true);
             lock.SetActive(false);
-            stars.SetRating(static_cast<int>(world().store().GetInt(Preferences::RatingKey(static_cast<int>(i)), 0)));
+            stars.SetRating(
+                static_cast<int>(world().store().GetInt(Preferences::RatingKey(static_cast<int>(i)), 0)));
         }
     }
 }
 
 void LevelSelect::OnFrame() {
-    if (std::string_view(Device::platformName()) == "Android" && Input::GetKey(Key::Escape)) Scenes::LoadScene(1);
+    if (std::string_view(Device::platformName()) == "Android" && Input::GetKey(Key::Escape))
+        Scenes::LoadScene(1);
     if (async) FillBar->SetValue(async->progress() >= 0.9f ? 1.0f : async->progress());
 }
 
@@ -75,9 +77,13 @@ Sequence LevelSelect::LevelStart() {
     if (Load_Failed) Load_Failed->SetActive(true);
 }
 
-void LevelSelect::BackBtn() { Scenes::LoadScene(Scenes::ActiveIndex() - 1); }
+void LevelSelect::BackBtn() {
+    Scenes::LoadScene(Scenes::ActiveIndex() - 1);
+}
 
-void LevelSelect::GameQuit() { Device::Quit(); }
+void LevelSelect::GameQuit() {
+    Device::Quit();
+}
 
 namespace {
 const bool reflected = [] {

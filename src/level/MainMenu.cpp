@@ -24,13 +24,22 @@ void MainMenu::OnStart() {
 }
 
 void MainMenu::OnFrame() {
-    if (std::string_view(Device::platformName()) == "Android" && Input::GetKey(Key::Escape)) ExitDialog->SetActive(true);
+    if (std::string_view(Device::platformName()) == "Android" && Input::GetKey(Key::Escape))
+        ExitDialog->SetActive(true);
 }
 
-void MainMenu::OnClick_Play() { Scenes::LoadScene("LevelSelect"); }
-void MainMenu::OnClick_Exit() { Device::Quit(); }
-void MainMenu::OnClick_MoreGames() { Device::OpenURL(MoreGamesURL); }
-void MainMenu::OnClick_PrivacyPolicy() { Device::OpenURL(PrivacyPolicyURL); }
+void MainMenu::OnClick_Play() {
+    Scenes::LoadScene("LevelSelect");
+}
+void MainMenu::OnClick_Exit() {
+    Device::Quit();
+}
+void MainMenu::OnClick_MoreGames() {
+    Device::OpenURL(MoreGamesURL);
+}
+void MainMenu::OnClick_PrivacyPolicy() {
+    Device::OpenURL(PrivacyPolicyURL);
+}
 
 namespace {
 const bool reflected = [] {

@@ -45,7 +45,9 @@ void RatingDialog::eventHandler(const std::string& btnTag) {
     }
 }
 
-void RatingDialog::ShowRateUsWebsite() { Device::OpenURL(rateUsURL); }
+void RatingDialog::ShowRateUsWebsite() {
+    Device::OpenURL(rateUsURL);
+}
 
 void RatingDialog::SendMail() {
     std::string address = AdMediation::Instance().supportEmail();
@@ -62,8 +64,12 @@ std::string RatingDialog::MyEscapeURL(const std::string& url) {
     return out;
 }
 
-void RatingDialog::showDilaog() { RateUsDilog->SetActive(true); }
-void RatingDialog::HideDilaog() { RateUsDilog->SetActive(false); }
+void RatingDialog::showDilaog() {
+    RateUsDilog->SetActive(true);
+}
+void RatingDialog::HideDilaog() {
+    RateUsDilog->SetActive(false);
+}
 
 namespace {
 const bool reflected = [] {

@@ -5,7 +5,9 @@
 
 namespace ib {
 
-void TaptoPlayScript::LoadMenuScene() { Scenes::LoadScene("MainMenu"); }
+void TaptoPlayScript::LoadMenuScene() {
+    Scenes::LoadScene("MainMenu");
+}
 
 namespace {
 const bool reflected = [] {

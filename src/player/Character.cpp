@@ -16,7 +16,9 @@
 
 namespace ib {
 
-void Character::OnCreate() { myHealth = entity().GetComponent<Health>(); }
+void Character::OnCreate() {
+    myHealth = entity().GetComponent<Health>();
+}
 
 void Character::OnStart() {
     Register();
@@ -28,7 +30,9 @@ void Character::OnStart() {
     ScheduleRepeating("AutoAiming", 1.0f, 0.5f);
 }
 
-void Character::OnFrame() { healthSlider->SetValue(myHealth->CurrentHealth()); }
+void Character::OnFrame() {
+    healthSlider->SetValue(myHealth->CurrentHealth());
+}
 
 bool Character::IsDead() const {
     const Health* health = myHealth.Get();
@@ -45,7 +49,9 @@ void Character::UpdateEnemiesAndMap() {
     FollowWithMap();
 }
 
-void Character::FollowWithMap() { map->Follow(*currentController); }
+void Character::FollowWithMap() {
+    map->Follow(*currentController);
+}
 
 void Character::CentreCrossHair() {
     crossHiar->transform().SetPosition(Vec3(Screen::width() / 2, Screen::height() / 2, 0));

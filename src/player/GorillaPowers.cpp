@@ -9,11 +9,17 @@
 
 namespace ib {
 
-void GorillaPowers::OnStart() { InitRageMode(); }
+void GorillaPowers::OnStart() {
+    InitRageMode();
+}
 
-void GorillaPowers::InitRageMode() { rageModeButton->SetActive(true); }
+void GorillaPowers::InitRageMode() {
+    rageModeButton->SetActive(true);
+}
 
-void GorillaPowers::OnClick_RageMode() { EnableRageMode(); }
+void GorillaPowers::OnClick_RageMode() {
+    EnableRageMode();
+}
 
 void GorillaPowers::EnableRageMode() {
     Character& hub = entity().RequireComponent<Character>();
@@ -25,7 +31,9 @@ void GorillaPowers::EnableRageMode() {
     Schedule("DisableRageMode", coolDown);
 }
 
-void GorillaPowers::DisableRageMode() { rageModeButton->RequireComponent<Button>().interactable = true; }
+void GorillaPowers::DisableRageMode() {
+    rageModeButton->RequireComponent<Button>().interactable = true;
+}
 
 namespace {
 const bool reflected = [] {

@@ -12,9 +12,13 @@ void Powers::OnStart() {
     runButton->SetActive(true);
 }
 
-void Powers::OnPressed_RunButton() { ScaleSpeeds(2); }
+void Powers::OnPressed_RunButton() {
+    ScaleSpeeds(2);
+}
 
-void Powers::OnReleased_RunButton() { ScaleSpeeds(0.5f); }
+void Powers::OnReleased_RunButton() {
+    ScaleSpeeds(0.5f);
+}
 
 void Powers::ScaleSpeeds(float factor) {
     if (player->IsDead()) return;

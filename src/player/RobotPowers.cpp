@@ -7,7 +7,9 @@
 
 namespace ib {
 
-void RobotPowers::OnStart() { weaponSwapButton->SetActive(true); }
+void RobotPowers::OnStart() {
+    weaponSwapButton->SetActive(true);
+}
 
 void RobotPowers::OnClick_SwapWeapons() {
     if (Ref<Character> hub = Character::Instance(); hub && hub->IsDead()) return;
@@ -17,7 +19,9 @@ void RobotPowers::OnClick_SwapWeapons() {
     Schedule("CooldownReset", swapCooldown);
 }
 
-void RobotPowers::CooldownReset() { weaponSwapButton->RequireComponent<Button>().interactable = true; }
+void RobotPowers::CooldownReset() {
+    weaponSwapButton->RequireComponent<Button>().interactable = true;
+}
 
 namespace {
 const bool reflected = [] {

@@ -94,7 +94,8 @@ void TPSController::Die() {
 
 namespace {
 const bool reflected = [] {
-    ReflectEnum<TPSController::State>({{"idle", TPSController::State::idle}, {"moving", TPSController::State::moving}});
+    ReflectEnum<TPSController::State>(
+        {{"idle", TPSController::State::idle}, {"moving", TPSController::State::moving}});
     Reflect<TPSController>()
         .Field("turnSpeed", &TPSController::turnSpeed)
         .Field("groundCheckDistance", &TPSController::groundCheckDistance)

@@ -7,7 +7,9 @@
 
 namespace ib {
 
-void gorillaControllerPlayground::OnStart() { rb = GetComponent<Rigidbody>(); }
+void gorillaControllerPlayground::OnStart() {
+    rb = GetComponent<Rigidbody>();
+}
 
 void gorillaControllerPlayground::OnPhysicsStep() {
     const float h = Input::GetAxis("Horizontal");

@@ -16,7 +16,9 @@ Preferences& Preferences::Instance() {
     return *instance;
 }
 
-SettingsStore& Preferences::Store() { return World::Current().store(); }
+SettingsStore& Preferences::Store() {
+    return World::Current().store();
+}
 
 namespace {
 // A stored value that does not fit the record's 32-bit field reads as its default, never wrapped.

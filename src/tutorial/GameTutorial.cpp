@@ -16,7 +16,8 @@ void GameTutorial::ShowInstruction(int count) {
     Time::SetScale(1);
     MsgPanel->SetActive(false);
     // A step number below 1 has no message of its own to hide.
-    if (count >= 1 && static_cast<size_t>(count - 1) < Instruction.size()) Instruction[static_cast<size_t>(count - 1)]->SetActive(false);
+    if (count >= 1 && static_cast<size_t>(count - 1) < Instruction.size())
+        Instruction[static_cast<size_t>(count - 1)]->SetActive(false);
     nextMsg = false;
     StartSequence(ShowNextMsg(count));
 }

@@ -20,7 +20,9 @@ void Swap(const std::vector<Ref<ModelRenderer>>& models, const std::string& file
 }
 }  // namespace
 
-void Skins::OnStart() { Schedule("CheckSkinSettings", 0.5f); }
+void Skins::OnStart() {
+    Schedule("CheckSkinSettings", 0.5f);
+}
 
 void Skins::CheckSkinSettings() {
     if (!gorillaDone)

@@ -13,8 +13,8 @@ void TutorialManager::OnStart() {
     LevelManager::Instance();
     if (GameManager::Instance().CurrentLevel != 1) return;
     Show(Ref<Entity>(levelTutorialScript->entity()));
-    for (const Ref<Entity>* icon : {&robotIcon, &timerIcon, &minimapIcon, &accelarateIcon, &reverseIcon, &leftRightIcon,
-                                    &shootIcon, &recticleIcon})
+    for (const Ref<Entity>* icon : {&robotIcon, &timerIcon, &minimapIcon, &accelarateIcon, &reverseIcon,
+                                    &leftRightIcon, &shootIcon, &recticleIcon})
         Show(*icon);
     if (instructions.empty()) {
         Schedule("levelStart", 1);  // nothing to teach: hand over at once, never stay stuck behind the gate
@@ -23,7 +23,9 @@ void TutorialManager::OnStart() {
     Show(instructions.front());
 }
 
-void TutorialManager::Show(const Ref<Entity>& e) { e->SetActive(true); }
+void TutorialManager::Show(const Ref<Entity>& e) {
+    e->SetActive(true);
+}
 
 void TutorialManager::NextInstruction(int index) {
     if (index < 0) return;
@@ -39,7 +41,8 @@ void TutorialManager::NextInstruction(int index) {
 Sequence TutorialManager::ShowInstruction(int index) {
     co_await WaitSeconds{0.1};
     lastIndex = index;
-    if (index >= 0 && static_cast<size_t>(index) < instructions.size()) instructions[static_cast<size_t>(index)]->SetActive(true);
+    if (index >= 0 && static_cast<size_t>(index) < instructions.size())
+        instructions[static_cast<size_t>(index)]->SetActive(true);
 }
 
 void TutorialManager::RequestNext() {

@@ -7,9 +7,13 @@
 
 namespace ib {
 
-void DrawLine::OnStart() { wayPoints = {}; }
+void DrawLine::OnStart() {
+    wayPoints = {};
+}
 
-Vec3 DrawLine::GetPoint(float t) const { return transform().TransformPoint(Bezier::GetPoint(wayPoints, t)); }
+Vec3 DrawLine::GetPoint(float t) const {
+    return transform().TransformPoint(Bezier::GetPoint(wayPoints, t));
+}
 
 void DrawLine::OnDrawGizmos(Gizmos& gizmos) {
     for (const Ref<Entity>& point : wayPoints)

@@ -8,7 +8,9 @@
 
 namespace ib {
 
-void RandomPosition::OnStart() { ScheduleRepeating("ApplyRandomPosition", 1, 1); }
+void RandomPosition::OnStart() {
+    ScheduleRepeating("ApplyRandomPosition", 1, 1);
+}
 
 void RandomPosition::ApplyRandomPosition() {
     const Vec2 p = Random::InsideUnitCircle();
@@ -19,7 +21,8 @@ void RandomPosition::OnDrawGizmos(Gizmos& gizmos) {
     const Vec3 at = transform().position();
     gizmos.DrawWireSphere(pos, 1);
     ResolveMesh();
-    if (!meshVertices_.empty()) gizmos.DrawWireMesh(meshVertices_, meshIndices_, at, Quat(1, 0, 0, 0), Vec3(10));
+    if (!meshVertices_.empty())
+        gizmos.DrawWireMesh(meshVertices_, meshIndices_, at, Quat(1, 0, 0, 0), Vec3(10));
     gizmos.DrawLine(at, pos);
 }
 
@@ -32,7 +35,8 @@ void RandomPosition::ResolveMesh() {
     Mesh mesh;
     std::string error;
     if (!Mesh::Procedural(meshDraw, mesh) && !Mesh::Load(meshDraw, mesh, error)) {
-        Log::Warn("RandomPosition: mesh \"" + meshDraw + "\" is neither a shape nor a mesh file (" + error + ")");
+        Log::Warn("RandomPosition: mesh \"" + meshDraw + "\" is neither a shape nor a mesh file (" + error +
+                  ")");
         return;
     }
     for (const Mesh::Vertex& v : mesh.vertices) meshVertices_.push_back(v.position);

@@ -25,7 +25,8 @@ void PlaceModel(const WheelCollider& wheel, Entity& model) {
 
 void MyBike::OnStart() {
     bikeRigibody = GetComponent<Rigidbody>();
-    if (speed <= 0) Log::Error("MyBike on " + entity().Path() + ": speed must be positive; the bike will not turn");
+    if (speed <= 0)
+        Log::Error("MyBike on " + entity().Path() + ": speed must be positive; the bike will not turn");
 }
 
 void MyBike::OnFrame() {
@@ -45,11 +46,15 @@ void MyBike::OnFrame() {
     t.SetEulerAngles({euler.x, euler.y, -Math::Clamp(a, -kMaxLean, kMaxLean)});
 }
 
-void MyBike::OnPhysicsStep() { PlaceWheelModels(); }
+void MyBike::OnPhysicsStep() {
+    PlaceWheelModels();
+}
 
 // A physics step copies the poses before it simulates, which leaves the models one step behind the
 // moving bike; copying again after the frame's steps puts them on the wheels where they are drawn.
-void MyBike::OnLateFrame() { PlaceWheelModels(); }
+void MyBike::OnLateFrame() {
+    PlaceWheelModels();
+}
 
 void MyBike::PlaceWheelModels() {
     PlaceModel(*frontWheel, *frontWheelTrans);

@@ -12,7 +12,7 @@ namespace ib {
 
 namespace {
 const Vec3 kResetKick{0, 500000, 0};  // [N, over one physics step]
-constexpr float kResetCooldown = 2;    // [seconds]
+constexpr float kResetCooldown = 2;   // [seconds]
 constexpr float kNoSpeedLimit = Physics::kInfinity;
 }  // namespace
 
@@ -32,8 +32,8 @@ void MyBikeCam::OnFrame() {
 
     Transform& cam = transform();
     const Transform& t = followed->transform();
-    const float yaw = Math::SmoothDampAngle(cam.eulerAngles().y, t.eulerAngles().y, yVelocity, smooth,
-                                            kNoSpeedLimit, dt);
+    const float yaw =
+        Math::SmoothDampAngle(cam.eulerAngles().y, t.eulerAngles().y, yVelocity, smooth, kNoSpeedLimit, dt);
     cam.SetEulerAngles({Angle, yaw, 0});
     const Vec3 dir = cam.rotation() * -Axis::Forward;
     const Vec3 pivot = t.position() + Vec3(0, height, 0);
@@ -42,7 +42,8 @@ void MyBikeCam::OnFrame() {
 
 float MyBikeCam::AdjustLineOfSight(const Vec3& from, const Vec3& direction) const {
     RaycastHit hit;
-    if (Physics::Raycast(from, direction, hit, distance, lineOfSightMask)) return glm::length(hit.point - from);
+    if (Physics::Raycast(from, direction, hit, distance, lineOfSightMask))
+        return glm::length(hit.point - from);
     return distance;
 }
 

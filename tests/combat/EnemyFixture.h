@@ -55,7 +55,8 @@ protected:
     /// animator, a kinematic-under-the-agent rigid body, Health, a map icon and a trigger volume on
     /// the root; its solid body on a child; a ranged one also carries a GunScript whose muzzle flash
     /// is a child. Not started until the next frame.
-    Patrol& Soldier(Vec3 at, Patrol::EnemyType type = Patrol::EnemyType::Melee, std::vector<Vec3> route = {}) {
+    Patrol& Soldier(Vec3 at, Patrol::EnemyType type = Patrol::EnemyType::Melee,
+                    std::vector<Vec3> route = {}) {
         Entity& e = t.Create("Soldier" + std::to_string(++soldiers));
         e.SetTag("Enemy");
         e.transform().SetPosition(at);
@@ -125,7 +126,8 @@ private:
         panels.Timer = &t.Create("Timer", &ui);
         panels.Instruction_Panel = &t.Create("Instruction", &ui);
         panels.InstructionText = &panels.Instruction_Panel->AddComponent<Text>();
-        for (Ref<Entity>* panel : {&panels.LevelComplete, &panels.FinalComplete, &panels.LevelFailed, &panels.LoadingScreen}) {
+        for (Ref<Entity>* panel :
+             {&panels.LevelComplete, &panels.FinalComplete, &panels.LevelFailed, &panels.LoadingScreen}) {
             *panel = &t.Create("Panel", &ui);
             (*panel)->SetActive(false);
         }

@@ -68,8 +68,8 @@ TEST_F(GunScriptTest, FiresAtMostFireRateTimesASecondOfGameTime) {
         double nextAfter;
     };
     const Case cases[] = {
-        {0.4, false, 0.5},  {0.5, false, 0.5},     // nothing in the first half second
-        {10.0, true, 10.5}, {10.5, false, 10.5},   // strictly later than the cooldown
+        {0.4, false, 0.5},    {0.5, false, 0.5},    // nothing in the first half second
+        {10.0, true, 10.5},   {10.5, false, 10.5},  // strictly later than the cooldown
         {10.51, true, 11.01},
     };
     for (const Case& c : cases) {
@@ -101,13 +101,17 @@ TEST_F(GunScriptTest, TheAimErrorOnlyEverPullsTowardTheNegativeAxes) {
         const Entity& impact = *gun->temporaryImpact;
         const Vec3 p = impact.transform().position();
         EXPECT_NEAR(p.z, 10, 1e-3);
-        EXPECT_TRUE(std::fabs(p.x) < 1e-3f || std::fabs(p.x + 1) < 1e-3f || std::fabs(p.x + 10.0f / 9) < 1e-3f) << p.x;
+        EXPECT_TRUE(std::fabs(p.x) < 1e-3f || std::fabs(p.x + 1) < 1e-3f ||
+                    std::fabs(p.x + 10.0f / 9) < 1e-3f)
+            << p.x;
         const float dy = p.y - 6;
-        EXPECT_TRUE(std::fabs(dy) < 1e-3f || std::fabs(dy + 1) < 1e-3f || std::fabs(dy + 10.0f / 9) < 1e-3f) << p.y;
+        EXPECT_TRUE(std::fabs(dy) < 1e-3f || std::fabs(dy + 1) < 1e-3f || std::fabs(dy + 10.0f / 9) < 1e-3f)
+            << p.y;
         straight |= std::fabs(p.x) < 1e-3f && std::fabs(dy) < 1e-3f;  // parallel to the aim, one metre up
         pulledLeft |= p.x < -0.5f;
         pulledDown |= dy < -0.5f;
-        EXPECT_GT(glm::dot(impact.transform().forward(), Vec3(1, 0, 0)), 0.999f) << "along the shield's facing";
+        EXPECT_GT(glm::dot(impact.transform().forward(), Vec3(1, 0, 0)), 0.999f)
+            << "along the shield's facing";
     }
     EXPECT_TRUE(straight && pulledLeft && pulledDown);
     EXPECT_FLOAT_EQ(HeroHealth(), health - shots * 0.25f);

@@ -113,12 +113,12 @@ TEST_F(PatrolTest, DistanceThresholdsAreStrict) {
     };
     // Start a chase below 6, give up above 12, attack below 3 + 0.5, leave an attack above 3 + 1.
     const Case cases[] = {
-        {State::Run, 6.0f, false, State::Run},         {State::Run, 5.99f, false, State::Chase},
-        {State::Chase, 12.0f, false, State::Chase},    {State::Chase, 12.01f, false, State::Run},
-        {State::Chase, 3.5f, false, State::Chase},     {State::Chase, 3.49f, false, State::Attack},
-        {State::Chase, 3.0f, true, State::Chase},      {State::Run, 3.0f, false, State::Attack},
-        {State::Attack, 4.0f, false, State::Attack},   {State::Attack, 4.01f, false, State::Chase},
-        {State::Attack, 2.0f, true, State::Attack},    {State::walk, 1.0f, false, State::walk},
+        {State::Run, 6.0f, false, State::Run},       {State::Run, 5.99f, false, State::Chase},
+        {State::Chase, 12.0f, false, State::Chase},  {State::Chase, 12.01f, false, State::Run},
+        {State::Chase, 3.5f, false, State::Chase},   {State::Chase, 3.49f, false, State::Attack},
+        {State::Chase, 3.0f, true, State::Chase},    {State::Run, 3.0f, false, State::Attack},
+        {State::Attack, 4.0f, false, State::Attack}, {State::Attack, 4.01f, false, State::Chase},
+        {State::Attack, 2.0f, true, State::Attack},  {State::walk, 1.0f, false, State::walk},
     };
     Patrol& p = Soldier({0, 0, 0});
     p.StartChaseDistance = 6;
@@ -178,10 +178,10 @@ TEST_F(PatrolTest, WeaponTriggersCostAHundredAndOnlyTheHerosCount) {
         int healthLeft;  // of a survivor
     };
     const Case cases[] = {
-        {"Weapon", "Player", 100, 1, true, 0},       {"Weapon", "Enemy", 100, 3, false, 100},
-        {"Untagged", "Player", 100, 3, false, 100},  {"Weapon", nullptr, 100, 1, true, 0},
-        {"Weapon", "Player", 0, 1, true, 0},         {"Weapon", "Player", -1, 3, false, -1},
-        {"Weapon", "Player", 250, 2, false, 50},     {"Weapon", "Player", 250, 3, true, 0},
+        {"Weapon", "Player", 100, 1, true, 0},      {"Weapon", "Enemy", 100, 3, false, 100},
+        {"Untagged", "Player", 100, 3, false, 100}, {"Weapon", nullptr, 100, 1, true, 0},
+        {"Weapon", "Player", 0, 1, true, 0},        {"Weapon", "Player", -1, 3, false, -1},
+        {"Weapon", "Player", 250, 2, false, 50},    {"Weapon", "Player", 250, 3, true, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.tag) + " under " + (c.holderTag ? c.holderTag : "nothing") + ", health " +
@@ -346,7 +346,8 @@ TEST_F(PatrolTest, TheEnemyAnimatorDrawsEachStateWithItsOwnPose) {
         ASSERT_GE(index, 0) << state;
         EXPECT_NE(ProceduralPose::Find(body.states[static_cast<size_t>(index)].pose), nullptr)
             << state << ": drawn posed";
-        EXPECT_EQ(body.states[static_cast<size_t>(index)].travelSpeed, 0) << state << ": the agent moves the body";
+        EXPECT_EQ(body.states[static_cast<size_t>(index)].travelSpeed, 0)
+            << state << ": the agent moves the body";
     }
 }
 

@@ -70,7 +70,8 @@ TEST(PlayThrough, MenusToAWonLevelAndOnToTheNext) {
     EXPECT_EQ(r.dump["scene"], "GamePlay");
     EXPECT_EQ(r.dump["settings"]["level"], 10);        // the level selection opens ten levels
     EXPECT_EQ(r.dump["settings"]["level1rating"], 2);  // won within two minutes
-    EXPECT_EQ(Events(r.dump), (std::vector<std::string>{"Level_Start_2", "Level_Complete_2", "Level_Start_3"}));
+    EXPECT_EQ(Events(r.dump),
+              (std::vector<std::string>{"Level_Start_2", "Level_Complete_2", "Level_Start_3"}));
     EXPECT_TRUE(r.dump["ui"]["/UI/InstructionPanel"]);  // level 3 waits behind its instruction
     EXPECT_FALSE(r.dump["ui"]["/UI/LevelComplete"]);
     EXPECT_TRUE(r.dump["log"].empty()) << r.dump["log"].dump();

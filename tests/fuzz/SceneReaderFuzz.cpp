@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string>
 
-#include "support/EveryFieldKind.h"
 #include "platform/scene/SceneParser.h"
+#include "support/EveryFieldKind.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace ib;

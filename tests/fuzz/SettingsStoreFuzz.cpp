@@ -13,12 +13,14 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     namespace fs = std::filesystem;
-    static const fs::path dir = fs::temp_directory_path() / ("ib-fuzz-settings-" + std::to_string(::getpid()));
+    static const fs::path dir =
+        fs::temp_directory_path() / ("ib-fuzz-settings-" + std::to_string(::getpid()));
     static ib::LogCapture quiet;  // one warning per corrupt file would flood the output
     fs::remove_all(dir);
     fs::create_directories(dir);
     const fs::path file = dir / "settings.json";
-    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     {
         ib::SettingsStore store(file);
         store.GetInt("level", 1, 0, 100);

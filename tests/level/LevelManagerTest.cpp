@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "SceneFixture.h"
 #include "level/LevelManager.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
@@ -11,7 +12,6 @@
 #include "platform/ui/Text.h"
 #include "player/Character.h"
 #include "player/Health.h"
-#include "SceneFixture.h"
 #include "tutorial/TutorialManager.h"
 
 using namespace ib;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "SceneFixture.h"
 #include "level/LevelSelect.h"
 #include "level/StarRating.h"
 #include "platform/input/InputSystem.h"
@@ -7,7 +8,6 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
-#include "SceneFixture.h"
 
 using namespace ib;
 
@@ -19,8 +19,8 @@ protected:
         int lit = 0;
         for (int k = 1; k <= 3; ++k)
             lit += E("/UI/Levels/Level" + std::to_string(level) + "/Stars/Star" + std::to_string(k))
-                           .RequireComponent<Image>()
-                           .sprite == "star_on.png";
+                       .RequireComponent<Image>()
+                       .sprite == "star_on.png";
         return lit;
     }
 };

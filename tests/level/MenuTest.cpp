@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "SceneFixture.h"
 #include "level/ExitDialog.h"
 #include "level/RatingDialog.h"
 #include "level/StarRating.h"
@@ -7,7 +8,6 @@
 #include "platform/device/Device.h"
 #include "platform/packages/ads/AdMediation.h"
 #include "platform/ui/Image.h"
-#include "SceneFixture.h"
 
 using namespace ib;
 
@@ -96,8 +96,9 @@ TEST_F(Menus, NoAnswerMailsTheSupportAddressWithAnEscapedSubject) {
     StartMenu();
     E("/Rating").RequireComponent<RatingDialog>().eventHandler("no");
     ASSERT_EQ(opened.size(), 1u);
-    EXPECT_EQ(opened[0], std::string("mailto:help@example.org?subject=Feedback%20%3A") + Device::productName() + "%7C" +
-                             Device::productVersion() + "%7C" + Device::platformName() + "&body=");
+    EXPECT_EQ(opened[0], std::string("mailto:help@example.org?subject=Feedback%20%3A") +
+                             Device::productName() + "%7C" + Device::productVersion() + "%7C" +
+                             Device::platformName() + "&body=");
     EXPECT_EQ(RatingDialog::MyEscapeURL("a b+c"), "a%20b%2Bc");
     E("/Rating").RequireComponent<RatingDialog>().eventHandler("maybe");  // nothing
     EXPECT_EQ(opened.size(), 1u);

@@ -208,7 +208,8 @@ TEST_F(PanelTaps, ShortcutsDoNothingBehindThePausePanel) {
         if (level == 1) {
             StartMessageStrip();
             ASSERT_TRUE(Shown(0));
-            Tap("/UI/Controls/GorillaControls/Punch");  // the punch step; the transform step's message follows
+            Tap("/UI/Controls/GorillaControls/Punch");  // the punch step; the transform step's message
+                                                        // follows
             t.Step(0.25, 12);
             ASSERT_TRUE(Active("/UI/TutorialMessages/Msg1"));
         } else {

@@ -55,7 +55,8 @@ TEST_P(FormRig, UnlocksAndTurnsTheFormOnlyWhileTheHubAims) {
     if (c.withEnemy) h.hero.Enemy("Robot1", c.enemyAt);
     h.UntilFirstAim();
     EXPECT_EQ(h.hero.hub.aiming, c.acts);
-    EXPECT_EQ(static_cast<bool>(h.hero.hub.nearestEnemy), c.withEnemy) << "out of range keeps the enemy chosen";
+    EXPECT_EQ(static_cast<bool>(h.hero.hub.nearestEnemy), c.withEnemy)
+        << "out of range keeps the enemy chosen";
     h.t.Step(0.1, 5);  // four of these frames turn: 0.4 s at 90°/s
     EXPECT_EQ(h.gorillaMotor.lockMovement, !c.acts);
     EXPECT_NEAR(Yaw(h.hero.gorilla), c.acts ? 36 : 0, 0.5f);
@@ -69,7 +70,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, FormRig,
                          ::testing::Values(RigCase{"NoEnemy", false, {}, false},
                                            RigCase{"EnemyToTheRight", true, {10, 0, 0}, true},
                                            RigCase{"EnemyOutOfRange", true, {100, 0, 0}, false}),
-                         [](const ::testing::TestParamInfo<RigCase>& p) { return std::string(p.param.name); });
+                         [](const ::testing::TestParamInfo<RigCase>& p) {
+                             return std::string(p.param.name);
+                         });
 
 TEST(AimingRigs, RigStopsWhenTheAimIsDroppedOrTheEnemyIsGone) {
     RiggedHero h;

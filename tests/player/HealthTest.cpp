@@ -37,8 +37,7 @@ TEST_F(HealthTest, DamageSequences) {
         bool dead;
     };
     const Case cases[] = {
-        {{100}, 0, true},
-        {{30, 80}, -10, true},
+        {{100}, 0, true},          {{30, 80}, -10, true},
         {{30, 80, 50}, -10, true},  // a dead health ignores damage
         {{-20}, 120, false},        // a negative amount heals past the start
         {{99.5f}, 0.5f, false},

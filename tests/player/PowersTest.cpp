@@ -113,7 +113,7 @@ TEST_F(HeroPowers, SwapExchangesTheWeaponsAndTheButtonRestsSixSeconds) {
 TEST_F(HeroPowers, RunScalesSixSpeedsOfBothFormsAndReleaseRestoresThemExactly) {
     auto& gorilla = hero.gorilla.RequireComponent<ThirdPersonMotor>();
     auto& robot = hero.robot.RequireComponent<ThirdPersonMotor>();  // inactive, scaled all the same
-    robot.freeRunningSpeed = 0.7f;  // not a power of two itself
+    robot.freeRunningSpeed = 0.7f;                                  // not a power of two itself
     const auto before = Speeds(gorilla), robotBefore = Speeds(robot);
     run->OnPressed_RunButton();
     run->OnPressed_RunButton();  // a second finger on the button

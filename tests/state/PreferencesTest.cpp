@@ -39,8 +39,9 @@ TEST_F(PreferencesTest, ASetterRewritesEveryKeyInOrderAndFlushesOnce) {
     Preferences::Instance().Load();
     store->RecordOperations(true);
     Preferences::Instance().SetCoins(10);
-    EXPECT_EQ(store->operations(), (std::vector<std::string>{"SetInt israte=0", "SetInt level=4", "SetInt coins=10",
-                                                             "SetInt rateUs=1", "SetInt score=0", "Flush"}));
+    EXPECT_EQ(store->operations(),
+              (std::vector<std::string>{"SetInt israte=0", "SetInt level=4", "SetInt coins=10",
+                                        "SetInt rateUs=1", "SetInt score=0", "Flush"}));
 }
 
 TEST_F(PreferencesTest, StoredValuesBeyondTheRecordsFieldsReadAsTheirDefaults) {

@@ -52,7 +52,10 @@ struct Everything : Behaviour {
 
 inline const bool kReflected = [] {
     ReflectEnum<Mode>({{"Idle", Mode::Idle}, {"Chase", Mode::Chase}, {"Attack", Mode::Attack}});
-    Reflect<Waypoint>().Field("at", &Waypoint::at).Field("wait", &Waypoint::wait).Field("seen", &Waypoint::seen);
+    Reflect<Waypoint>()
+        .Field("at", &Waypoint::at)
+        .Field("wait", &Waypoint::wait)
+        .Field("seen", &Waypoint::seen);
     Reflect<Target>().Call("Hit", &Target::Hit).Call("HitBy", &Target::HitBy).Call("Say", &Target::Say);
     Reflect<Everything>()
         .Field("flag", &Everything::flag)

@@ -22,7 +22,9 @@ public:
     void Step(double dt, int frames = 1) {
         for (int i = 0; i < frames; ++i) world.Step(dt);
     }
-    Entity& Create(const std::string& name, Entity* parent = nullptr) { return world.CreateEntity(name, parent); }
+    Entity& Create(const std::string& name, Entity* parent = nullptr) {
+        return world.CreateEntity(name, parent);
+    }
     size_t Errors() const { return log.Count(LogLevel::Error); }
 };
 

@@ -61,11 +61,13 @@ protected:
     }
     // Every renderer of one look: the form's body and its transformation parts.
     void ExpectGorillaLook(const Material& m) {
-        for (const char* p : {"/Player/Gorilla", "/Player/Transformation/GorillaBody", "/Player/Transformation/GorillaHead"})
+        for (const char* p :
+             {"/Player/Gorilla", "/Player/Transformation/GorillaBody", "/Player/Transformation/GorillaHead"})
             EXPECT_EQ(Look(p), m) << p;
     }
     void ExpectRobotLook(const Material& m) {
-        for (const char* p : {"/Player/Robot", "/Player/Transformation/RobotBody"}) EXPECT_EQ(Look(p), m) << p;
+        for (const char* p : {"/Player/Robot", "/Player/Transformation/RobotBody"})
+            EXPECT_EQ(Look(p), m) << p;
     }
 
     test::TestWorld t;

@@ -60,7 +60,8 @@ TEST_F(Tutorial, SpotsAndTheFirstRobotLeadThroughTheCardsToTheLevelBriefing) {
     EXPECT_TRUE(Card(3));
 
     E("/TutorialRobots/Robot1").RequireComponent<Health>().TakeDamage(100);
-    EXPECT_EQ(E("/GameController").RequireComponent<LevelManager>().Objectives, 0) << "training robots do not count";
+    EXPECT_EQ(E("/GameController").RequireComponent<LevelManager>().Objectives, 0)
+        << "training robots do not count";
     t.Step(0.25, 7);  // destroyed 1.5 s after its death
     EXPECT_FALSE(t.world.Find("/TutorialRobots/Robot1"));
     EXPECT_TRUE(Active("/TutorialRobots/Robot2"));

@@ -40,18 +40,23 @@ TEST_P(BezierOverWaypoints, UsesTheLastThreeWaypointsWithTheParameterClamped) {
 
 const std::vector<Vec3> kBend = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}};
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, BezierOverWaypoints,
-    ::testing::Values(CurveCase{"NoWaypoints", {}, 0.5f, {0, 0, 0}},
-                      CurveCase{"OneWaypoint", {{4, 5, 6}}, 0.5f, {0, 0, 0}},
-                      CurveCase{"TwoWaypoints", {{4, 5, 6}, {7, 8, 9}}, 0.5f, {0, 0, 0}},
-                      CurveCase{"Middle", kBend, 0.5f, {0.75f, 0.25f, 0}},
-                      CurveCase{"EarlierWaypointsAreIgnored", {{-50, 9, 3}, {0, 0, 0}, {1, 0, 0}, {1, 1, 0}}, 0.5f,
-                                {0.75f, 0.25f, 0}},
-                      CurveCase{"PastTheEndIsTheLastWaypoint", kBend, 1.5f, {1, 1, 0}},
-                      CurveCase{"BeforeTheStartIsTheThirdLast", {{9, 9, 9}, {2, 0, 3}, {1, 0, 0}, {1, 1, 0}}, -1,
-                                {2, 0, 3}}),
-    [](const ::testing::TestParamInfo<CurveCase>& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, BezierOverWaypoints,
+                         ::testing::Values(CurveCase{"NoWaypoints", {}, 0.5f, {0, 0, 0}},
+                                           CurveCase{"OneWaypoint", {{4, 5, 6}}, 0.5f, {0, 0, 0}},
+                                           CurveCase{"TwoWaypoints", {{4, 5, 6}, {7, 8, 9}}, 0.5f, {0, 0, 0}},
+                                           CurveCase{"Middle", kBend, 0.5f, {0.75f, 0.25f, 0}},
+                                           CurveCase{"EarlierWaypointsAreIgnored",
+                                                     {{-50, 9, 3}, {0, 0, 0}, {1, 0, 0}, {1, 1, 0}},
+                                                     0.5f,
+                                                     {0.75f, 0.25f, 0}},
+                                           CurveCase{"PastTheEndIsTheLastWaypoint", kBend, 1.5f, {1, 1, 0}},
+                                           CurveCase{"BeforeTheStartIsTheThirdLast",
+                                                     {{9, 9, 9}, {2, 0, 3}, {1, 0, 0}, {1, 1, 0}},
+                                                     -1,
+                                                     {2, 0, 3}}),
+                         [](const ::testing::TestParamInfo<CurveCase>& p) {
+                             return std::string(p.param.name);
+                         });
 
 TEST(Bezier, ControlPointCurveRunsFromTheFirstToTheLastPoint) {
     const Vec3 p0(1, 2, 3), p1(-4, 0, 8), p2(5, -6, 7);

@@ -2,10 +2,10 @@
 
 #include <cmath>
 
+#include "SameRotation.h"
 #include "platform/input/InputSystem.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
-#include "SameRotation.h"
 #include "support/TestWorld.h"
 #include "vehicles/MyBikeCam.h"
 

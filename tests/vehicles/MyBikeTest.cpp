@@ -2,11 +2,11 @@
 
 #include <cmath>
 
+#include "SameRotation.h"
 #include "platform/input/InputSystem.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/WheelCollider.h"
-#include "SameRotation.h"
 #include "support/TestWorld.h"
 #include "vehicles/MyBike.h"
 
@@ -76,7 +76,8 @@ TEST_F(BikeRide, TurnGrowsWithTheSquaredSpeedAndTheLeanIsClampedAndAbsolute) {
         t.Step(0.02);
         const Quat expected = Math::Euler(0, 30 + c.yawChange, c.roll);
         EXPECT_TRUE(test::SameRotation(Rotation(), expected))
-            << c.what << ": euler " << bike.transform().eulerAngles().y << ", " << bike.transform().eulerAngles().z;
+            << c.what << ": euler " << bike.transform().eulerAngles().y << ", "
+            << bike.transform().eulerAngles().z;
         EXPECT_FLOAT_EQ(ctl->turn, c.turn) << c.what;
     }
 }
@@ -111,8 +112,8 @@ TEST_F(BikeRide, WheelModelsSitOnThePhysicsWheelsWhenTheFrameEndsWithoutInput) {
     Start();
     body->SetVelocity({0, 0, 4});
     t.Step(0.06);  // three physics steps: the last one moves the bike after the wheels were copied
-    for (const auto& [wheel, model] : {std::pair{ctl->frontWheel, ctl->frontWheelTrans},
-                                       std::pair{ctl->rearWHeel, ctl->rearWHeelTrans}}) {
+    for (const auto& [wheel, model] :
+         {std::pair{ctl->frontWheel, ctl->frontWheelTrans}, std::pair{ctl->rearWHeel, ctl->rearWHeelTrans}}) {
         Vec3 p;
         Quat q;
         wheel->GetWorldPose(p, q);

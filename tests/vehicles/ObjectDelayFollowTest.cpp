@@ -9,7 +9,8 @@ using namespace ib;
 namespace {
 
 float AngleToward(const Entity& looker, const Entity& target) {
-    return Math::Angle(looker.transform().forward(), target.transform().position() - looker.transform().position());
+    return Math::Angle(looker.transform().forward(),
+                       target.transform().position() - looker.transform().position());
 }
 
 TEST(ObjectDelayFollow, KeepsLookingAtTheParentItStartedWith) {

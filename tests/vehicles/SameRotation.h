@@ -10,10 +10,13 @@ namespace ib::test {
 
 /// About the angle between two rotations for small angles [radians].
 inline float RotationGap(const Quat& a, const Quat& b) {
-    return std::max(glm::distance(a * Axis::Forward, b * Axis::Forward), glm::distance(a * Axis::Up, b * Axis::Up));
+    return std::max(glm::distance(a * Axis::Forward, b * Axis::Forward),
+                    glm::distance(a * Axis::Up, b * Axis::Up));
 }
 
 /// Within about 0.006 degrees.
-inline bool SameRotation(const Quat& a, const Quat& b) { return RotationGap(a, b) < 1e-4f; }
+inline bool SameRotation(const Quat& a, const Quat& b) {
+    return RotationGap(a, b) < 1e-4f;
+}
 
 }  // namespace ib::test

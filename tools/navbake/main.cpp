@@ -9,7 +9,6 @@
 // bake fails.
 
 #include <CLI/CLI.hpp>
-
 #include <cstdio>
 #include <string>
 

@@ -21,11 +21,16 @@ double Envelope(const SfxVoice& v, double t) {
 
 double Oscillator(Wave w, double phase) {  // phase in cycles, [0, 1)
     switch (w) {
-        case Wave::Sine: return std::sin(kTwoPi * phase);
-        case Wave::Square: return phase < 0.5 ? 1.0 : -1.0;
-        case Wave::Saw: return 2 * phase - 1;
-        case Wave::Triangle: return phase < 0.5 ? 4 * phase - 1 : 3 - 4 * phase;
-        case Wave::Noise: return 0;
+        case Wave::Sine:
+            return std::sin(kTwoPi * phase);
+        case Wave::Square:
+            return phase < 0.5 ? 1.0 : -1.0;
+        case Wave::Saw:
+            return 2 * phase - 1;
+        case Wave::Triangle:
+            return phase < 0.5 ? 4 * phase - 1 : 3 - 4 * phase;
+        case Wave::Noise:
+            return 0;
     }
     return 0;
 }
@@ -68,7 +73,8 @@ void Put(std::vector<uint8_t>& b, uint32_t v, int bytes) {
 }  // namespace
 
 std::vector<int16_t> Render(const SfxRecipe& recipe, int sampleRate) {
-    std::vector<double> mix(static_cast<size_t>(std::lround(recipe.length * static_cast<float>(sampleRate))), 0.0);
+    std::vector<double> mix(static_cast<size_t>(std::lround(recipe.length * static_cast<float>(sampleRate))),
+                            0.0);
     uint32_t seed = 1;
     for (char c : recipe.name) seed = seed * 31 + static_cast<uint8_t>(c);
     for (size_t i = 0; i < recipe.voices.size(); ++i)

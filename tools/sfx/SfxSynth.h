@@ -19,12 +19,12 @@ struct SfxVoice {
     float freqEnd = 0;    // [Hz] at the end of the voice, swept exponentially; 0: no sweep
     float gain = 1;
     float attack = 0.005f, decay = 0.05f, sustain = 0.7f, release = 0.1f;  // [seconds], sustain a level
-    float lowpass = 0;    // cut-off [Hz]; 0: none
-    float vibratoHz = 0, vibratoDepth = 0;  // depth [semitones]
+    float lowpass = 0;                                                     // cut-off [Hz]; 0: none
+    float vibratoHz = 0, vibratoDepth = 0;                                 // depth [semitones]
 };
 
 struct SfxRecipe {
-    std::string name;  // file name without ".wav"
+    std::string name;     // file name without ".wav"
     float length = 0.5f;  // [seconds]
     float peak = 0.8f;    // the mix is scaled so its loudest sample reaches this [0, 1]
     std::vector<SfxVoice> voices;

@@ -1,10 +1,10 @@
 #include "SpriteCanvas.h"
 
+#include <stb_image_write.h>
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
-
-#include <stb_image_write.h>
 
 namespace ib::sprites {
 
@@ -75,7 +75,8 @@ Shape SpriteCanvas::Polygon(std::vector<P> points) const {
             const P a = pts[j], b = pts[i];
             const float dx = b.x - a.x, dy = b.y - a.y;
             const float len2 = dx * dx + dy * dy;
-            const float t = len2 > 0 ? std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / len2, 0.0f, 1.0f) : 0;
+            const float t =
+                len2 > 0 ? std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / len2, 0.0f, 1.0f) : 0;
             best = std::min(best, std::hypot(p.x - (a.x + t * dx), p.y - (a.y + t * dy)));
             if ((a.y > p.y) != (b.y > p.y) && p.x < a.x + (p.y - a.y) * dx / dy) inside = !inside;
         }
@@ -87,7 +88,8 @@ Shape SpriteCanvas::Star(P c, float outer, float inner) const {
     std::vector<P> pts;
     for (int i = 0; i < 10; ++i) {
         const float r = i % 2 ? inner : outer;
-        const float angle = static_cast<float>(i) * std::numbers::pi_v<float> / 5 - std::numbers::pi_v<float> / 2;
+        const float angle =
+            static_cast<float>(i) * std::numbers::pi_v<float> / 5 - std::numbers::pi_v<float> / 2;
         pts.push_back({c.x + r * std::cos(angle), c.y + r * std::sin(angle)});
     }
     return Polygon(std::move(pts));

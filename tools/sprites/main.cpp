@@ -19,7 +19,8 @@ using namespace ib::sprites;
 using C = SpriteCanvas;
 
 constexpr Rgba kWhite{1, 1, 1, 1};
-constexpr Rgba kShade{0.1f, 0.1f, 0.12f, 0.85f};  // dark edge that keeps light shapes readable on light ground
+constexpr Rgba kShade{0.1f, 0.1f, 0.12f,
+                      0.85f};  // dark edge that keeps light shapes readable on light ground
 
 // Sprites are white with a dark edge: the image's colour tints them, the edge keeps them readable.
 void Lock(C& c) {
@@ -40,7 +41,8 @@ void Play(C& c) {
 }
 
 void Tick(C& c) {
-    auto mark = C::Union(c.Segment({0.2f, 0.52f}, {0.42f, 0.74f}, 0.14f), c.Segment({0.42f, 0.74f}, {0.82f, 0.28f}, 0.14f));
+    auto mark = C::Union(c.Segment({0.2f, 0.52f}, {0.42f, 0.74f}, 0.14f),
+                         c.Segment({0.42f, 0.74f}, {0.82f, 0.28f}, 0.14f));
     c.Fill(c.Outline(mark, 0.05f), kShade);
     c.Fill(mark, kWhite);
 }
@@ -60,8 +62,10 @@ void StarOff(C& c) {
 
 void Crosshair(C& c) {
     auto ring = c.Outline(c.Circle({0.5f, 0.5f}, 0.3f), 0.05f);
-    auto ticks = C::Union(C::Union(c.Segment({0.5f, 0.04f}, {0.5f, 0.28f}, 0.05f), c.Segment({0.5f, 0.72f}, {0.5f, 0.96f}, 0.05f)),
-                          C::Union(c.Segment({0.04f, 0.5f}, {0.28f, 0.5f}, 0.05f), c.Segment({0.72f, 0.5f}, {0.96f, 0.5f}, 0.05f)));
+    auto ticks = C::Union(C::Union(c.Segment({0.5f, 0.04f}, {0.5f, 0.28f}, 0.05f),
+                                   c.Segment({0.5f, 0.72f}, {0.5f, 0.96f}, 0.05f)),
+                          C::Union(c.Segment({0.04f, 0.5f}, {0.28f, 0.5f}, 0.05f),
+                                   c.Segment({0.72f, 0.5f}, {0.96f, 0.5f}, 0.05f)));
     auto all = C::Union(C::Union(ring, ticks), c.Circle({0.5f, 0.5f}, 0.035f));
     c.Fill(c.Outline(all, 0.04f), kShade);
     c.Fill(all, kWhite);
@@ -71,13 +75,15 @@ void Crosshair(C& c) {
 void Gun(C& c) {
     auto barrel = c.Box({0.1f, 0.3f}, {0.88f, 0.47f}, 0.03f);
     auto grip = c.Polygon({{0.6f, 0.44f}, {0.86f, 0.44f}, {0.9f, 0.86f}, {0.66f, 0.86f}});
-    auto guard = C::Intersect(c.Outline(c.Circle({0.52f, 0.5f}, 0.09f), 0.05f), c.Box({0.3f, 0.47f}, {0.62f, 0.7f}));
+    auto guard =
+        C::Intersect(c.Outline(c.Circle({0.52f, 0.5f}, 0.09f), 0.05f), c.Box({0.3f, 0.47f}, {0.62f, 0.7f}));
     c.Fill(C::Union(C::Union(barrel, grip), guard), kWhite);
 }
 
 void Punch(C& c) {
     auto fist = c.Box({0.22f, 0.3f}, {0.78f, 0.74f}, 0.12f);
-    for (int i = 0; i < 4; ++i) fist = C::Union(fist, c.Circle({0.3f + 0.133f * static_cast<float>(i), 0.3f}, 0.08f));
+    for (int i = 0; i < 4; ++i)
+        fist = C::Union(fist, c.Circle({0.3f + 0.133f * static_cast<float>(i), 0.3f}, 0.08f));
     c.Fill(C::Union(fist, c.Box({0.32f, 0.72f}, {0.68f, 0.9f}, 0.03f)), kWhite);
     c.Fill(c.Segment({0.32f, 0.55f}, {0.6f, 0.55f}, 0.035f), kShade);  // the thumb's crease
 }
@@ -85,18 +91,20 @@ void Punch(C& c) {
 void Run(C& c) {
     auto w = 0.09f;
     auto figure = c.Circle({0.62f, 0.14f}, 0.09f);
-    figure = C::Union(figure, c.Segment({0.56f, 0.3f}, {0.46f, 0.56f}, w));          // body
-    figure = C::Union(figure, c.Segment({0.56f, 0.32f}, {0.76f, 0.44f}, w));         // front arm
-    figure = C::Union(figure, c.Segment({0.54f, 0.32f}, {0.32f, 0.4f}, w));          // back arm
-    figure = C::Union(figure, c.Segment({0.46f, 0.56f}, {0.64f, 0.72f}, w));         // front thigh
-    figure = C::Union(figure, c.Segment({0.64f, 0.72f}, {0.6f, 0.92f}, w));          // front shin
-    figure = C::Union(figure, c.Segment({0.46f, 0.56f}, {0.34f, 0.76f}, w));         // back thigh
-    figure = C::Union(figure, c.Segment({0.34f, 0.76f}, {0.14f, 0.8f}, w));          // back shin
+    figure = C::Union(figure, c.Segment({0.56f, 0.3f}, {0.46f, 0.56f}, w));   // body
+    figure = C::Union(figure, c.Segment({0.56f, 0.32f}, {0.76f, 0.44f}, w));  // front arm
+    figure = C::Union(figure, c.Segment({0.54f, 0.32f}, {0.32f, 0.4f}, w));   // back arm
+    figure = C::Union(figure, c.Segment({0.46f, 0.56f}, {0.64f, 0.72f}, w));  // front thigh
+    figure = C::Union(figure, c.Segment({0.64f, 0.72f}, {0.6f, 0.92f}, w));   // front shin
+    figure = C::Union(figure, c.Segment({0.46f, 0.56f}, {0.34f, 0.76f}, w));  // back thigh
+    figure = C::Union(figure, c.Segment({0.34f, 0.76f}, {0.14f, 0.8f}, w));   // back shin
     c.Fill(figure, kWhite);
 }
 
 void Pause(C& c) {
-    c.Fill(C::Union(c.Box({0.24f, 0.18f}, {0.42f, 0.82f}, 0.04f), c.Box({0.58f, 0.18f}, {0.76f, 0.82f}, 0.04f)), kWhite);
+    c.Fill(
+        C::Union(c.Box({0.24f, 0.18f}, {0.42f, 0.82f}, 0.04f), c.Box({0.58f, 0.18f}, {0.76f, 0.82f}, 0.04f)),
+        kWhite);
 }
 
 void MapPlayer(C& c) {
@@ -123,9 +131,13 @@ void Transform(C& c) {
 
 // A flame: rage.
 void Rage(C& c) {
-    auto flame = C::Union(c.Circle({0.5f, 0.64f}, 0.24f),
-                          c.Polygon({{0.28f, 0.58f}, {0.36f, 0.3f}, {0.46f, 0.4f}, {0.52f, 0.1f}, {0.64f, 0.36f},
-                                     {0.7f, 0.26f}, {0.74f, 0.58f}}));
+    auto flame = C::Union(c.Circle({0.5f, 0.64f}, 0.24f), c.Polygon({{0.28f, 0.58f},
+                                                                     {0.36f, 0.3f},
+                                                                     {0.46f, 0.4f},
+                                                                     {0.52f, 0.1f},
+                                                                     {0.64f, 0.36f},
+                                                                     {0.7f, 0.26f},
+                                                                     {0.74f, 0.58f}}));
     auto core = c.Circle({0.5f, 0.7f}, 0.1f);
     c.Fill(c.Outline(flame, 0.05f), kShade);
     c.Fill(C::Subtract(flame, core), kWhite);
@@ -133,8 +145,10 @@ void Rage(C& c) {
 
 // Two opposite arrows: swap weapons.
 void Swap(C& c) {
-    auto top = C::Union(c.Box({0.18f, 0.3f}, {0.66f, 0.4f}), c.Polygon({{0.64f, 0.18f}, {0.86f, 0.35f}, {0.64f, 0.52f}}));
-    auto bottom = C::Union(c.Box({0.34f, 0.6f}, {0.82f, 0.7f}), c.Polygon({{0.36f, 0.48f}, {0.14f, 0.65f}, {0.36f, 0.82f}}));
+    auto top = C::Union(c.Box({0.18f, 0.3f}, {0.66f, 0.4f}),
+                        c.Polygon({{0.64f, 0.18f}, {0.86f, 0.35f}, {0.64f, 0.52f}}));
+    auto bottom = C::Union(c.Box({0.34f, 0.6f}, {0.82f, 0.7f}),
+                           c.Polygon({{0.36f, 0.48f}, {0.14f, 0.65f}, {0.36f, 0.82f}}));
     auto all = C::Union(top, bottom);
     c.Fill(c.Outline(all, 0.05f), kShade);
     c.Fill(all, kWhite);
@@ -147,11 +161,21 @@ struct Recipe {
 };
 
 const Recipe kRecipes[] = {
-    {"lock", 128, Lock},       {"play", 128, Play},         {"tick", 128, Tick},
-    {"star_on", 128, StarOn},  {"star_off", 128, StarOff},  {"crosshair", 128, Crosshair},
-    {"gun", 128, Gun},         {"punch", 128, Punch},       {"run", 128, Run},
-    {"pause", 128, Pause},     {"map_player", 64, MapPlayer}, {"map_enemy", 64, MapEnemy},
-    {"transform", 128, Transform}, {"rage", 128, Rage},     {"swap", 128, Swap},
+    {"lock", 128, Lock},
+    {"play", 128, Play},
+    {"tick", 128, Tick},
+    {"star_on", 128, StarOn},
+    {"star_off", 128, StarOff},
+    {"crosshair", 128, Crosshair},
+    {"gun", 128, Gun},
+    {"punch", 128, Punch},
+    {"run", 128, Run},
+    {"pause", 128, Pause},
+    {"map_player", 64, MapPlayer},
+    {"map_enemy", 64, MapEnemy},
+    {"transform", 128, Transform},
+    {"rage", 128, Rage},
+    {"swap", 128, Swap},
 };
 
 }  // namespace

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "platform/core/Assets.h"
+#include "platform/core/World.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/SceneParser.h"
-#include "platform/core/World.h"
 
 int main(int argc, char** argv) {
     namespace fs = std::filesystem;
@@ -53,7 +53,8 @@ int main(int argc, char** argv) {
     }
     for (const auto& name : scenes.scenes())
         if (!fs::exists(root / "scenes" / (name + ".json"))) {
-            std::fprintf(stderr, "%s: scene \"%s\" of the list has no file\n", (root / "scenes/list.json").c_str(), name.c_str());
+            std::fprintf(stderr, "%s: scene \"%s\" of the list has no file\n",
+                         (root / "scenes/list.json").c_str(), name.c_str());
             ++bad;
         }
     std::printf("%zu files checked, %d with errors\n", files.size(), bad);

@@ -1,7 +1,5 @@
 #include "platform/anim/Animator.h"
 
-#include "platform/physics/Rigidbody.h"
-
 #include <cmath>
 #include <stdexcept>
 
@@ -10,6 +8,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Reflection.h"
 #include "platform/core/World.h"
+#include "platform/physics/Rigidbody.h"
 
 namespace ib {
 namespace {
@@ -27,12 +26,18 @@ const std::string kEmpty;
 
 bool Holds(const AnimatorCondition& c, float v) {
     switch (c.op) {
-        case AnimatorConditionOp::True: return v != 0;
-        case AnimatorConditionOp::False: return v == 0;
-        case AnimatorConditionOp::Greater: return v > c.value;
-        case AnimatorConditionOp::Less: return v < c.value;
-        case AnimatorConditionOp::Equals: return v == c.value;
-        case AnimatorConditionOp::NotEquals: return v != c.value;
+        case AnimatorConditionOp::True:
+            return v != 0;
+        case AnimatorConditionOp::False:
+            return v == 0;
+        case AnimatorConditionOp::Greater:
+            return v > c.value;
+        case AnimatorConditionOp::Less:
+            return v < c.value;
+        case AnimatorConditionOp::Equals:
+            return v == c.value;
+        case AnimatorConditionOp::NotEquals:
+            return v != c.value;
     }
     return false;
 }
@@ -44,7 +49,9 @@ float Phase(const AnimatorState& s, float time) {
 }
 }  // namespace
 
-void Animator::OnFrame() { Advance(world().clock().delta); }
+void Animator::OnFrame() {
+    Advance(world().clock().delta);
+}
 
 void Animator::Ensure() const {
     if (loadTried_ && loadedName_ == controller) return;
@@ -89,7 +96,9 @@ int Animator::Parameter(std::string_view name) const {
     Ensure();
     if (!asset_) return -1;
     int i = asset_->FindParameter(name);
-    if (i < 0) throw std::out_of_range("animator " + asset_->name + " has no parameter \"" + std::string(name) + "\"");
+    if (i < 0)
+        throw std::out_of_range("animator " + asset_->name + " has no parameter \"" + std::string(name) +
+                                "\"");
     return i;
 }
 
@@ -102,8 +111,12 @@ void Animator::SetFloat(std::string_view name, float value) {
 void Animator::SetInt(std::string_view name, int value) {
     if (int i = Parameter(name); i >= 0) values_[static_cast<size_t>(i)] = static_cast<float>(value);
 }
-void Animator::SetTrigger(std::string_view name) { SetBool(name, true); }
-void Animator::ResetTrigger(std::string_view name) { SetBool(name, false); }
+void Animator::SetTrigger(std::string_view name) {
+    SetBool(name, true);
+}
+void Animator::ResetTrigger(std::string_view name) {
+    SetBool(name, false);
+}
 bool Animator::GetBool(std::string_view name) const {
     int i = Parameter(name);
     return i >= 0 && values_[static_cast<size_t>(i)] != 0;
@@ -226,7 +239,8 @@ void Animator::Evaluate(size_t l) {
         } else if (t.to == (run.next >= 0 ? run.next : run.state)) {
             continue;  // "any state" never restarts the state it leads to
         }
-        if (t.exitTime >= 0 && run.time / layer.states[static_cast<size_t>(run.state)].length < t.exitTime) continue;
+        if (t.exitTime >= 0 && run.time / layer.states[static_cast<size_t>(run.state)].length < t.exitTime)
+            continue;
         bool holds = true;
         for (const AnimatorCondition& c : t.conditions)
             if (!Holds(c, values_[static_cast<size_t>(c.parameter)])) {
@@ -275,7 +289,8 @@ float Animator::NormalizedTime(int layer) const {
     Ensure();
     if (!asset_) return 0;
     const LayerRun& run = Run(layer);
-    return run.time / asset_->layers.at(static_cast<size_t>(layer)).states[static_cast<size_t>(run.state)].length;
+    return run.time /
+           asset_->layers.at(static_cast<size_t>(layer)).states[static_cast<size_t>(run.state)].length;
 }
 
 AnimatorPose Animator::Pose(int layer) const {

@@ -25,13 +25,13 @@ class AnimatorController;
 /// What the renderer needs to draw one layer: the clip and procedural pose of the current state and,
 /// during a crossfade, those being faded to. Views stay valid while the animator keeps its controller.
 struct AnimatorPose {
-    std::string_view pose;       // current state's pose name
-    std::string_view clip;       // current state's clip name, or empty
-    float phase = 0;             // [0, 1]: looping states wrap, others hold at 1
-    std::string_view nextPose;   // empty unless crossfading
+    std::string_view pose;      // current state's pose name
+    std::string_view clip;      // current state's clip name, or empty
+    float phase = 0;            // [0, 1]: looping states wrap, others hold at 1
+    std::string_view nextPose;  // empty unless crossfading
     std::string_view nextClip;
     float nextPhase = 0;
-    float blend = 0;             // weight of nextPose [0, 1]
+    float blend = 0;  // weight of nextPose [0, 1]
 };
 
 class Animator : public Behaviour {
@@ -95,8 +95,8 @@ public:
 private:
     struct LayerRun {
         int state = 0;
-        float time = 0;        // seconds in the current state
-        int next = -1;         // crossfade target, or -1
+        float time = 0;  // seconds in the current state
+        int next = -1;   // crossfade target, or -1
         float nextTime = 0;
         float fadeDuration = 0;
         float fadeElapsed = 0;

@@ -30,7 +30,8 @@ public:
     }
     std::string Text(const Json& obj, const std::string& path, const char* key) const {
         const Json& v = Member(obj, path, key);
-        if (!v.is_string() || v.get_ref<const std::string&>().empty()) Fail(path + "/" + key, "a non-empty text");
+        if (!v.is_string() || v.get_ref<const std::string&>().empty())
+            Fail(path + "/" + key, "a non-empty text");
         return v.get<std::string>();
     }
     float Number(const Json& obj, const std::string& path, const char* key, float fallback) const {
@@ -38,7 +39,8 @@ public:
         if (it == obj.end()) return fallback;
         if (!it->is_number()) Fail(path + "/" + key, "a number");
         double v = it->get<double>();
-        if (!(std::abs(v) <= std::numeric_limits<float>::max())) Fail(path + "/" + key, "a number that fits a float");
+        if (!(std::abs(v) <= std::numeric_limits<float>::max()))
+            Fail(path + "/" + key, "a number that fits a float");
         return static_cast<float>(v);
     }
     bool Flag(const Json& obj, const std::string& path, const char* key, bool fallback) const {
@@ -107,12 +109,14 @@ void ParseParameters(const Reader& r, const Json& doc, AnimatorController& c) {
     }
 }
 
-AnimatorCondition ParseCondition(const Reader& r, const Json& j, const std::string& path, const AnimatorController& c) {
+AnimatorCondition ParseCondition(const Reader& r, const Json& j, const std::string& path,
+                                 const AnimatorController& c) {
     r.Object(j, path);
     AnimatorCondition cond;
     std::string name = r.Text(j, path, "parameter");
     cond.parameter = c.FindParameter(name);
-    if (cond.parameter < 0) r.Fail(path + "/parameter", "the name of a declared parameter (not \"" + name + "\")");
+    if (cond.parameter < 0)
+        r.Fail(path + "/parameter", "the name of a declared parameter (not \"" + name + "\")");
     AnimatorParameterType type = c.parameters[static_cast<size_t>(cond.parameter)].type;
     bool boolish = type == AnimatorParameterType::Bool || type == AnimatorParameterType::Trigger;
     std::string op = j.contains("op") ? r.Text(j, path, "op") : std::string(boolish ? "true" : "");
@@ -121,10 +125,12 @@ AnimatorCondition ParseCondition(const Reader& r, const Json& j, const std::stri
         {"greater", AnimatorConditionOp::Greater}, {"less", AnimatorConditionOp::Less},
         {"equals", AnimatorConditionOp::Equals},   {"notEquals", AnimatorConditionOp::NotEquals}};
     auto it = ops.find(op);
-    bool opBoolish = it != ops.end() && (it->second == AnimatorConditionOp::True || it->second == AnimatorConditionOp::False);
+    bool opBoolish = it != ops.end() &&
+                     (it->second == AnimatorConditionOp::True || it->second == AnimatorConditionOp::False);
     if (it == ops.end() || opBoolish != boolish)
-        r.Fail(path + "/op", boolish ? "\"true\" or \"false\" for a bool or trigger parameter"
-                                     : "\"greater\", \"less\", \"equals\" or \"notEquals\" for a number parameter");
+        r.Fail(path + "/op",
+               boolish ? "\"true\" or \"false\" for a bool or trigger parameter"
+                       : "\"greater\", \"less\", \"equals\" or \"notEquals\" for a number parameter");
     cond.op = it->second;
     if (!boolish) {
         if (!j.contains("value")) r.Fail(path + "/value", "a number (missing)");
@@ -160,7 +166,8 @@ void ParseLayer(const Reader& r, const Json& j, const std::string& path, Animato
     if (j.contains("default")) {
         std::string d = r.Text(j, path, "default");
         layer.defaultState = layer.FindState(d);
-        if (layer.defaultState < 0) r.Fail(path + "/default", "the name of a state of the layer (not \"" + d + "\")");
+        if (layer.defaultState < 0)
+            r.Fail(path + "/default", "the name of a state of the layer (not \"" + d + "\")");
     }
     const Json& transitions = r.Array(j, path, "transitions", false);
     for (size_t i = 0; i < transitions.size(); ++i) {
@@ -171,7 +178,8 @@ void ParseLayer(const Reader& r, const Json& j, const std::string& path, Animato
         std::string from = r.Text(tj, tp, "from");
         if (from != "any") {
             t.from = layer.FindState(from);
-            if (t.from < 0) r.Fail(tp + "/from", "\"any\" or the name of a state of the layer (not \"" + from + "\")");
+            if (t.from < 0)
+                r.Fail(tp + "/from", "\"any\" or the name of a state of the layer (not \"" + from + "\")");
         }
         std::string to = r.Text(tj, tp, "to");
         t.to = layer.FindState(to);
@@ -180,7 +188,8 @@ void ParseLayer(const Reader& r, const Json& j, const std::string& path, Animato
         if (t.duration < 0) r.Fail(tp + "/duration", "a duration in seconds >= 0");
         t.exitTime = r.Number(tj, tp, "exitTime", -1);
         if (tj.contains("exitTime") && t.exitTime < 0) r.Fail(tp + "/exitTime", "a normalised time >= 0");
-        if (t.from < 0 && tj.contains("exitTime")) r.Fail(tp + "/exitTime", "no exit time on a transition from any state");
+        if (t.from < 0 && tj.contains("exitTime"))
+            r.Fail(tp + "/exitTime", "no exit time on a transition from any state");
         const Json& conds = r.Array(tj, tp, "conditions", false);
         for (size_t k = 0; k < conds.size(); ++k)
             t.conditions.push_back(ParseCondition(r, conds[k], tp + "/conditions/" + std::to_string(k), c));
@@ -209,7 +218,8 @@ int AnimatorController::FindParameter(std::string_view parameterName) const {
     return -1;
 }
 
-std::shared_ptr<const AnimatorController> AnimatorController::Parse(const std::string& file, const std::string& text) {
+std::shared_ptr<const AnimatorController> AnimatorController::Parse(const std::string& file,
+                                                                    const std::string& text) {
     Reader r(file);
     Json doc;
     if (std::string error; !ParseJsonText(file, text, doc, error)) throw AnimatorFileError(error);
@@ -245,6 +255,8 @@ std::shared_ptr<const AnimatorController> AnimatorController::Find(const std::st
     return c;
 }
 
-void AnimatorController::ClearCache() { Cache().clear(); }
+void AnimatorController::ClearCache() {
+    Cache().clear();
+}
 
 }  // namespace ib

@@ -56,19 +56,19 @@ struct AnimatorCondition {
 struct AnimatorTransition {
     int from = -1;  // state index in the layer; -1: from any state
     int to = 0;
-    float duration = 0;     // crossfade [seconds, >= 0]
-    float exitTime = -1;    // normalised time of the source state to wait for; < 0: none
+    float duration = 0;   // crossfade [seconds, >= 0]
+    float exitTime = -1;  // normalised time of the source state to wait for; < 0: none
     std::vector<AnimatorCondition> conditions;
 };
 
 struct AnimatorState {
     std::string name;
-    float length = 1;        // [seconds, > 0]
+    float length = 1;  // [seconds, > 0]
     bool loop = false;
-    float travelSpeed = 0;   // locomotion: metres per second along the entity's forward axis (< 0: back)
-    std::string pose;        // the procedural pose the renderer draws for this state
-    float travelSide = 0;    // metres per second along the entity's right axis (< 0: to the left)
-    std::string clip{};      // the model's animation clip played over the state's length, or empty
+    float travelSpeed = 0;  // locomotion: metres per second along the entity's forward axis (< 0: back)
+    std::string pose;       // the procedural pose the renderer draws for this state
+    float travelSide = 0;   // metres per second along the entity's right axis (< 0: to the left)
+    std::string clip{};     // the model's animation clip played over the state's length, or empty
 };
 
 struct AnimatorLayer {

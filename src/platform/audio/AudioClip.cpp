@@ -11,8 +11,12 @@
 namespace ib {
 namespace {
 
-uint32_t U32(const uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24); }
-uint16_t U16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+uint32_t U32(const uint8_t* p) {
+    return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24);
+}
+uint16_t U16(const uint8_t* p) {
+    return static_cast<uint16_t>(p[0] | (p[1] << 8));
+}
 
 std::map<std::string, std::shared_ptr<const AudioClip>>& Cache() {
     static std::map<std::string, std::shared_ptr<const AudioClip>> cache;
@@ -24,8 +28,11 @@ std::map<std::string, std::shared_ptr<const AudioClip>>& Cache() {
 AudioClip::AudioClip(std::string name, int sampleRate, int channels, std::vector<int16_t> samples)
     : name_(std::move(name)), sampleRate_(sampleRate), channels_(channels), samples_(std::move(samples)) {}
 
-std::shared_ptr<const AudioClip> AudioClip::Parse(const std::string& name, const uint8_t* bytes, size_t size) {
-    auto fail = [&](const std::string& expected) -> void { throw AudioClipError(name + ": expected " + expected); };
+std::shared_ptr<const AudioClip> AudioClip::Parse(const std::string& name, const uint8_t* bytes,
+                                                  size_t size) {
+    auto fail = [&](const std::string& expected) -> void {
+        throw AudioClipError(name + ": expected " + expected);
+    };
     if (size < 12 || std::memcmp(bytes, "RIFF", 4) != 0 || std::memcmp(bytes + 8, "WAVE", 4) != 0)
         fail("a RIFF/WAVE file");
     int channels = 0, rate = 0;
@@ -45,8 +52,10 @@ std::shared_ptr<const AudioClip> AudioClip::Parse(const std::string& name, const
             uint16_t blockAlign = U16(body + 12), bits = U16(body + 14);
             if (format != 1) fail("PCM samples (format 1, found " + std::to_string(format) + ")");
             if (bits != 16) fail("16-bit samples (found " + std::to_string(bits) + ")");
-            if (channels != 1 && channels != 2) fail("1 or 2 channels (found " + std::to_string(channels) + ")");
-            if (rate < 8000 || rate > 192000) fail("a sample rate of 8000..192000 Hz (found " + std::to_string(rate) + ")");
+            if (channels != 1 && channels != 2)
+                fail("1 or 2 channels (found " + std::to_string(channels) + ")");
+            if (rate < 8000 || rate > 192000)
+                fail("a sample rate of 8000..192000 Hz (found " + std::to_string(rate) + ")");
             if (blockAlign != channels * 2) fail("a block size of 2 bytes per channel");
             haveFormat = true;
         } else if (std::memcmp(chunk, "data", 4) == 0) {
@@ -87,9 +96,12 @@ std::shared_ptr<const AudioClip> AudioClip::FromSamples(std::string name, int sa
     if (channels != 1 && channels != 2) throw AudioClipError(name + ": expected 1 or 2 channels");
     if (sampleRate <= 0) throw AudioClipError(name + ": expected a sample rate > 0");
     samples.resize(samples.size() - samples.size() % static_cast<size_t>(channels));
-    return std::shared_ptr<const AudioClip>(new AudioClip(std::move(name), sampleRate, channels, std::move(samples)));
+    return std::shared_ptr<const AudioClip>(
+        new AudioClip(std::move(name), sampleRate, channels, std::move(samples)));
 }
 
-void AudioClip::ClearCache() { Cache().clear(); }
+void AudioClip::ClearCache() {
+    Cache().clear();
+}
 
 }  // namespace ib

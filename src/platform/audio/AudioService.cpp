@@ -49,16 +49,20 @@ void AudioService::Unregister(AudioSource& source) {
     std::erase(sources_, ref);
 }
 
-void AudioService::BeforeClear(World&) { sources_.clear(); }
+void AudioService::BeforeClear(World&) {
+    sources_.clear();
+}
 
-void AudioService::MixVoice(const AudioSource& source, size_t voice, double startSeconds, size_t frames, float gain) {
+void AudioService::MixVoice(const AudioSource& source, size_t voice, double startSeconds, size_t frames,
+                            float gain) {
     const AudioSource::Voice& v = voice == 0 ? source.main_ : source.oneShots_[voice - 1];
     const AudioClip& clip = *v.clip;
     const bool looping = voice == 0 && source.loop;
     const size_t clipFrames = clip.frames();
     const int ch = clip.channels();
     const std::vector<int16_t>& s = clip.samples();
-    const double step = std::max(0.f, source.pitch) * static_cast<double>(clip.sampleRate()) / kSampleRate;  // clip frames per output frame
+    const double step = std::max(0.f, source.pitch) * static_cast<double>(clip.sampleRate()) /
+                        kSampleRate;  // clip frames per output frame
     double f = (v.position + startSeconds * std::max(0.f, source.pitch)) * clip.sampleRate();
     gain *= v.gain / 32768.f;
     for (size_t i = 0; i < frames; ++i, f += step) {

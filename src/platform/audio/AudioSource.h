@@ -59,7 +59,7 @@ public:
 
 private:
     friend class AudioService;
-class World;
+    class World;
     struct Voice {
         std::shared_ptr<const AudioClip> clip;
         double position = 0;  // [seconds]
@@ -72,7 +72,7 @@ class World;
     void Advance(double seconds);
 
     std::shared_ptr<const AudioClip> clip_;
-    std::string clipName_;      // the `clip` value clip_ was loaded for
+    std::string clipName_;             // the `clip` value clip_ was loaded for
     std::vector<std::string> failed_;  // names that could not be loaded (each reported once)
     bool codeClip_ = false;
     Voice main_;

@@ -2,8 +2,12 @@
 
 namespace ib {
 
-bool NullAudioBackend::Open(int, int) { return true; }
+bool NullAudioBackend::Open(int, int) {
+    return true;
+}
 
-void NullAudioBackend::Submit(const float*, size_t frames) { frames_ += frames; }
+void NullAudioBackend::Submit(const float*, size_t frames) {
+    frames_ += frames;
+}
 
 }  // namespace ib

@@ -8,8 +8,12 @@ std::filesystem::path& RootPath() {
 }
 }  // namespace
 
-void SetRoot(std::filesystem::path root) { RootPath() = std::move(root); }
-const std::filesystem::path& Root() { return RootPath(); }
+void SetRoot(std::filesystem::path root) {
+    RootPath() = std::move(root);
+}
+const std::filesystem::path& Root() {
+    return RootPath();
+}
 
 std::filesystem::path PathOf(std::string_view folder, std::string_view name) {
     return RootPath() / std::filesystem::path(folder) / std::filesystem::path(name);

@@ -7,7 +7,9 @@ namespace ib {
 
 Component::~Component() = default;
 
-Transform& Component::transform() const { return entity_->transform(); }
+Transform& Component::transform() const {
+    return entity_->transform();
+}
 
 World& Component::world() const {
     if (!entity_ || !entity_->world()) throw MissingReference("component is not in a world");

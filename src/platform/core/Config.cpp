@@ -15,6 +15,8 @@ std::string GetText(const std::string& key, const std::string& fallback) {
     return it == Values().end() ? fallback : it->second;
 }
 
-void SetText(const std::string& key, const std::string& value) { Values()[key] = value; }
+void SetText(const std::string& key, const std::string& value) {
+    Values()[key] = value;
+}
 
 }  // namespace ib::Config

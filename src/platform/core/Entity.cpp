@@ -6,7 +6,9 @@
 
 namespace ib {
 
-Entity::Entity(std::string name) : name_(std::move(name)) { activeInHierarchy_ = false; }
+Entity::Entity(std::string name) : name_(std::move(name)) {
+    activeInHierarchy_ = false;
+}
 
 Entity::~Entity() {
     // Children and components go first, so their teardown still sees this entity.
@@ -52,8 +54,10 @@ void Entity::SetParent(Entity* parent, bool keepWorldPose) {
     if (parent && !parent->alive())
         throw MissingReference("cannot move " + Path() + " under " + parent->Path() +
                                ": that entity was destroyed");
-    if (parent && parent->IsChildOf(*this)) throw std::invalid_argument("cannot parent " + Path() + " under its own descendant");
-    if (world_ && parent && parent->world_ != world_) throw std::invalid_argument("parent is in another world");
+    if (parent && parent->IsChildOf(*this))
+        throw std::invalid_argument("cannot parent " + Path() + " under its own descendant");
+    if (world_ && parent && parent->world_ != world_)
+        throw std::invalid_argument("parent is in another world");
     Vec3 pos = transform_.position();
     Quat rot = transform_.rotation();
     Vec3 scale = transform_.lossyScale();
@@ -76,7 +80,8 @@ void Entity::SetParent(Entity* parent, bool keepWorldPose) {
         transform_.SetPosition(pos);
         transform_.SetRotation(rot);
         Vec3 ps = parent ? parent->transform_.lossyScale() : Vec3(1);
-        transform_.SetLocalScale(Vec3(ps.x != 0 ? scale.x / ps.x : scale.x, ps.y != 0 ? scale.y / ps.y : scale.y,
+        transform_.SetLocalScale(Vec3(ps.x != 0 ? scale.x / ps.x : scale.x,
+                                      ps.y != 0 ? scale.y / ps.y : scale.y,
                                       ps.z != 0 ? scale.z / ps.z : scale.z));
     }
     if (world_ && alive()) world_->RefreshActive(*this);

@@ -9,8 +9,12 @@ namespace {
 bool g_enabled = false;
 }  // namespace
 
-void Gizmos::SetEnabled(bool on) { g_enabled = on; }
-bool Gizmos::IsEnabled() { return g_enabled; }
+void Gizmos::SetEnabled(bool on) {
+    g_enabled = on;
+}
+bool Gizmos::IsEnabled() {
+    return g_enabled;
+}
 
 void Gizmos::DrawLine(const Vec3& a, const Vec3& b) {
     if (!g_enabled) return;
@@ -32,8 +36,8 @@ void Gizmos::DrawWireSphere(const Vec3& center, float radius) {
     calls_.push_back(c);
 }
 
-void Gizmos::DrawWireMesh(const std::vector<Vec3>& vertices, const std::vector<int>& indices, const Vec3& position,
-                          const Quat& rotation, const Vec3& scale) {
+void Gizmos::DrawWireMesh(const std::vector<Vec3>& vertices, const std::vector<int>& indices,
+                          const Vec3& position, const Quat& rotation, const Vec3& scale) {
     if (!g_enabled) return;
     Call c;
     c.shape = Shape::WireMesh;
@@ -48,7 +52,8 @@ void Gizmos::DrawWireMesh(const std::vector<Vec3>& vertices, const std::vector<i
     const int n = static_cast<int>(vertices.size());
     for (size_t i = 0; i + 2 < indices.size(); i += 3) {
         int a = indices[i], b = indices[i + 1], d = indices[i + 2];
-        if (a < 0 || b < 0 || d < 0 || a >= n || b >= n || d >= n) continue;  // a broken triangle draws nothing
+        if (a < 0 || b < 0 || d < 0 || a >= n || b >= n || d >= n)
+            continue;  // a broken triangle draws nothing
         indices_.push_back(a);
         indices_.push_back(b);
         indices_.push_back(d);

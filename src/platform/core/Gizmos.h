@@ -44,8 +44,9 @@ public:
     void DrawWireSphere(const Vec3& center, float radius);
     /// A wire mesh: `vertices` in mesh space, `indices` three per triangle (copied; out-of-range
     /// indices are dropped with their triangle), placed at `position`, `rotation`, `scale`.
-    void DrawWireMesh(const std::vector<Vec3>& vertices, const std::vector<int>& indices, const Vec3& position,
-                      const Quat& rotation = Quat(1, 0, 0, 0), const Vec3& scale = Vec3(1));
+    void DrawWireMesh(const std::vector<Vec3>& vertices, const std::vector<int>& indices,
+                      const Vec3& position, const Quat& rotation = Quat(1, 0, 0, 0),
+                      const Vec3& scale = Vec3(1));
 
     /// The calls recorded since the last Clear, in order.
     const std::vector<Call>& calls() const { return calls_; }

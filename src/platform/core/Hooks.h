@@ -33,7 +33,8 @@ constexpr uint32_t HookMaskOf() {
         uint32_t m = 0;
         if constexpr (!std::is_same_v<decltype(&T::OnFrame), void (Behaviour::*)()>) m |= kHookFrame;
         if constexpr (!std::is_same_v<decltype(&T::OnLateFrame), void (Behaviour::*)()>) m |= kHookLateFrame;
-        if constexpr (!std::is_same_v<decltype(&T::OnPhysicsStep), void (Behaviour::*)()>) m |= kHookPhysicsStep;
+        if constexpr (!std::is_same_v<decltype(&T::OnPhysicsStep), void (Behaviour::*)()>)
+            m |= kHookPhysicsStep;
         if constexpr (!std::is_same_v<decltype(&T::OnStart), void (Behaviour::*)()>) m |= kHookStart;
         if constexpr (!std::is_same_v<decltype(&T::OnTriggerEnter), void (Behaviour::*)(Collider&)>)
             m |= kHookTriggerEnter;

@@ -24,12 +24,18 @@ spdlog::logger& Console() {
 
 spdlog::level::level_enum ToSpd(LogLevel level) {
     switch (level) {
-        case LogLevel::Trace: return spdlog::level::trace;
-        case LogLevel::Debug: return spdlog::level::debug;
-        case LogLevel::Info: return spdlog::level::info;
-        case LogLevel::Warn: return spdlog::level::warn;
-        case LogLevel::Error: return spdlog::level::err;
-        case LogLevel::Off: return spdlog::level::off;
+        case LogLevel::Trace:
+            return spdlog::level::trace;
+        case LogLevel::Debug:
+            return spdlog::level::debug;
+        case LogLevel::Info:
+            return spdlog::level::info;
+        case LogLevel::Warn:
+            return spdlog::level::warn;
+        case LogLevel::Error:
+            return spdlog::level::err;
+        case LogLevel::Off:
+            return spdlog::level::off;
     }
     return spdlog::level::info;
 }
@@ -37,8 +43,8 @@ spdlog::level::level_enum ToSpd(LogLevel level) {
 }  // namespace
 
 bool ParseLogLevel(std::string_view text, LogLevel& out) {
-    for (LogLevel l : {LogLevel::Trace, LogLevel::Debug, LogLevel::Info, LogLevel::Warn, LogLevel::Error,
-                       LogLevel::Off}) {
+    for (LogLevel l :
+         {LogLevel::Trace, LogLevel::Debug, LogLevel::Info, LogLevel::Warn, LogLevel::Error, LogLevel::Off}) {
         if (text == LogLevelName(l)) {
             out = l;
             return true;
@@ -49,19 +55,29 @@ bool ParseLogLevel(std::string_view text, LogLevel& out) {
 
 const char* LogLevelName(LogLevel level) {
     switch (level) {
-        case LogLevel::Trace: return "trace";
-        case LogLevel::Debug: return "debug";
-        case LogLevel::Info: return "info";
-        case LogLevel::Warn: return "warn";
-        case LogLevel::Error: return "error";
-        case LogLevel::Off: return "off";
+        case LogLevel::Trace:
+            return "trace";
+        case LogLevel::Debug:
+            return "debug";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warn:
+            return "warn";
+        case LogLevel::Error:
+            return "error";
+        case LogLevel::Off:
+            return "off";
     }
     return "info";
 }
 
 namespace Log {
-void SetLevel(LogLevel level) { g_level = level; }
-LogLevel GetLevel() { return g_level; }
+void SetLevel(LogLevel level) {
+    g_level = level;
+}
+LogLevel GetLevel() {
+    return g_level;
+}
 
 void Write(LogLevel level, std::string_view line) {
     if (level == LogLevel::Off) return;

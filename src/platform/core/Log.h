@@ -20,11 +20,21 @@ namespace Log {
 void SetLevel(LogLevel level);
 LogLevel GetLevel();
 void Write(LogLevel level, std::string_view line);
-inline void Trace(std::string_view line) { Write(LogLevel::Trace, line); }
-inline void Debug(std::string_view line) { Write(LogLevel::Debug, line); }
-inline void Info(std::string_view line) { Write(LogLevel::Info, line); }
-inline void Warn(std::string_view line) { Write(LogLevel::Warn, line); }
-inline void Error(std::string_view line) { Write(LogLevel::Error, line); }
+inline void Trace(std::string_view line) {
+    Write(LogLevel::Trace, line);
+}
+inline void Debug(std::string_view line) {
+    Write(LogLevel::Debug, line);
+}
+inline void Info(std::string_view line) {
+    Write(LogLevel::Info, line);
+}
+inline void Warn(std::string_view line) {
+    Write(LogLevel::Warn, line);
+}
+inline void Error(std::string_view line) {
+    Write(LogLevel::Error, line);
+}
 }  // namespace Log
 
 struct LogLine {

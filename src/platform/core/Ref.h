@@ -37,7 +37,9 @@ public:
     T* operator->() const { return &Require(); }
     T& Require() const {
         T* p = Get();
-        if (!p) throw MissingReference(id_.generation == 0 ? "reference not set" : "referenced object was destroyed");
+        if (!p)
+            throw MissingReference(id_.generation == 0 ? "reference not set"
+                                                       : "referenced object was destroyed");
         return *p;
     }
     explicit operator bool() const { return Get() != nullptr; }

@@ -29,7 +29,9 @@ const TypeInfo* TypeRegistry::Find(std::string_view name) {
     return it == r.end() ? nullptr : it->second;
 }
 
-void TypeRegistry::Add(TypeInfo& info) { Registry()[info.name] = &info; }
+void TypeRegistry::Add(TypeInfo& info) {
+    Registry()[info.name] = &info;
+}
 
 std::vector<const TypeInfo*> TypeRegistry::All() {
     std::vector<const TypeInfo*> out;

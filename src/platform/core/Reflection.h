@@ -31,7 +31,22 @@ namespace ib {
 // GCC 12 takes the scoped enumerators Vec2 and Vec3 for declarations shadowing the types of the same name.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wshadow"
-enum class FieldKind { Bool, Int, Float, Text, Vec2, Vec3, Color, Enum, EntityRef, ComponentRef, Asset, Array, Record, Event };
+enum class FieldKind {
+    Bool,
+    Int,
+    Float,
+    Text,
+    Vec2,
+    Vec3,
+    Color,
+    Enum,
+    EntityRef,
+    ComponentRef,
+    Asset,
+    Array,
+    Record,
+    Event
+};
 #pragma GCC diagnostic pop
 
 /// How one C++ value type is read and written by scene files. Accessors take a pointer to the value.
@@ -48,9 +63,9 @@ struct TypeDesc {
     // Entity and component references.
     Object* (*getRef)(const void*) = nullptr;
     void (*setRef)(void*, Object*) = nullptr;
-    bool (*accepts)(Component*) = nullptr;      // component refs: is this component of the right type
-    Object* (*findOn)(Entity&) = nullptr;       // component refs: the first fitting component on an entity
-    std::string assetFolder;                    // assets: folder under assets/
+    bool (*accepts)(Component*) = nullptr;  // component refs: is this component of the right type
+    Object* (*findOn)(Entity&) = nullptr;   // component refs: the first fitting component on an entity
+    std::string assetFolder;                // assets: folder under assets/
     // Arrays.
     const TypeDesc* element = nullptr;
     size_t (*size)(const void*) = nullptr;
@@ -123,7 +138,9 @@ TypeDesc MakeDesc() {
         d.kind = FieldKind::EntityRef;
         d.name = "entity";
         d.getRef = [](const void* p) -> Object* { return static_cast<const Ref<Entity>*>(p)->Get(); };
-        d.setRef = [](void* p, Object* o) { *static_cast<Ref<Entity>*>(p) = Ref<Entity>(static_cast<Entity*>(o)); };
+        d.setRef = [](void* p, Object* o) {
+            *static_cast<Ref<Entity>*>(p) = Ref<Entity>(static_cast<Entity*>(o));
+        };
     } else if constexpr (IsRef<M>::value) {
         using T = typename IsRef<M>::Target;
         d.kind = FieldKind::ComponentRef;
@@ -204,8 +221,7 @@ public:
         return *this;
     }
     Reflect& Call(const char* name, void (T::*fn)()) {
-        AddOp(name, OperationInfo::Arg::None,
-              [fn](Component& c, const OperationArg&) { (Self(c).*fn)(); });
+        AddOp(name, OperationInfo::Arg::None, [fn](Component& c, const OperationArg&) { (Self(c).*fn)(); });
         return *this;
     }
     Reflect& Call(const char* name, void (T::*fn)(int)) {
@@ -252,7 +268,8 @@ private:
         f.address = [member](void* obj) -> void* { return &(static_cast<T*>(obj)->*member); };
         info_.fields.push_back(std::move(f));
     }
-    void AddOp(const char* name, OperationInfo::Arg arg, std::function<void(Component&, const OperationArg&)> fn) {
+    void AddOp(const char* name, OperationInfo::Arg arg,
+               std::function<void(Component&, const OperationArg&)> fn) {
         static_assert(std::is_base_of_v<Component, T>, "operations belong to components");
         info_.operations.push_back({name, arg, std::move(fn)});
     }

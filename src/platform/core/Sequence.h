@@ -20,12 +20,14 @@ public:
 
     struct promise_type {
         Wait wait = Wait::None;
-        double until = 0;        // game time a WaitSeconds resumes at
-        int64_t frame = 0;       // the frame it suspended in; it resumes in a later one
+        double until = 0;   // game time a WaitSeconds resumes at
+        int64_t frame = 0;  // the frame it suspended in; it resumes in a later one
         std::function<bool()> predicate;
         std::exception_ptr error;
 
-        Sequence get_return_object() { return Sequence(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Sequence get_return_object() {
+            return Sequence(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}

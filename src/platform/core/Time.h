@@ -7,15 +7,15 @@
 namespace ib {
 
 struct Clock {
-    double time = 0;           // game seconds since the world began
-    double unscaledTime = 0;   // real seconds since the world began
-    float delta = 0;           // this frame's game seconds (the fixed step inside physics steps)
-    float unscaledDelta = 0;   // this frame's real seconds
+    double time = 0;          // game seconds since the world began
+    double unscaledTime = 0;  // real seconds since the world began
+    float delta = 0;          // this frame's game seconds (the fixed step inside physics steps)
+    float unscaledDelta = 0;  // this frame's real seconds
     float timeScale = 1;
     float fixedDelta = 0.02f;
     double fixedTime = 0;  // game time of the last fixed step (within one step of time)
     double fixedAccumulator = 0;
-    int64_t frame = 0;         // frames begun
+    int64_t frame = 0;  // frames begun
     bool inFixedStep = false;
 };
 

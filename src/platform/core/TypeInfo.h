@@ -49,7 +49,7 @@ struct TypeInfo : RecordInfo {
     bool registered = false;  // has a Reflect block (creatable by name)
     uint32_t hooks = 0;
     std::function<std::unique_ptr<Component>()> create;  // null for abstract and record types
-    void* (*toObject)(Component*) = nullptr;  // a component as a pointer to its exact type
+    void* (*toObject)(Component*) = nullptr;             // a component as a pointer to its exact type
     std::vector<OperationInfo> operations;
     std::vector<const TypeInfo*> bases;
     const OperationInfo* FindOperation(std::string_view n) const;

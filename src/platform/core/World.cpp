@@ -244,7 +244,8 @@ void World::FlushDestroys() {
         for (Component* c : comps) {
             Entity& owner = *c->entity_;
             TeardownComponent(owner, *c);
-            std::erase_if(owner.components_, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+            std::erase_if(owner.components_,
+                          [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
         }
         std::vector<Entity*> ents;
         ents.swap(destroyQueue_);

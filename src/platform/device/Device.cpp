@@ -10,6 +10,7 @@
 #if !defined(_WIN32)
 #include <spawn.h>
 #include <sys/wait.h>
+
 #include <thread>
 extern char** environ;
 #endif
@@ -40,8 +41,8 @@ bool StartsWithNoCase(std::string_view s, std::string_view prefix) {
 }
 
 bool Unreserved(unsigned char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
-           c == '.' || c == '~';
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+           c == '_' || c == '.' || c == '~';
 }
 
 // The characters RFC 3986 lets a URL hold; space, quotes, backticks, backslashes, braces, pipes,
@@ -104,16 +105,26 @@ const char* Device::platformName() {
 #endif
 }
 
-int Device::targetFrameRate() { return g_targetFrameRate; }
-void Device::SetTargetFrameRate(int fps) { g_targetFrameRate = fps; }
+int Device::targetFrameRate() {
+    return g_targetFrameRate;
+}
+void Device::SetTargetFrameRate(int fps) {
+    g_targetFrameRate = fps;
+}
 
 void Device::SetTimeScale(float scale) {
     if (World* w = World::TryCurrent()) w->SetTimeScale(scale);
 }
 
-void Device::Quit() { g_quit = true; }
-bool Device::quitRequested() { return g_quit; }
-void Device::ClearQuitRequest() { g_quit = false; }
+void Device::Quit() {
+    g_quit = true;
+}
+bool Device::quitRequested() {
+    return g_quit;
+}
+void Device::ClearQuitRequest() {
+    g_quit = false;
+}
 
 bool Device::IsOpenableURL(std::string_view url) {
     size_t rest = 0;
@@ -150,12 +161,22 @@ bool Device::OpenURL(std::string_view url) {
     return true;
 }
 
-void Device::SetOpener(Opener opener) { g_opener = std::move(opener); }
-const std::vector<std::string>& Device::openedLinks() { return g_opened; }
-void Device::ClearOpenedLinks() { g_opened.clear(); }
+void Device::SetOpener(Opener opener) {
+    g_opener = std::move(opener);
+}
+const std::vector<std::string>& Device::openedLinks() {
+    return g_opened;
+}
+void Device::ClearOpenedLinks() {
+    g_opened.clear();
+}
 
-const char* Device::productName() { return IB_PRODUCT_NAME; }
-const char* Device::productVersion() { return IB_PRODUCT_VERSION; }
+const char* Device::productName() {
+    return IB_PRODUCT_NAME;
+}
+const char* Device::productVersion() {
+    return IB_PRODUCT_VERSION;
+}
 
 std::string Device::EscapeURL(std::string_view text) {
     static constexpr char kHex[] = "0123456789ABCDEF";

@@ -16,9 +16,13 @@ std::mt19937_64& Engine() {
 
 }  // namespace
 
-void Random::SetSeed(uint64_t seed) { Engine().seed(seed); }
+void Random::SetSeed(uint64_t seed) {
+    Engine().seed(seed);
+}
 
-uint64_t Random::Next() { return Engine()(); }
+uint64_t Random::Next() {
+    return Engine()();
+}
 
 int Random::Range(int min, int max) {
     if (max <= min) return min;

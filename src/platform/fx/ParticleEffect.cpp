@@ -50,7 +50,9 @@ void ParticleEffect::OnDisable() {
     Clear();
 }
 
-void ParticleEffect::OnFrame() { Simulate(world().clock().delta); }
+void ParticleEffect::OnFrame() {
+    Simulate(world().clock().delta);
+}
 
 void ParticleEffect::SizePool() {
     size_t size = static_cast<size_t>(std::clamp(maxParticles, 0, kMaxParticles));
@@ -68,9 +70,13 @@ void ParticleEffect::Play() {
     rng_ = seed != 0 ? static_cast<uint32_t>(seed) : 0x9E3779B9u;
 }
 
-void ParticleEffect::Stop() { playing_ = emitting_ = false; }
+void ParticleEffect::Stop() {
+    playing_ = emitting_ = false;
+}
 
-void ParticleEffect::Clear() { live_ = 0; }
+void ParticleEffect::Clear() {
+    live_ = 0;
+}
 
 float ParticleEffect::Random01() {
     rng_ ^= rng_ << 13;  // xorshift32: tiny, and the same on every platform
@@ -109,8 +115,10 @@ void ParticleEffect::EmitBetween(double from, double to, double frameEnd) {
         const double interval = b.interval;
         // Start at the first repeat inside [from, to): millions of repeats cost nothing before it.
         int k = 0;
-        if (interval > 0 && from > b.time) k = static_cast<int>(std::min<double>(cycles, std::ceil((from - b.time) / interval)));
-        // Repeats packed tighter than a frame stop once the pool is full, or after as many repeats as it holds.
+        if (interval > 0 && from > b.time)
+            k = static_cast<int>(std::min<double>(cycles, std::ceil((from - b.time) / interval)));
+        // Repeats packed tighter than a frame stop once the pool is full, or after as many repeats as it
+        // holds.
         for (size_t n = 0; k < cycles && n <= pool_.size() && live_ < pool_.size(); ++k, ++n) {
             double at = b.time + k * std::max(0.0, interval);
             if (at >= to) break;

@@ -11,8 +11,12 @@ namespace {
 constexpr std::string_view kAxisNames[2] = {"Horizontal", "Vertical"};
 constexpr size_t kReserve = 64;
 
-size_t Index(Key k) { return static_cast<size_t>(k); }
-bool ValidKey(Key k) { return Index(k) > 0 && Index(k) < kKeyCount; }
+size_t Index(Key k) {
+    return static_cast<size_t>(k);
+}
+bool ValidKey(Key k) {
+    return Index(k) > 0 && Index(k) < kKeyCount;
+}
 }  // namespace
 
 InputSystem::InputSystem(World& world) : world_(world), virtual_(*this) {
@@ -61,13 +65,19 @@ void InputSystem::SetGamepadButton(GamepadButton button, bool held) {
     if (static_cast<size_t>(button) < kGamepadButtonCount)
         queue_.push_back({Kind::Button, static_cast<int>(button), held ? 1.0f : 0.0f, {}, {}});
 }
-void InputSystem::SetBackend(std::unique_ptr<InputBackend> backend) { backend_ = std::move(backend); }
+void InputSystem::SetBackend(std::unique_ptr<InputBackend> backend) {
+    backend_ = std::move(backend);
+}
 
 // --- Frame --------------------------------------------------------------------------------------------
 
-void InputSystem::BeginFrame(World&) { Poll(); }
+void InputSystem::BeginFrame(World&) {
+    Poll();
+}
 
-void InputSystem::EndFrame(World&) { betweenFrames_ = true; }
+void InputSystem::EndFrame(World&) {
+    betweenFrames_ = true;
+}
 
 void InputSystem::Poll() {
     const int64_t now = world_.clock().frame;
@@ -100,7 +110,8 @@ void InputSystem::Apply(const Queued& q) {
         case Kind::Axis: {
             auto axis = static_cast<GamepadAxis>(q.code);
             bool trigger = axis == GamepadAxis::LeftTrigger || axis == GamepadAxis::RightTrigger;
-            padAxes_[q.code] = std::isfinite(q.value) ? Math::Clamp(q.value, trigger ? 0.0f : -1.0f, 1.0f) : 0.0f;
+            padAxes_[q.code] =
+                std::isfinite(q.value) ? Math::Clamp(q.value, trigger ? 0.0f : -1.0f, 1.0f) : 0.0f;
             break;
         }
         case Kind::Button:
@@ -113,7 +124,8 @@ void InputSystem::Apply(const Queued& q) {
             }
             break;
         case Kind::Pointer: {
-            auto it = std::find_if(pointers_.begin(), pointers_.end(), [&](const Pointer& p) { return p.id == q.code; });
+            auto it = std::find_if(pointers_.begin(), pointers_.end(),
+                                   [&](const Pointer& p) { return p.id == q.code; });
             if (q.phase == PointerPhase::Down) {
                 if (it != pointers_.end()) {  // a down without its up: end the old touch first
                     frameEvents_.push_back({q.code, PointerPhase::Up, it->position});
@@ -154,9 +166,15 @@ void InputSystem::UpdateAxes(float dt) {
 
 // --- State ---------------------------------------------------------------------------------------------
 
-bool InputSystem::GetKey(Key key) const { return ValidKey(key) && held_[Index(key)]; }
-bool InputSystem::GetKeyDown(Key key) const { return ValidKey(key) && down_[Index(key)]; }
-bool InputSystem::GetKeyUp(Key key) const { return ValidKey(key) && up_[Index(key)]; }
+bool InputSystem::GetKey(Key key) const {
+    return ValidKey(key) && held_[Index(key)];
+}
+bool InputSystem::GetKeyDown(Key key) const {
+    return ValidKey(key) && down_[Index(key)];
+}
+bool InputSystem::GetKeyUp(Key key) const {
+    return ValidKey(key) && up_[Index(key)];
+}
 
 int InputSystem::AxisIndex(std::string_view name) const {
     for (int i = 0; i < 2; ++i)
@@ -215,8 +233,12 @@ bool InputSystem::IsPointerDown(int pointer, Vec2* position) const {
     return false;
 }
 
-int64_t InputSystem::frame() const { return world_.clock().frame; }
+int64_t InputSystem::frame() const {
+    return world_.clock().frame;
+}
 
-int64_t InputSystem::FeedFrame() const { return world_.clock().frame + (betweenFrames_ ? 1 : 0); }
+int64_t InputSystem::FeedFrame() const {
+    return world_.clock().frame + (betweenFrames_ ? 1 : 0);
+}
 
 }  // namespace ib

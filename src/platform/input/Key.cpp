@@ -13,27 +13,28 @@ struct NamedKey {
 
 // Canonical names, in enum order (checked at start-up below).
 constexpr std::array<const char*, kKeyCount> kNames = {
-    "None",
-    "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O", "P", "Q", "R", "S", "T",
-    "U", "V", "W", "X", "Y", "Z",
-    "Digit0", "Digit1", "Digit2", "Digit3", "Digit4", "Digit5", "Digit6", "Digit7", "Digit8", "Digit9",
-    "UpArrow", "DownArrow", "LeftArrow", "RightArrow",
-    "Space", "Escape", "Return", "Tab", "Backspace", "Delete", "Insert", "Home", "End", "PageUp", "PageDown",
-    "LeftShift", "RightShift", "LeftControl", "RightControl", "LeftAlt", "RightAlt",
-    "F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11", "F12",
-    "Minus", "Equals", "Comma", "Period", "Slash", "Semicolon", "Quote", "BackQuote", "LeftBracket",
-    "RightBracket", "Backslash",
+    "None",       "A",        "B",      "C",         "D",         "E",          "F",           "G",
+    "H",          "I",        "J",      "K",         "L",         "M",          "N",           "O",
+    "P",          "Q",        "R",      "S",         "T",         "U",          "V",           "W",
+    "X",          "Y",        "Z",      "Digit0",    "Digit1",    "Digit2",     "Digit3",      "Digit4",
+    "Digit5",     "Digit6",   "Digit7", "Digit8",    "Digit9",    "UpArrow",    "DownArrow",   "LeftArrow",
+    "RightArrow", "Space",    "Escape", "Return",    "Tab",       "Backspace",  "Delete",      "Insert",
+    "Home",       "End",      "PageUp", "PageDown",  "LeftShift", "RightShift", "LeftControl", "RightControl",
+    "LeftAlt",    "RightAlt", "F1",     "F2",        "F3",        "F4",         "F5",          "F6",
+    "F7",         "F8",       "F9",     "F10",       "F11",       "F12",        "Minus",       "Equals",
+    "Comma",      "Period",   "Slash",  "Semicolon", "Quote",     "BackQuote",  "LeftBracket", "RightBracket",
+    "Backslash",
 };
 static_assert(kNames.back() != nullptr, "a key without a name");
 
 constexpr NamedKey kAliases[] = {
-    {"Esc", Key::Escape},        {"Enter", Key::Return},        {"Up", Key::UpArrow},
-    {"Down", Key::DownArrow},    {"Left", Key::LeftArrow},      {"Right", Key::RightArrow},
-    {"Shift", Key::LeftShift},   {"Ctrl", Key::LeftControl},    {"Control", Key::LeftControl},
-    {"Alt", Key::LeftAlt},       {"Alpha0", Key::Digit0},       {"Alpha1", Key::Digit1},
-    {"Alpha2", Key::Digit2},     {"Alpha3", Key::Digit3},       {"Alpha4", Key::Digit4},
-    {"Alpha5", Key::Digit5},     {"Alpha6", Key::Digit6},       {"Alpha7", Key::Digit7},
-    {"Alpha8", Key::Digit8},     {"Alpha9", Key::Digit9},
+    {"Esc", Key::Escape},      {"Enter", Key::Return},     {"Up", Key::UpArrow},
+    {"Down", Key::DownArrow},  {"Left", Key::LeftArrow},   {"Right", Key::RightArrow},
+    {"Shift", Key::LeftShift}, {"Ctrl", Key::LeftControl}, {"Control", Key::LeftControl},
+    {"Alt", Key::LeftAlt},     {"Alpha0", Key::Digit0},    {"Alpha1", Key::Digit1},
+    {"Alpha2", Key::Digit2},   {"Alpha3", Key::Digit3},    {"Alpha4", Key::Digit4},
+    {"Alpha5", Key::Digit5},   {"Alpha6", Key::Digit6},    {"Alpha7", Key::Digit7},
+    {"Alpha8", Key::Digit8},   {"Alpha9", Key::Digit9},
 };
 
 bool SameIgnoringCase(std::string_view a, std::string_view b) {

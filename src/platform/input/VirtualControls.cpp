@@ -27,7 +27,9 @@ VirtualControls::Entry& VirtualControls::Get(std::string_view name) {
     return e;
 }
 
-bool VirtualControls::KeysOn() const { return input_.desktopKeys; }
+bool VirtualControls::KeysOn() const {
+    return input_.desktopKeys;
+}
 
 void VirtualControls::SetAxis(std::string_view name, float value) {
     Get(name).axis = std::isfinite(value) ? Math::Clamp(value, -1.0f, 1.0f) : 0.0f;
@@ -65,7 +67,9 @@ bool VirtualControls::GetButtonUp(std::string_view name) const {
     return e->upFrame == input_.frame() || (KeysOn() && e->key != Key::None && input_.GetKeyUp(e->key));
 }
 
-void VirtualControls::BindKey(std::string_view name, Key key) { Get(name).key = key; }
+void VirtualControls::BindKey(std::string_view name, Key key) {
+    Get(name).key = key;
+}
 
 Key VirtualControls::BoundKey(std::string_view name) const {
     const Entry* e = Find(name);

@@ -171,14 +171,13 @@ Vec3 SmoothDamp(const Vec3& current, const Vec3& target, Vec3& velocity, float s
     float len = glm::length(d);
     Vec3 cap = len > 1e-9f ? glm::abs(d / len) * maxSpeed : Vec3(maxSpeed);
     for (int i = 0; i < 3; ++i)
-        out[i] = SmoothDamp(current[i], target[i], velocity[i], smoothTime,
-                            std::max(cap[i], 1e-6f), dt);
+        out[i] = SmoothDamp(current[i], target[i], velocity[i], smoothTime, std::max(cap[i], 1e-6f), dt);
     return out;
 }
 
 bool Approximately(float a, float b) {
-    return std::abs(b - a) < std::max(1e-6f * std::max(std::abs(a), std::abs(b)),
-                                      std::numeric_limits<float>::epsilon() * 8);
+    return std::abs(b - a) <
+           std::max(1e-6f * std::max(std::abs(a), std::abs(b)), std::numeric_limits<float>::epsilon() * 8);
 }
 
 }  // namespace ib::Math

@@ -38,10 +38,14 @@ inline constexpr float Deg2Rad = Pi / 180.0f;
 inline constexpr float Rad2Deg = 180.0f / Pi;
 
 /// The identity rotation.
-inline Quat Identity() { return Quat(1, 0, 0, 0); }
+inline Quat Identity() {
+    return Quat(1, 0, 0, 0);
+}
 /// Rotation from Euler angles [degrees]: about Z first, then X, then Y (world axes).
 Quat Euler(const Vec3& degrees);
-inline Quat Euler(float x, float y, float z) { return Euler(Vec3(x, y, z)); }
+inline Quat Euler(float x, float y, float z) {
+    return Euler(Vec3(x, y, z));
+}
 /// Euler angles [degrees, each in [0, 360)] that `Euler` turns back into `q`.
 Vec3 ToEuler(const Quat& q);
 /// Rotation about `axis` (need not be unit length) by `degrees`.
@@ -59,11 +63,19 @@ float Angle(const Vec3& a, const Vec3& b);
 Quat RotateTowards(const Quat& from, const Quat& to, float maxDegrees);
 
 /// Clamps `t` to [0, 1].
-inline float Clamp01(float t) { return t < 0 ? 0 : (t > 1 ? 1 : t); }
-inline float Clamp(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
+inline float Clamp01(float t) {
+    return t < 0 ? 0 : (t > 1 ? 1 : t);
+}
+inline float Clamp(float v, float lo, float hi) {
+    return v < lo ? lo : (v > hi ? hi : v);
+}
 /// Linear interpolation with `t` clamped to [0, 1].
-inline float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
-inline Vec3 Lerp(const Vec3& a, const Vec3& b, float t) { return a + (b - a) * Clamp01(t); }
+inline float Lerp(float a, float b, float t) {
+    return a + (b - a) * Clamp01(t);
+}
+inline Vec3 Lerp(const Vec3& a, const Vec3& b, float t) {
+    return a + (b - a) * Clamp01(t);
+}
 /// Where `v` lies between `a` and `b`, clamped to [0, 1]; 0 when a == b.
 float InverseLerp(float a, float b, float v);
 /// Spherical interpolation, `t` clamped to [0, 1], the shorter way round.

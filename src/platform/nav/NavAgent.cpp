@@ -59,14 +59,18 @@ bool NavAgent::SetDestination(const Vec3& target) {
     return true;
 }
 
-Vec3 NavAgent::destination() const { return hasDestination_ ? destination_ : transform().position(); }
+Vec3 NavAgent::destination() const {
+    return hasDestination_ ? destination_ : transform().position();
+}
 
 bool NavAgent::pathPending() const {
     if (!hasDestination_) return false;
     return !nav_ || nav_->PathState(*this) == NavMesh::PathStatus::Pending;
 }
 
-bool NavAgent::hasPath() const { return nav_ && nav_->PathState(*this) == NavMesh::PathStatus::Valid; }
+bool NavAgent::hasPath() const {
+    return nav_ && nav_->PathState(*this) == NavMesh::PathStatus::Valid;
+}
 
 float NavAgent::remainingDistance() const {
     if (!hasDestination_) return 0;
@@ -74,7 +78,9 @@ float NavAgent::remainingDistance() const {
     return remaining_;
 }
 
-bool NavAgent::Warp(const Vec3& position) { return nav_ && nav_->Warp(*this, position); }
+bool NavAgent::Warp(const Vec3& position) {
+    return nav_ && nav_->Warp(*this, position);
+}
 
 void NavAgent::ResetPath() {
     hasDestination_ = false;

@@ -69,13 +69,13 @@ public:
 
 private:
     friend class NavMesh;
-    NavMesh* nav_ = nullptr;       // the world's service (lives as long as the world)
-    int slot_ = -1;                // crowd slot while in the crowd
-    ObjectId joinedAs_;            // our id when we joined (ids read empty once destroyed)
+    NavMesh* nav_ = nullptr;  // the world's service (lives as long as the world)
+    int slot_ = -1;           // crowd slot while in the crowd
+    ObjectId joinedAs_;       // our id when we joined (ids read empty once destroyed)
     bool hasDestination_ = false;
     Vec3 destination_{0, 0, 0};
     Vec3 velocity_{0, 0, 0};
-    float remaining_ = 0;          // along the corners, as of the last crowd update
+    float remaining_ = 0;  // along the corners, as of the last crowd update
     // The crowd parameters last handed over, to update them only on change.
     float appliedSpeed_ = -1;
     float appliedAcceleration_ = -1;

@@ -18,7 +18,6 @@
 #include "platform/nav/NavAgent.h"
 #include "platform/nav/NavMeshBuilder.h"
 #include "platform/nav/NavMeshSurface.h"
-
 #include "platform/physics/Rigidbody.h"
 
 namespace ib {
@@ -35,7 +34,9 @@ constexpr float kArriveTolerance = 0.05f;
 // Brakes with a little less than the agent's acceleration, to absorb the lag of the discrete steps.
 constexpr float kBrakeShare = 0.85f;
 
-Vec3 ToVec(const float* p) { return Vec3(p[0], p[1], p[2]); }
+Vec3 ToVec(const float* p) {
+    return Vec3(p[0], p[1], p[2]);
+}
 
 struct MeshFree {
     void operator()(dtNavMesh* p) const { dtFreeNavMesh(p); }
@@ -89,7 +90,7 @@ const char* TileDataProblem(const std::vector<unsigned char>& bytes) {
 struct NavMesh::Impl {
     struct Slot {
         Ref<NavAgent> agent;
-        ObjectId id;          // the agent's id when it joined
+        ObjectId id;           // the agent's id when it joined
         int activeIndex = -1;  // position in `active`
     };
 
@@ -100,10 +101,10 @@ struct NavMesh::Impl {
     NavBakeSettings settings;
     int polygonCount = 0;
     int capacity = 0;
-    std::vector<Slot> slots;              // by crowd index
-    std::vector<int> active;              // crowd indices in use, in joining order
-    std::vector<NavAgent*> frameAgents;   // `active` resolved, valid only inside one Update
-    std::vector<Ref<NavAgent>> waiting;   // started agents waiting for a mesh
+    std::vector<Slot> slots;             // by crowd index
+    std::vector<int> active;             // crowd indices in use, in joining order
+    std::vector<NavAgent*> frameAgents;  // `active` resolved, valid only inside one Update
+    std::vector<Ref<NavAgent>> waiting;  // started agents waiting for a mesh
     Ref<NavMeshSurface> surface;
     bool surfaceBaked = false;
 
@@ -132,7 +133,8 @@ struct NavMesh::Impl {
         if (!query) return false;
         dtPolyRef ref = 0;
         float nearest[3];
-        if (dtStatusFailed(query->findNearestPoly(&p.x, extents, &filter, &ref, nearest)) || !ref) return false;
+        if (dtStatusFailed(query->findNearestPoly(&p.x, extents, &filter, &ref, nearest)) || !ref)
+            return false;
         out = ToVec(nearest);
         if (refOut) *refOut = ref;
         return true;
@@ -247,15 +249,16 @@ struct NavMesh::Impl {
         if (!a.hasDestination_ || ag.targetState != DT_CROWDAGENT_TARGET_VALID) return v;
         const float toStop = a.remaining_ - std::max(a.stoppingDistance, 0.0f);
         if (toStop <= kArriveTolerance) return 0;
-        if (a.autoBraking) v = std::min(v, std::sqrt(2 * kBrakeShare * std::max(a.acceleration, 0.0f) * toStop));
+        if (a.autoBraking)
+            v = std::min(v, std::sqrt(2 * kBrakeShare * std::max(a.acceleration, 0.0f) * toStop));
         return v;
     }
 
     void SyncParams(NavAgent& a, int idx) {
         const dtCrowdAgent& ag = *crowd->getAgent(idx);
         const float speed = WantedSpeed(a, ag);
-        if (speed == a.appliedSpeed_ && a.acceleration == a.appliedAcceleration_ && a.radius == a.appliedRadius_ &&
-            a.height == a.appliedHeight_)
+        if (speed == a.appliedSpeed_ && a.acceleration == a.appliedAcceleration_ &&
+            a.radius == a.appliedRadius_ && a.height == a.appliedHeight_)
             return;
         dtCrowdAgentParams p = ParamsOf(a);
         p.maxSpeed = speed;
@@ -287,9 +290,15 @@ NavMesh& NavMesh::Of(World& world) {
     return world.AddService(std::make_unique<NavMesh>());
 }
 
-bool NavMesh::loaded() const { return impl_->mesh != nullptr; }
-int NavMesh::polygonCount() const { return impl_->polygonCount; }
-int NavMesh::agentCount() const { return static_cast<int>(impl_->active.size()); }
+bool NavMesh::loaded() const {
+    return impl_->mesh != nullptr;
+}
+int NavMesh::polygonCount() const {
+    return impl_->polygonCount;
+}
+int NavMesh::agentCount() const {
+    return static_cast<int>(impl_->active.size());
+}
 
 bool NavMesh::Build(const std::vector<Vec3>& vertices, const std::vector<int>& indices,
                     const NavBakeSettings& settings) {
@@ -333,7 +342,8 @@ bool NavMesh::Load(const NavMeshData& data) {
     }
     m.settings = data.settings;
     m.polygonCount = data.polygonCount;
-    if (!m.query || dtStatusFailed(m.query->init(m.mesh.get(), kQueryNodes)) || !m.InitCrowd(kInitialCapacity)) {
+    if (!m.query || dtStatusFailed(m.query->init(m.mesh.get(), kQueryNodes)) ||
+        !m.InitCrowd(kInitialCapacity)) {
         Log::Error("nav: out of memory for nav queries");
         Unload();
         m.waiting = std::move(again);
@@ -385,7 +395,8 @@ bool NavMesh::CalculatePath(const Vec3& from, const Vec3& to, std::vector<Vec3>&
     if (!m.Nearest(from, kPlaceExtents, a, &ra) || !m.Nearest(to, kPlaceExtents, b, &rb)) return false;
     dtPolyRef polys[kMaxPathPolys];
     int npolys = 0;
-    if (dtStatusFailed(m.query->findPath(ra, rb, &a.x, &b.x, &m.filter, polys, &npolys, kMaxPathPolys)) || npolys == 0)
+    if (dtStatusFailed(m.query->findPath(ra, rb, &a.x, &b.x, &m.filter, polys, &npolys, kMaxPathPolys)) ||
+        npolys == 0)
         return false;
     Vec3 end = b;
     if (polys[npolys - 1] != rb)  // partial: walk to the nearest point of the last reachable polygon
@@ -420,7 +431,9 @@ void NavMesh::Update(float dt) {
         Impl::WriteBack(*m.frameAgents[i], *m.crowd->getAgent(m.active[i]), dt);
 }
 
-void NavMesh::AfterFrame(World& world) { Update(world.clock().delta); }
+void NavMesh::AfterFrame(World& world) {
+    Update(world.clock().delta);
+}
 
 void NavMesh::BeforeClear(World&) {
     Unload();
@@ -449,7 +462,8 @@ void NavMesh::Enter(NavAgent& a) {
 void NavMesh::Leave(NavAgent& a) {
     Impl& m = *impl_;
     const ObjectId self = a.id();
-    std::erase_if(m.waiting, [&](const Ref<NavAgent>& r) { return !r.Get() || (self.generation && r.id() == self); });
+    std::erase_if(m.waiting,
+                  [&](const Ref<NavAgent>& r) { return !r.Get() || (self.generation && r.id() == self); });
     if (a.slot_ >= 0 && static_cast<size_t>(a.slot_) < m.slots.size() &&
         m.slots[static_cast<size_t>(a.slot_)].id == a.joinedAs_)
         m.RemoveSlot(a.slot_);
@@ -482,11 +496,15 @@ NavMesh::PathStatus NavMesh::PathState(const NavAgent& a) const {
     if (!a.hasDestination_) return PathStatus::None;
     if (a.slot_ < 0 || !impl_->crowd) return PathStatus::Pending;
     switch (impl_->crowd->getAgent(a.slot_)->targetState) {
-        case DT_CROWDAGENT_TARGET_VALID: return PathStatus::Valid;
-        case DT_CROWDAGENT_TARGET_FAILED: return PathStatus::Failed;
+        case DT_CROWDAGENT_TARGET_VALID:
+            return PathStatus::Valid;
+        case DT_CROWDAGENT_TARGET_FAILED:
+            return PathStatus::Failed;
         case DT_CROWDAGENT_TARGET_NONE:
-        case DT_CROWDAGENT_TARGET_VELOCITY: return PathStatus::None;
-        default: return PathStatus::Pending;
+        case DT_CROWDAGENT_TARGET_VELOCITY:
+            return PathStatus::None;
+        default:
+            return PathStatus::Pending;
     }
 }
 

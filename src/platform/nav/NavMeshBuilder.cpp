@@ -71,11 +71,13 @@ NavMeshData NavMeshBuilder::Bake(const std::vector<Vec3>& vertices, const std::v
     cfg.detailSampleMaxError = cfg.ch;
     rcCalcBounds(verts, nv, cfg.bmin, cfg.bmax);
     rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
-    if (cfg.width <= 0 || cfg.height <= 0) return Fail("no walkable ground: the geometry has no horizontal extent");
+    if (cfg.width <= 0 || cfg.height <= 0)
+        return Fail("no walkable ground: the geometry has no horizontal extent");
 
     rcContext ctx(false);
     RecastPtr<rcHeightfield> solid(rcAllocHeightfield());
-    if (!solid || !rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
+    if (!solid ||
+        !rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
         return Fail("out of memory for the height field");
     std::vector<unsigned char> areas(static_cast<size_t>(nt), 0);
     rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, verts, nv, indices.data(), nt, areas.data());
@@ -94,9 +96,10 @@ NavMeshData NavMeshBuilder::Bake(const std::vector<Vec3>& vertices, const std::v
     // on a 200 × 200 level they take half the bake. Large grids use monotone regions (longer, thinner
     // polygons, about a quarter of watershed's time there). Layer regions were slower still.
     const bool watershed = static_cast<long>(cfg.width) * cfg.height <= kWatershedMaxCells;
-    const bool regions = watershed ? rcBuildDistanceField(&ctx, *chf) &&
-                                         rcBuildRegions(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea)
-                                   : rcBuildRegionsMonotone(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea);
+    const bool regions = watershed
+                             ? rcBuildDistanceField(&ctx, *chf) &&
+                                   rcBuildRegions(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea)
+                             : rcBuildRegionsMonotone(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea);
     if (!regions) return Fail("building regions failed");
 
     RecastPtr<rcContourSet> contours(rcAllocContourSet());
@@ -112,7 +115,8 @@ NavMeshData NavMeshBuilder::Bake(const std::vector<Vec3>& vertices, const std::v
     if (poly->npolys == 0) return Fail("no walkable ground for the agent size");
     if (poly->nverts >= 0xffff) return Fail("the level has too many vertices for one nav mesh");
 
-    for (int i = 0; i < poly->npolys; ++i) poly->flags[i] = poly->areas[i] == RC_WALKABLE_AREA ? kWalkableFlag : 0;
+    for (int i = 0; i < poly->npolys; ++i)
+        poly->flags[i] = poly->areas[i] == RC_WALKABLE_AREA ? kWalkableFlag : 0;
 
     dtNavMeshCreateParams p{};
     p.verts = poly->verts;

@@ -10,10 +10,9 @@
 #include "platform/nav/NavMesh.h"
 #include "platform/nav/NavMeshBuilder.h"
 #include "platform/nav/NavMeshFile.h"
-#include "platform/scene/SceneManager.h"
-
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/scene/SceneManager.h"
 
 namespace ib {
 namespace {
@@ -32,7 +31,8 @@ const bool reflected = [] {
 }();
 }  // namespace
 
-void NavMeshSurface::CollectGeometry(const World& world, std::vector<Vec3>& vertices, std::vector<int>& indices) {
+void NavMeshSurface::CollectGeometry(const World& world, std::vector<Vec3>& vertices,
+                                     std::vector<int>& indices) {
     world.VisitActive([&](Entity& e) {
         if (!e.navigationStatic()) return false;
         for (const Ref<Collider>& ref : e.GetComponents<Collider>()) {
@@ -92,9 +92,13 @@ void NavMeshSurface::SetStoredData(StoredData mode) {
     g_stored = mode;
 }
 
-void NavMeshSurface::OnEnable() { NavMesh::Of(world()).SetSurface(this); }
+void NavMeshSurface::OnEnable() {
+    NavMesh::Of(world()).SetSurface(this);
+}
 
-void NavMeshSurface::OnStart() { NavMesh::Of(world()).EnsureBaked(); }
+void NavMeshSurface::OnStart() {
+    NavMesh::Of(world()).EnsureBaked();
+}
 
 void NavMeshSurface::OnDisable() {
     if (NavMesh* nav = world().GetService<NavMesh>()) nav->ReleaseSurface(*this);

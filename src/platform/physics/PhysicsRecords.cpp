@@ -1,17 +1,16 @@
 // The physics world's records: creating, configuring, rebuilding and dropping the Bullet objects
 // behind colliders, rigid bodies and wheels (the public side is in PhysicsWorld.cpp).
 
-#include "platform/physics/PhysicsWorld.h"
-
 #include <algorithm>
 
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/physics/Collider.h"
-#include "platform/physics/internal/ColliderShape.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/PhysicsWorldImpl.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/WheelCollider.h"
+#include "platform/physics/internal/ColliderShape.h"
 
 namespace ib {
 

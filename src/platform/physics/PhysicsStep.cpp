@@ -195,7 +195,6 @@ void PhysicsWorld::Impl::GatherContacts() {
     previousPairs.swap(currentPairs);
 }
 
-
 void PhysicsWorld::Impl::Dispatch(World& w) {
     // Handlers may destroy, disable or create anything: every event re-checks its colliders, and
     // registrations made meanwhile wait for the next flush.

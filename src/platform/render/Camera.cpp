@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/Entity.h"
@@ -37,7 +36,9 @@ std::vector<Ref<Camera>>& Registry() {
 constexpr float kMinW = 1e-6f;
 }  // namespace
 
-void Camera::OnEnable() { Registry().emplace_back(this); }
+void Camera::OnEnable() {
+    Registry().emplace_back(this);
+}
 
 void Camera::OnDisable() {
     auto& r = Registry();
@@ -59,7 +60,9 @@ Ref<Camera> Camera::main() {
     return Ref<Camera>(first);
 }
 
-const std::vector<Ref<Camera>>& Camera::allCameras() { return Registry(); }
+const std::vector<Ref<Camera>>& Camera::allCameras() {
+    return Registry();
+}
 
 Camera::PixelRect Camera::pixelRect() const {
     // Scene values can be anything: cut the rect to the screen, and read nonsense as its edge.
@@ -78,12 +81,16 @@ float Camera::aspect() const {
 }
 
 // Scene values can be anything: keep the projection finite whatever they are.
-float Camera::Near() const { return std::isfinite(nearClipPlane) ? std::max(nearClipPlane, 1e-4f) : 0.3f; }
+float Camera::Near() const {
+    return std::isfinite(nearClipPlane) ? std::max(nearClipPlane, 1e-4f) : 0.3f;
+}
 float Camera::Far() const {
     float n = Near();
     return std::isfinite(farClipPlane) && farClipPlane > n * 1.0001f ? farClipPlane : n * 2 + 1;
 }
-float Camera::Fov() const { return std::isfinite(fieldOfView) ? Math::Clamp(fieldOfView, 0.01f, 179.0f) : 60.0f; }
+float Camera::Fov() const {
+    return std::isfinite(fieldOfView) ? Math::Clamp(fieldOfView, 0.01f, 179.0f) : 60.0f;
+}
 float Camera::OrthoSize() const {
     return std::isfinite(orthographicSize) && orthographicSize > 1e-4f ? orthographicSize : 5.0f;
 }
@@ -120,7 +127,8 @@ Vec3 Camera::WorldToScreenPoint(const Vec3& world) const {
     if (std::fabs(w) < kMinW) w = w < 0 ? -kMinW : kMinW;
     const PixelRect r = pixelRect();
     float x = static_cast<float>(r.x) + (clip.x / w * 0.5f + 0.5f) * static_cast<float>(std::max(r.width, 1));
-    float y = static_cast<float>(r.y) + (clip.y / w * 0.5f + 0.5f) * static_cast<float>(std::max(r.height, 1));
+    float y =
+        static_cast<float>(r.y) + (clip.y / w * 0.5f + 0.5f) * static_cast<float>(std::max(r.height, 1));
     return {x, y, view.z};
 }
 

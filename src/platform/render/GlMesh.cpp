@@ -1,10 +1,12 @@
-#include "platform/render/GlMeshImpl.h"
-
 #include <cstdint>
+
+#include "platform/render/GlMeshImpl.h"
 
 namespace ib {
 namespace {
-const void* Offset(size_t bytes) { return reinterpret_cast<const void*>(static_cast<uintptr_t>(bytes)); }
+const void* Offset(size_t bytes) {
+    return reinterpret_cast<const void*>(static_cast<uintptr_t>(bytes));
+}
 }  // namespace
 
 GlMesh::GlMesh(const Mesh& mesh) {
@@ -53,7 +55,8 @@ void GlMesh::DrawInstanced(GLuint instances, size_t first, size_t count) const {
     const size_t base = first * sizeof(GlInstance);
     constexpr GLsizei stride = sizeof(GlInstance);
     for (GLuint column = 0; column < 4; ++column)
-        glVertexAttribPointer(3 + column, 4, GL_FLOAT, GL_FALSE, stride, Offset(base + column * 4 * sizeof(float)));
+        glVertexAttribPointer(3 + column, 4, GL_FLOAT, GL_FALSE, stride,
+                              Offset(base + column * 4 * sizeof(float)));
     glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, stride, Offset(base + offsetof(GlInstance, color)));
     glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, stride, Offset(base + offsetof(GlInstance, emissive)));
     glDrawElementsInstanced(GL_TRIANGLES, indexCount_, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(count));

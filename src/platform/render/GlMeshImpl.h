@@ -2,9 +2,9 @@
 // A Mesh uploaded to the GPU: a vertex array with its vertex and index buffers, drawn instanced with
 // per-instance attributes (model matrix, colour, emissive) taken from a shared instance buffer.
 
-#include <cstddef>
-
 #include <epoxy/gl.h>
+
+#include <cstddef>
 
 #include "platform/render/Mesh.h"
 

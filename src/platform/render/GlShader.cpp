@@ -1,13 +1,14 @@
-#include "platform/render/GlShaderImpl.h"
-
 #include <vector>
+
+#include "platform/render/GlShaderImpl.h"
 
 namespace ib {
 namespace {
 
 std::string InfoLog(GLuint object, bool program) {
     GLint length = 0;
-    program ? glGetProgramiv(object, GL_INFO_LOG_LENGTH, &length) : glGetShaderiv(object, GL_INFO_LOG_LENGTH, &length);
+    program ? glGetProgramiv(object, GL_INFO_LOG_LENGTH, &length)
+            : glGetShaderiv(object, GL_INFO_LOG_LENGTH, &length);
     std::vector<char> text(static_cast<size_t>(length > 1 ? length : 1), '\0');
     program ? glGetProgramInfoLog(object, length, nullptr, text.data())
             : glGetShaderInfoLog(object, length, nullptr, text.data());

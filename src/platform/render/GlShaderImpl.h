@@ -1,9 +1,9 @@
 #pragma once
 // One linked GL program built from a ShaderSources program for the current context.
 
-#include <string>
-
 #include <epoxy/gl.h>
+
+#include <string>
 
 #include "platform/math/Math.h"
 #include "platform/render/ShaderSourcesImpl.h"

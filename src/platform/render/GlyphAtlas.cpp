@@ -1,10 +1,10 @@
 #include "platform/render/GlyphAtlas.h"
 
+#include <ft2build.h>
+
 #include <algorithm>
 #include <unordered_map>
 #include <utility>
-
-#include <ft2build.h>
 #include FT_FREETYPE_H
 
 #include "platform/core/Assets.h"
@@ -14,7 +14,9 @@
 namespace ib {
 namespace {
 constexpr const char* kSystemFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-uint64_t KeyOf(char32_t code, int size) { return (static_cast<uint64_t>(size) << 32) | code; }
+uint64_t KeyOf(char32_t code, int size) {
+    return (static_cast<uint64_t>(size) << 32) | code;
+}
 }  // namespace
 
 struct GlyphAtlas::Impl {
@@ -39,7 +41,8 @@ struct GlyphAtlas::Impl {
 };
 
 GlyphAtlas::GlyphAtlas(int side)
-    : impl_(std::make_unique<Impl>()), side_(std::clamp(side, 64, 4096)),
+    : impl_(std::make_unique<Impl>()),
+      side_(std::clamp(side, 64, 4096)),
       pixels_(static_cast<size_t>(side_) * static_cast<size_t>(side_), 0) {
     impl_->glyphs.reserve(256);
 }
@@ -68,9 +71,13 @@ bool GlyphAtlas::LoadDefault() {
     return false;
 }
 
-bool GlyphAtlas::loaded() const { return impl_->face != nullptr; }
+bool GlyphAtlas::loaded() const {
+    return impl_->face != nullptr;
+}
 
-size_t GlyphAtlas::glyphCount() const { return impl_->glyphs.size(); }
+size_t GlyphAtlas::glyphCount() const {
+    return impl_->glyphs.size();
+}
 
 void GlyphAtlas::Reset() {
     impl_->glyphs.clear();
@@ -106,7 +113,8 @@ const GlyphAtlas::Glyph& GlyphAtlas::Get(char32_t code, int pixelSize) {
         const int x = shelfX_, y = shelfY_;
         for (int row = 0; row < h; ++row) {  // FreeType rows run from the top, the atlas's from the bottom
             const uint8_t* src = bm.buffer + static_cast<ptrdiff_t>(row) * bm.pitch;
-            uint8_t* dst = &pixels_[static_cast<size_t>(y + h - 1 - row) * static_cast<size_t>(side_) + static_cast<size_t>(x)];
+            uint8_t* dst = &pixels_[static_cast<size_t>(y + h - 1 - row) * static_cast<size_t>(side_) +
+                                    static_cast<size_t>(x)];
             std::copy(src, src + w, dst);
         }
         shelfX_ += w + 1;
@@ -132,7 +140,8 @@ GlyphAtlas::Metrics GlyphAtlas::MetricsAt(int pixelSize) {
         m.descender = static_cast<float>(fm.descender) / 64.0f;
         m.lineHeight = static_cast<float>(fm.height) / 64.0f;
     } else {
-        m = {static_cast<float>(size) * 0.8f, static_cast<float>(size) * -0.2f, static_cast<float>(size) * 1.2f};
+        m = {static_cast<float>(size) * 0.8f, static_cast<float>(size) * -0.2f,
+             static_cast<float>(size) * 1.2f};
     }
     impl_->metrics.emplace_back(size, m);
     return m;

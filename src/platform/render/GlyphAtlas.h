@@ -26,9 +26,9 @@ public:
     };
     /// Vertical metrics at one pixel size [pixels].
     struct Metrics {
-        float ascender = 0;   // baseline to the top of the tallest glyphs
-        float descender = 0;  // baseline to the bottom (negative)
-        float lineHeight = 0; // baseline to baseline
+        float ascender = 0;    // baseline to the top of the tallest glyphs
+        float descender = 0;   // baseline to the bottom (negative)
+        float lineHeight = 0;  // baseline to baseline
     };
 
     /// An empty atlas of `side` × `side` texels [64, 4096].

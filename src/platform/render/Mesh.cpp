@@ -4,9 +4,8 @@
 #include <cctype>
 #include <cmath>
 #include <fstream>
-#include <sstream>
-
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "platform/core/Assets.h"
 #include "platform/render/ModelLoader.h"
@@ -68,14 +67,16 @@ void Disc(Mesh& m, float y, float radius, float ny, int segments) {
         AddVertex(m, {radius * c, y, radius * s}, {0, ny, 0}, {0.5f + 0.5f * c, 0.5f + 0.5f * s});
     }
     for (int j = 0; j < segments; ++j)
-        AddTriangle(m, centre, first + static_cast<uint32_t>(j), first + static_cast<uint32_t>((j + 1) % segments));
+        AddTriangle(m, centre, first + static_cast<uint32_t>(j),
+                    first + static_cast<uint32_t>((j + 1) % segments));
 }
 
 // Rows of a half sphere of radius 0.5 from angle `from` to `to` (0 = top pole) lifted by `dy`.
 void Hemisphere(std::vector<Row>& rows, int rings, float from, float to, float dy) {
     for (int i = 0; i <= rings; ++i) {
         float theta = from + (to - from) * static_cast<float>(i) / static_cast<float>(rings);
-        rows.push_back({0.5f * std::sin(theta), 0.5f * std::cos(theta) + dy, std::sin(theta), std::cos(theta)});
+        rows.push_back(
+            {0.5f * std::sin(theta), 0.5f * std::cos(theta) + dy, std::sin(theta), std::cos(theta)});
     }
 }
 
@@ -147,14 +148,22 @@ Mesh Mesh::Plane() {
 
 bool Mesh::Procedural(std::string_view name, Mesh& out) {
     std::string n(name);
-    std::transform(n.begin(), n.end(), n.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    if (n == "box" || n == "cube") out = Box();
-    else if (n == "sphere") out = Sphere();
-    else if (n == "capsule") out = Capsule();
-    else if (n == "cylinder") out = Cylinder();
-    else if (n == "cone") out = Cone();
-    else if (n == "plane") out = Plane();
-    else return false;
+    std::transform(n.begin(), n.end(), n.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (n == "box" || n == "cube")
+        out = Box();
+    else if (n == "sphere")
+        out = Sphere();
+    else if (n == "capsule")
+        out = Capsule();
+    else if (n == "cylinder")
+        out = Cylinder();
+    else if (n == "cone")
+        out = Cone();
+    else if (n == "plane")
+        out = Plane();
+    else
+        return false;
     return true;
 }
 

@@ -46,8 +46,12 @@ void MeshRenderer::SetMaterial(const Material& m) {
     emissive = m.emissive;
 }
 
-const std::vector<Ref<MeshRenderer>>& MeshRenderer::all() { return Registry(); }
+const std::vector<Ref<MeshRenderer>>& MeshRenderer::all() {
+    return Registry();
+}
 
-Animator* MeshRenderer::poseSource() const { return poser_.Get(); }
+Animator* MeshRenderer::poseSource() const {
+    return poser_.Get();
+}
 
 }  // namespace ib

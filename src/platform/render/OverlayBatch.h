@@ -21,7 +21,8 @@ public:
     };
 
     /// Adds a rectangle from `min` to `max` [pixels].
-    void DrawRect(Vec2 min, Vec2 max, const Color& color, int texture = 0, Vec2 uvMin = {0, 0}, Vec2 uvMax = {1, 1});
+    void DrawRect(Vec2 min, Vec2 max, const Color& color, int texture = 0, Vec2 uvMin = {0, 0},
+                  Vec2 uvMax = {1, 1});
     void Add(const Quad& quad) { quads_.push_back(quad); }
     /// The quads added since the last Clear, in order.
     const std::vector<Quad>& quads() const { return quads_; }

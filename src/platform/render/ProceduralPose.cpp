@@ -35,9 +35,15 @@ ProceduralPose::Part ProceduralPose::PartOf(std::string_view n) {
 
 float ProceduralPose::PivotOf(Part part) {
     switch (part) {
-        case Part::ArmL: case Part::ArmR: case Part::LegL: case Part::LegR: return 0.5f;
-        case Part::Head: return -0.5f;
-        default: return 0;
+        case Part::ArmL:
+        case Part::ArmR:
+        case Part::LegL:
+        case Part::LegR:
+            return 0.5f;
+        case Part::Head:
+            return -0.5f;
+        default:
+            return 0;
     }
 }
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/anim/Animator.h"
@@ -23,9 +22,13 @@
 namespace ib {
 namespace {
 
-Vec3 Rgb(const Color& c) { return {c.r, c.g, c.b}; }
+Vec3 Rgb(const Color& c) {
+    return {c.r, c.g, c.b};
+}
 
-bool InWorld(const Component& c, const World& world) { return c.entity().world() == &world; }
+bool InWorld(const Component& c, const World& world) {
+    return c.entity().world() == &world;
+}
 
 // A part's local matrix with its pose offset applied about its pivot.
 Mat4 PosedLocal(const Transform& t, ProceduralPose::Part part, const ProceduralPose::Offset& o) {
@@ -44,15 +47,17 @@ Renderer::Impl::Impl(bool es) : gles(es) {
     GlShader* programs[] = {&lit, &shadow, &sky, &particle, &line, &overlay};
     const char* names[] = {"lit", "shadow", "sky", "particle", "line", "overlay"};
     for (size_t i = 0; i < 6; ++i)
-        if (!programs[i]->Build(shaders::Get(names[i]), es, error)) throw RenderError("shaders do not build: " + error);
-    litU = {lit.Uniform("uViewProj"),      lit.Uniform("uLightViewProj"), lit.Uniform("uTexture"),
-            lit.Uniform("uShadowMap"),     lit.Uniform("uToLight"),       lit.Uniform("uLightColor"),
-            lit.Uniform("uAmbient"),       lit.Uniform("uCameraPosition"), lit.Uniform("uFog"),
-            lit.Uniform("uFogColor"),      lit.Uniform("uShadow")};
+        if (!programs[i]->Build(shaders::Get(names[i]), es, error))
+            throw RenderError("shaders do not build: " + error);
+    litU = {lit.Uniform("uViewProj"),  lit.Uniform("uLightViewProj"),  lit.Uniform("uTexture"),
+            lit.Uniform("uShadowMap"), lit.Uniform("uToLight"),        lit.Uniform("uLightColor"),
+            lit.Uniform("uAmbient"),   lit.Uniform("uCameraPosition"), lit.Uniform("uFog"),
+            lit.Uniform("uFogColor"),  lit.Uniform("uShadow")};
     shadowViewProj = shadow.Uniform("uLightViewProj");
     litSkin = {lit.Uniform("uJoints"), lit.Uniform("uJointCount")};
     shadowSkin = {shadow.Uniform("uJoints"), shadow.Uniform("uJointCount")};
-    skyU = {sky.Uniform("uInverseViewProj"), sky.Uniform("uTop"), sky.Uniform("uHorizon"), sky.Uniform("uBottom")};
+    skyU = {sky.Uniform("uInverseViewProj"), sky.Uniform("uTop"), sky.Uniform("uHorizon"),
+            sky.Uniform("uBottom")};
     particleU = {particle.Uniform("uViewProj"), particle.Uniform("uRight"), particle.Uniform("uUp")};
     lineViewProj = line.Uniform("uViewProj");
     overlayScreen = overlay.Uniform("uScreen");
@@ -134,8 +139,10 @@ Mat4 Renderer::Impl::ModelMatrix(const MeshRenderer& r) const {
     if (n == 0) return m;  // the mesh sits on the root itself
     for (int i = n - 1; i >= 0; --i) {
         const P::Part part = P::PartOf(chain[i]->name());
-        if (part == P::Part::None) m = m * chain[i]->transform().LocalMatrix();
-        else m = m * PosedLocal(chain[i]->transform(), part, offset(part));
+        if (part == P::Part::None)
+            m = m * chain[i]->transform().LocalMatrix();
+        else
+            m = m * PosedLocal(chain[i]->transform(), part, offset(part));
     }
     return m;
 }
@@ -200,8 +207,8 @@ void Renderer::Impl::Collect(World& world, RenderStats& stats) {
         inst.emissive[0] = em.r, inst.emissive[1] = em.g, inst.emissive[2] = em.b, inst.emissive[3] = 0;
         if (!r->skinPalette.empty()) {
             // Its own palette: a group of one, after the shared ones.
-            skinnedGroups.push_back({res.meshId, res.textureId, skinnedInstances.size(), 1, r->castShadows,
-                                     &r->skinPalette});
+            skinnedGroups.push_back(
+                {res.meshId, res.textureId, skinnedInstances.size(), 1, r->castShadows, &r->skinPalette});
             skinnedInstances.push_back(inst);
             continue;
         }
@@ -212,8 +219,8 @@ void Renderer::Impl::Collect(World& world, RenderStats& stats) {
             continue;
         }
         // Groups by mesh, then texture, then shadow casting.
-        const uint64_t key = (static_cast<uint64_t>(res.meshId) << 33) | (static_cast<uint64_t>(res.textureId) << 1) |
-                             (r->castShadows ? 0u : 1u);
+        const uint64_t key = (static_cast<uint64_t>(res.meshId) << 33) |
+                             (static_cast<uint64_t>(res.textureId) << 1) | (r->castShadows ? 0u : 1u);
         items.push_back({key, static_cast<uint32_t>(unsorted.size())});
         unsorted.push_back(inst);
     }
@@ -270,11 +277,15 @@ void Renderer::RegisterDefaultOverlay(OverlayFactory factory) {
     if (factory) DefaultOverlays().push_back(factory);
 }
 
-const std::vector<OverlayPass*>& Renderer::overlays() const { return impl_->overlays; }
+const std::vector<OverlayPass*>& Renderer::overlays() const {
+    return impl_->overlays;
+}
 
 Renderer::~Renderer() = default;
 
-void Renderer::SetShadowMapSize(int texels) { impl_->wantedShadowSize = std::clamp(texels, 64, 8192); }
+void Renderer::SetShadowMapSize(int texels) {
+    impl_->wantedShadowSize = std::clamp(texels, 64, 8192);
+}
 
 void Renderer::BeforeClear(World&) {
     impl_->effects.clear();
@@ -352,7 +363,9 @@ void Renderer::Render(World& world) {
     }
 }
 
-void Renderer::RequestScreenshot(std::filesystem::path file) { impl_->pendingScreenshot = std::move(file); }
+void Renderer::RequestScreenshot(std::filesystem::path file) {
+    impl_->pendingScreenshot = std::move(file);
+}
 
 void Renderer::ReadPixels(std::vector<uint8_t>& rgba) const {
     const int w = Screen::width(), h = Screen::height();
@@ -379,7 +392,8 @@ std::array<uint8_t, 4> Renderer::ReadPixel(int x, int y) const {
 bool Renderer::SaveScreenshot(const std::filesystem::path& file) {
     std::vector<uint8_t> rgba;
     ReadPixels(rgba);
-    for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;  // the frame is opaque whatever alpha was drawn
+    for (size_t i = 3; i < rgba.size(); i += 4)
+        rgba[i] = 255;  // the frame is opaque whatever alpha was drawn
     if (Screenshot::WritePng(file, Screen::width(), Screen::height(), rgba)) {
         Log::Info("screenshot " + file.string());
         return true;
@@ -393,14 +407,20 @@ void Renderer::AddOverlay(OverlayPass* pass) {
         impl_->overlays.push_back(pass);
 }
 
-void Renderer::RemoveOverlay(OverlayPass* pass) { std::erase(impl_->overlays, pass); }
+void Renderer::RemoveOverlay(OverlayPass* pass) {
+    std::erase(impl_->overlays, pass);
+}
 
 void Renderer::DrawView(const SceneView& view, int target) {
     impl_->DrawView(view, target, Screen::width(), Screen::height(), stats_);
 }
 
-const Gizmos& Renderer::gizmos() const { return impl_->gizmos; }
+const Gizmos& Renderer::gizmos() const {
+    return impl_->gizmos;
+}
 
-bool Renderer::isGles() const { return impl_->gles; }
+bool Renderer::isGles() const {
+    return impl_->gles;
+}
 
 }  // namespace ib

@@ -2,14 +2,14 @@
 // The GL side of Renderer: programs, GPU meshes and textures, the shadow map and the per-frame
 // scratch lists (kept between frames so a steady frame allocates nothing).
 
+#include <epoxy/gl.h>
+
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
-
-#include <epoxy/gl.h>
 
 #include "platform/core/Gizmos.h"
 #include "platform/core/Ref.h"
@@ -107,7 +107,8 @@ struct Renderer::Impl {
     bool gles;
     GlShader lit, shadow, sky, particle, line, overlay;
     struct {
-        GLint viewProj, lightViewProj, texture, shadowMap, toLight, lightColor, ambient, camera, fog, fogColor, shadow;
+        GLint viewProj, lightViewProj, texture, shadowMap, toLight, lightColor, ambient, camera, fog,
+            fogColor, shadow;
     } litU{};
     GLint shadowViewProj = -1;
     SkinUniforms litSkin, shadowSkin;

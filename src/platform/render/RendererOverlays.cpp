@@ -8,7 +8,9 @@
 
 namespace ib {
 namespace {
-const void* Offset(size_t bytes) { return reinterpret_cast<const void*>(static_cast<uintptr_t>(bytes)); }
+const void* Offset(size_t bytes) {
+    return reinterpret_cast<const void*>(static_cast<uintptr_t>(bytes));
+}
 }  // namespace
 
 void Renderer::Impl::DrawOverlays(World& world, Renderer& owner, int width, int height) {
@@ -43,7 +45,8 @@ void Renderer::Impl::DrawOverlays(World& world, Renderer& owner, int width, int 
             glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)),
                          indices.data(), GL_STATIC_DRAW);
             glBindBuffer(GL_ARRAY_BUFFER, overlayBuffer);
-            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(cap * 32 * sizeof(float)), nullptr, GL_DYNAMIC_DRAW);
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(cap * 32 * sizeof(float)), nullptr,
+                         GL_DYNAMIC_DRAW);
             overlayCapacity = cap;
         }
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, overlayIndices);

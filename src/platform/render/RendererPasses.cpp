@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/World.h"
@@ -16,7 +15,9 @@
 namespace ib {
 namespace {
 
-const void* Offset(size_t bytes) { return reinterpret_cast<const void*>(static_cast<uintptr_t>(bytes)); }
+const void* Offset(size_t bytes) {
+    return reinterpret_cast<const void*>(static_cast<uintptr_t>(bytes));
+}
 
 // Grows a dynamic buffer to hold `count` × `stride` bytes (doubling) and uploads `data`.
 void Upload(GLenum target, GLuint buffer, size_t& capacity, size_t count, size_t stride, const void* data) {
@@ -70,7 +71,9 @@ void Renderer::Impl::ShadowPass(const Camera& main, RenderStats& stats) {
     // Snap the centre to whole texels so shadow edges do not crawl as the camera moves.
     const float texel = 2 * d / static_cast<float>(shadowSize);
     Vec4 c = view * Vec4(centre, 1);
-    view = glm::translate(Mat4(1), Vec3(std::round(c.x / texel) * texel - c.x, std::round(c.y / texel) * texel - c.y, 0)) * view;
+    view = glm::translate(Mat4(1), Vec3(std::round(c.x / texel) * texel - c.x,
+                                        std::round(c.y / texel) * texel - c.y, 0)) *
+           view;
     lightViewProj = glm::orthoLH_NO(-d, d, -d, d, 0.1f, d * 6) * view;
 
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
@@ -213,7 +216,8 @@ void Renderer::Impl::DrawTransparent(const SceneView& view, RenderStats& stats) 
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 }
 
-void Renderer::Impl::DrawView(const SceneView& view, int target, int screenWidth, int screenHeight, RenderStats& stats) {
+void Renderer::Impl::DrawView(const SceneView& view, int target, int screenWidth, int screenHeight,
+                              RenderStats& stats) {
     if (target <= 0 || static_cast<size_t>(target) >= textures.size()) return;
     const Texture& t = textures[static_cast<size_t>(target)];
     if (!t.fbo) return;
@@ -244,7 +248,8 @@ void Renderer::Impl::RefreshEffects(World& world) {
     });
 }
 
-void Renderer::Impl::DrawParticles(World& world, const Camera& camera, const Mat4& viewProj, RenderStats& stats) {
+void Renderer::Impl::DrawParticles(World& world, const Camera& camera, const Mat4& viewProj,
+                                   RenderStats& stats) {
     RefreshEffects(world);
     particleData.clear();
     for (const Ref<ParticleEffect>& ref : effects) {
@@ -255,9 +260,9 @@ void Renderer::Impl::DrawParticles(World& world, const Camera& camera, const Mat
         for (const Particle& p : fx->particles()) {
             const float life = p.lifetime > 0 ? Math::Clamp01(p.age / p.lifetime) : 1;
             particleData.insert(particleData.end(),
-                                {p.position.x, p.position.y, p.position.z, p.size, from.r + (to.r - from.r) * life,
-                                 from.g + (to.g - from.g) * life, from.b + (to.b - from.b) * life,
-                                 from.a + (to.a - from.a) * life});
+                                {p.position.x, p.position.y, p.position.z, p.size,
+                                 from.r + (to.r - from.r) * life, from.g + (to.g - from.g) * life,
+                                 from.b + (to.b - from.b) * life, from.a + (to.a - from.a) * life});
         }
     }
     const size_t count = particleData.size() / 8;
@@ -293,7 +298,9 @@ void Renderer::Impl::DrawGizmos(World& world, const Mat4& viewProj) {
     lineData.clear();
     for (const Gizmos::Call& c : gizmos.calls()) {
         switch (c.shape) {
-            case Gizmos::Shape::Line: PushLine(lineData, c.a, c.b, c.color); break;
+            case Gizmos::Shape::Line:
+                PushLine(lineData, c.a, c.b, c.color);
+                break;
             case Gizmos::Shape::WireSphere: {
                 constexpr int kSegments = 24;
                 for (int axis = 0; axis < 3; ++axis)

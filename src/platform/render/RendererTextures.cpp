@@ -1,10 +1,10 @@
 // The renderer's textures: images loaded by name, textures made for overlays, render textures.
+#include <stb_image.h>
+
 #include <cstring>
 #include <stdexcept>
 #include <string>
 #include <vector>
-
-#include <stb_image.h>
 
 #include "platform/core/Assets.h"
 #include "platform/core/Log.h"
@@ -18,7 +18,8 @@ std::vector<uint8_t> BottomRowFirst(const uint8_t* rgba, int width, int height) 
     const size_t row = static_cast<size_t>(width) * 4;
     std::vector<uint8_t> flipped(row * static_cast<size_t>(height));
     for (int y = 0; y < height; ++y)
-        std::memcpy(&flipped[static_cast<size_t>(height - 1 - y) * row], rgba + static_cast<size_t>(y) * row, row);
+        std::memcpy(&flipped[static_cast<size_t>(height - 1 - y) * row], rgba + static_cast<size_t>(y) * row,
+                    row);
     return flipped;
 }
 }  // namespace
@@ -123,10 +124,13 @@ int Renderer::Impl::ResolveModelImage(const std::string& name, std::string_view 
     }
     // Model images are top row first too (the loader turned the texture coordinates to match).
     const Model::Image& img = model->images[image];
-    return AddTexture(img.width, img.height, BottomRowFirst(img.rgba.data(), img.width, img.height).data(), false);
+    return AddTexture(img.width, img.height, BottomRowFirst(img.rgba.data(), img.width, img.height).data(),
+                      false);
 }
 
-int Renderer::SpriteTexture(const std::string& name) { return impl_->ResolveTexture(name); }
+int Renderer::SpriteTexture(const std::string& name) {
+    return impl_->ResolveTexture(name);
+}
 
 int Renderer::CreateTexture(int width, int height, const uint8_t* pixels, bool alphaOnly) {
     if (width < 1 || height < 1 || width > 16384 || height > 16384 || !pixels)
@@ -140,7 +144,8 @@ void Renderer::UpdateTexture(int id, const uint8_t* pixels) {
     if (!t.id) return;
     glBindTexture(GL_TEXTURE_2D, t.id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, t.width, t.height, t.alphaOnly ? GL_RED : GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, t.width, t.height, t.alphaOnly ? GL_RED : GL_RGBA,
+                    GL_UNSIGNED_BYTE, pixels);
 }
 
 void Renderer::DestroyTexture(int id) {
@@ -153,7 +158,8 @@ void Renderer::DestroyTexture(int id) {
 
 int Renderer::CreateRenderTexture(int width, int height) {
     if (width < 1 || height < 1 || width > 4096 || height > 4096)
-        throw std::invalid_argument("render texture size " + std::to_string(width) + "x" + std::to_string(height));
+        throw std::invalid_argument("render texture size " + std::to_string(width) + "x" +
+                                    std::to_string(height));
     return impl_->AddRenderTexture(width, height);
 }
 

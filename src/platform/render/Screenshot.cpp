@@ -1,15 +1,16 @@
 #include "platform/render/Screenshot.h"
 
+#include <stb_image_write.h>
+
 #include <cstdlib>
 #include <ctime>
 #include <string>
 #include <system_error>
 
-#include <stb_image_write.h>
-
 namespace ib {
 
-bool Screenshot::WritePng(const std::filesystem::path& file, int width, int height, const std::vector<uint8_t>& rgba) {
+bool Screenshot::WritePng(const std::filesystem::path& file, int width, int height,
+                          const std::vector<uint8_t>& rgba) {
     if (width < 1 || height < 1 || rgba.size() < static_cast<size_t>(width) * static_cast<size_t>(height) * 4)
         return false;
     std::error_code ec;
@@ -19,7 +20,8 @@ bool Screenshot::WritePng(const std::filesystem::path& file, int width, int heig
 
 std::filesystem::path Screenshot::PicturesFolder() {
     if (const char* xdg = std::getenv("XDG_PICTURES_DIR"); xdg && *xdg) return xdg;
-    if (const char* home = std::getenv("HOME"); home && *home) return std::filesystem::path(home) / "Pictures";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::filesystem::path(home) / "Pictures";
     return "Pictures";
 }
 

@@ -1,51 +1,94 @@
-#include "platform/render/SdlInputImpl.h"
+#include <SDL2/SDL.h>
 
 #include <algorithm>
-
-#include <SDL2/SDL.h>
 
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/input/InputSystem.h"
 #include "platform/render/Screen.h"
+#include "platform/render/SdlInputImpl.h"
 
 namespace ib {
 namespace {
 
 bool AxisOf(uint8_t sdl, GamepadAxis& axis) {
     switch (sdl) {
-        case SDL_CONTROLLER_AXIS_LEFTX: axis = GamepadAxis::LeftX; return true;
-        case SDL_CONTROLLER_AXIS_LEFTY: axis = GamepadAxis::LeftY; return true;
-        case SDL_CONTROLLER_AXIS_RIGHTX: axis = GamepadAxis::RightX; return true;
-        case SDL_CONTROLLER_AXIS_RIGHTY: axis = GamepadAxis::RightY; return true;
-        case SDL_CONTROLLER_AXIS_TRIGGERLEFT: axis = GamepadAxis::LeftTrigger; return true;
-        case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: axis = GamepadAxis::RightTrigger; return true;
-        default: return false;
+        case SDL_CONTROLLER_AXIS_LEFTX:
+            axis = GamepadAxis::LeftX;
+            return true;
+        case SDL_CONTROLLER_AXIS_LEFTY:
+            axis = GamepadAxis::LeftY;
+            return true;
+        case SDL_CONTROLLER_AXIS_RIGHTX:
+            axis = GamepadAxis::RightX;
+            return true;
+        case SDL_CONTROLLER_AXIS_RIGHTY:
+            axis = GamepadAxis::RightY;
+            return true;
+        case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
+            axis = GamepadAxis::LeftTrigger;
+            return true;
+        case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
+            axis = GamepadAxis::RightTrigger;
+            return true;
+        default:
+            return false;
     }
 }
 
 bool ButtonOf(uint8_t sdl, GamepadButton& button) {
     using B = GamepadButton;
     switch (sdl) {
-        case SDL_CONTROLLER_BUTTON_A: button = B::South; return true;
-        case SDL_CONTROLLER_BUTTON_B: button = B::East; return true;
-        case SDL_CONTROLLER_BUTTON_X: button = B::West; return true;
-        case SDL_CONTROLLER_BUTTON_Y: button = B::North; return true;
-        case SDL_CONTROLLER_BUTTON_BACK: button = B::Back; return true;
-        case SDL_CONTROLLER_BUTTON_START: button = B::Start; return true;
-        case SDL_CONTROLLER_BUTTON_LEFTSTICK: button = B::LeftStick; return true;
-        case SDL_CONTROLLER_BUTTON_RIGHTSTICK: button = B::RightStick; return true;
-        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: button = B::LeftShoulder; return true;
-        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: button = B::RightShoulder; return true;
-        case SDL_CONTROLLER_BUTTON_DPAD_UP: button = B::DpadUp; return true;
-        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: button = B::DpadDown; return true;
-        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: button = B::DpadLeft; return true;
-        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: button = B::DpadRight; return true;
-        default: return false;
+        case SDL_CONTROLLER_BUTTON_A:
+            button = B::South;
+            return true;
+        case SDL_CONTROLLER_BUTTON_B:
+            button = B::East;
+            return true;
+        case SDL_CONTROLLER_BUTTON_X:
+            button = B::West;
+            return true;
+        case SDL_CONTROLLER_BUTTON_Y:
+            button = B::North;
+            return true;
+        case SDL_CONTROLLER_BUTTON_BACK:
+            button = B::Back;
+            return true;
+        case SDL_CONTROLLER_BUTTON_START:
+            button = B::Start;
+            return true;
+        case SDL_CONTROLLER_BUTTON_LEFTSTICK:
+            button = B::LeftStick;
+            return true;
+        case SDL_CONTROLLER_BUTTON_RIGHTSTICK:
+            button = B::RightStick;
+            return true;
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+            button = B::LeftShoulder;
+            return true;
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+            button = B::RightShoulder;
+            return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+            button = B::DpadUp;
+            return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            button = B::DpadDown;
+            return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+            button = B::DpadLeft;
+            return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            button = B::DpadRight;
+            return true;
+        default:
+            return false;
     }
 }
 
-SDL_JoystickID InstanceOf(SDL_GameController* pad) { return SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad)); }
+SDL_JoystickID InstanceOf(SDL_GameController* pad) {
+    return SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
+}
 
 }  // namespace
 
@@ -73,13 +116,15 @@ void SdlInput::Attach(World* world) {
 
 int SdlInput::FreePointer() const {
     for (int id = 1;; ++id)
-        if (std::none_of(fingers_.begin(), fingers_.end(), [&](const Finger& f) { return f.pointer == id; })) return id;
+        if (std::none_of(fingers_.begin(), fingers_.end(), [&](const Finger& f) { return f.pointer == id; }))
+            return id;
 }
 
 void SdlInput::OnFinger(const SDL_TouchFingerEvent& e, uint32_t type) {
     InputSystem& input = InputSystem::Of(*world_);
     // SDL gives fractions of the window from the top left; the game reads pixels from the bottom left.
-    const Vec2 at{e.x * static_cast<float>(Screen::width()), (1 - e.y) * static_cast<float>(Screen::height())};
+    const Vec2 at{e.x * static_cast<float>(Screen::width()),
+                  (1 - e.y) * static_cast<float>(Screen::height())};
     auto it = std::find_if(fingers_.begin(), fingers_.end(),
                            [&](const Finger& f) { return f.touch == e.touchId && f.finger == e.fingerId; });
     if (type == SDL_FINGERDOWN) {
@@ -100,7 +145,9 @@ void SdlInput::OnFinger(const SDL_TouchFingerEvent& e, uint32_t type) {
     }
 }
 
-void SdlInput::Hold(InputSystem& input, Key key, bool held) { held ? input.PressKey(key) : input.ReleaseKey(key); }
+void SdlInput::Hold(InputSystem& input, Key key, bool held) {
+    held ? input.PressKey(key) : input.ReleaseKey(key);
+}
 
 void SdlInput::OnButton(uint8_t sdl, bool held) {
     InputSystem& input = InputSystem::Of(*world_);
@@ -109,8 +156,12 @@ void SdlInput::OnButton(uint8_t sdl, bool held) {
     input.SetGamepadButton(button, held);
     VirtualControls& controls = input.virtualControls();
     switch (button) {
-        case GamepadButton::South: controls.SetButton("Gun", held); break;
-        case GamepadButton::East: controls.SetButton("Punch", held); break;
+        case GamepadButton::South:
+            controls.SetButton("Gun", held);
+            break;
+        case GamepadButton::East:
+            controls.SetButton("Punch", held);
+            break;
         case GamepadButton::LeftShoulder:
         case GamepadButton::RightShoulder: {
             const uint32_t bit = button == GamepadButton::LeftShoulder ? 1u : 2u;
@@ -123,10 +174,17 @@ void SdlInput::OnButton(uint8_t sdl, bool held) {
             break;
         }
         // The rest work the on-screen buttons through their shortcut keys.
-        case GamepadButton::North: Hold(input, Key::T, held); break;
-        case GamepadButton::West: Hold(input, Key::E, held); break;
-        case GamepadButton::Start: Hold(input, Key::Escape, held); break;
-        default: break;
+        case GamepadButton::North:
+            Hold(input, Key::T, held);
+            break;
+        case GamepadButton::West:
+            Hold(input, Key::E, held);
+            break;
+        case GamepadButton::Start:
+            Hold(input, Key::Escape, held);
+            break;
+        default:
+            break;
     }
 }
 
@@ -142,16 +200,19 @@ void SdlInput::OnEvent(const SDL_Event& e) {
             if (SDL_IsGameController(e.cdevice.which))
                 if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which)) {
                     const SDL_JoystickID id = InstanceOf(pad);
-                    if (std::any_of(pads_.begin(), pads_.end(), [&](SDL_GameController* p) { return InstanceOf(p) == id; }))
+                    if (std::any_of(pads_.begin(), pads_.end(),
+                                    [&](SDL_GameController* p) { return InstanceOf(p) == id; }))
                         SDL_GameControllerClose(pad);  // already open: drop the extra reference
                     else {
                         pads_.push_back(pad);
-                        Log::Info(std::string("gamepad connected: ") + (SDL_GameControllerName(pad) ? SDL_GameControllerName(pad) : "?"));
+                        Log::Info(std::string("gamepad connected: ") +
+                                  (SDL_GameControllerName(pad) ? SDL_GameControllerName(pad) : "?"));
                     }
                 }
             return;
         case SDL_CONTROLLERDEVICEREMOVED: {
-            auto it = std::find_if(pads_.begin(), pads_.end(), [&](SDL_GameController* p) { return InstanceOf(p) == e.cdevice.which; });
+            auto it = std::find_if(pads_.begin(), pads_.end(),
+                                   [&](SDL_GameController* p) { return InstanceOf(p) == e.cdevice.which; });
             if (it != pads_.end()) {
                 SDL_GameControllerClose(*it);
                 pads_.erase(it);
@@ -160,13 +221,16 @@ void SdlInput::OnEvent(const SDL_Event& e) {
             if (world_) ReleasePad();  // nothing stays held by a pad that is gone
             return;
         }
-        default: break;
+        default:
+            break;
     }
     if (!world_) return;
     switch (e.type) {
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
-        case SDL_FINGERUP: OnFinger(e.tfinger, e.type); break;
+        case SDL_FINGERUP:
+            OnFinger(e.tfinger, e.type);
+            break;
         case SDL_CONTROLLERAXISMOTION: {
             GamepadAxis axis;
             if (!AxisOf(e.caxis.axis, axis)) break;
@@ -177,8 +241,11 @@ void SdlInput::OnEvent(const SDL_Event& e) {
             break;
         }
         case SDL_CONTROLLERBUTTONDOWN:
-        case SDL_CONTROLLERBUTTONUP: OnButton(e.cbutton.button, e.type == SDL_CONTROLLERBUTTONDOWN); break;
-        default: break;
+        case SDL_CONTROLLERBUTTONUP:
+            OnButton(e.cbutton.button, e.type == SDL_CONTROLLERBUTTONDOWN);
+            break;
+        default:
+            break;
     }
 }
 

@@ -10,11 +10,11 @@
 //     key (the keys are the on-screen buttons' shortcuts: run, transform, power, pause/back).
 // Events from controllers never opened (pushed by tests) are taken as well.
 
-#include <cstdint>
-#include <vector>
-
 #include <SDL2/SDL_events.h>
 #include <SDL2/SDL_gamecontroller.h>
+
+#include <cstdint>
+#include <vector>
 
 #include "platform/input/Key.h"
 #include "platform/render/EventSinkImpl.h"

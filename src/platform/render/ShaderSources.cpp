@@ -1,6 +1,6 @@
-#include "platform/render/ShaderSourcesImpl.h"
-
 #include <stdexcept>
+
+#include "platform/render/ShaderSourcesImpl.h"
 
 namespace ib::shaders {
 namespace {
@@ -196,12 +196,9 @@ void main() { fragColor = vColor * texture(uTexture, vUv); }
 
 const std::vector<ProgramSource>& All() {
     static const std::vector<ProgramSource> all = {
-        {"lit", kLitVertex.c_str(), kLitFragment},
-        {"shadow", kShadowVertex.c_str(), kShadowFragment},
-        {"sky", kSkyVertex, kSkyFragment},
-        {"particle", kParticleVertex, kParticleFragment},
-        {"line", kLineVertex, kLineFragment},
-        {"overlay", kOverlayVertex, kOverlayFragment},
+        {"lit", kLitVertex.c_str(), kLitFragment}, {"shadow", kShadowVertex.c_str(), kShadowFragment},
+        {"sky", kSkyVertex, kSkyFragment},         {"particle", kParticleVertex, kParticleFragment},
+        {"line", kLineVertex, kLineFragment},      {"overlay", kOverlayVertex, kOverlayFragment},
     };
     return all;
 }

@@ -25,7 +25,7 @@ char32_t TextLayout::NextCodePoint(std::string_view s, size_t& i) {
 void TextLayout::Break(GlyphAtlas& atlas, std::string_view text, float maxWidth, const Style& style) {
     lines_.clear();
     Line line;
-    size_t spaceAt = 0;      // byte of the last space on this line (0: none yet, it cannot start a line break)
+    size_t spaceAt = 0;  // byte of the last space on this line (0: none yet, it cannot start a line break)
     bool haveSpace = false;
     float widthAtSpace = 0;  // line width before that space
     size_t i = 0;

@@ -29,8 +29,8 @@ public:
 
     /// Adds the quads of `text` laid out in [min, max] [pixels, y up] to `batch`, textured with
     /// `atlasTexture` (GlyphAtlas::Texture). Returns the number of lines.
-    size_t Draw(GlyphAtlas& atlas, int atlasTexture, std::string_view text, Vec2 min, Vec2 max, const Style& style,
-                OverlayBatch& batch);
+    size_t Draw(GlyphAtlas& atlas, int atlasTexture, std::string_view text, Vec2 min, Vec2 max,
+                const Style& style, OverlayBatch& batch);
     /// The size the text takes: widest line and total height [pixels].
     Vec2 Measure(GlyphAtlas& atlas, std::string_view text, float maxWidth, const Style& style);
 

@@ -1,12 +1,12 @@
 #include "platform/render/Window.h"
 
+#include <SDL2/SDL.h>
+#include <epoxy/gl.h>
+
 #include <algorithm>
 #include <chrono>
 #include <thread>
 #include <vector>
-
-#include <SDL2/SDL.h>
-#include <epoxy/gl.h>
 
 #include "platform/audio/AudioListener.h"
 #include "platform/core/Log.h"
@@ -34,7 +34,8 @@ namespace {
 
 void SetContextAttributes(bool gles) {
     SDL_GL_ResetAttributes();
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                        gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, gles ? 0 : 3);
     if (!gles) SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
@@ -105,7 +106,9 @@ int Window::drawableHeight() const {
     return std::max(h, 1);
 }
 
-void Window::UpdateScreenSize() { Screen::SetSize(drawableWidth(), drawableHeight()); }
+void Window::UpdateScreenSize() {
+    Screen::SetSize(drawableWidth(), drawableHeight());
+}
 
 void Window::SetFocused(bool focused) {
     if (focused == focused_) return;
@@ -131,27 +134,43 @@ void Window::PollEvents() {
     const float sx = static_cast<float>(drawableWidth()) / static_cast<float>(std::max(ww, 1));
     const float sy = static_cast<float>(drawableHeight()) / static_cast<float>(std::max(wh, 1));
     auto pointer = [&](int x, int y) {
-        return Vec2(static_cast<float>(x) * sx, static_cast<float>(drawableHeight()) - static_cast<float>(y) * sy);
+        return Vec2(static_cast<float>(x) * sx,
+                    static_cast<float>(drawableHeight()) - static_cast<float>(y) * sy);
     };
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
             case SDL_QUIT:
-            case SDL_APP_TERMINATING: quit_ = true; break;
+            case SDL_APP_TERMINATING:
+                quit_ = true;
+                break;
             case SDL_APP_WILLENTERBACKGROUND:
-            case SDL_APP_DIDENTERBACKGROUND: SetFocused(false); break;
-            case SDL_APP_DIDENTERFOREGROUND: SetFocused(true); break;
+            case SDL_APP_DIDENTERBACKGROUND:
+                SetFocused(false);
+                break;
+            case SDL_APP_DIDENTERFOREGROUND:
+                SetFocused(true);
+                break;
             case SDL_WINDOWEVENT:
                 switch (e.window.event) {
                     case SDL_WINDOWEVENT_FOCUS_LOST:
                     case SDL_WINDOWEVENT_MINIMIZED:
-                    case SDL_WINDOWEVENT_HIDDEN: SetFocused(false); break;
+                    case SDL_WINDOWEVENT_HIDDEN:
+                        SetFocused(false);
+                        break;
                     case SDL_WINDOWEVENT_FOCUS_GAINED:
-                    case SDL_WINDOWEVENT_RESTORED: SetFocused(true); break;
+                    case SDL_WINDOWEVENT_RESTORED:
+                        SetFocused(true);
+                        break;
                     case SDL_WINDOWEVENT_SIZE_CHANGED:
-                    case SDL_WINDOWEVENT_RESIZED: UpdateScreenSize(); break;
-                    case SDL_WINDOWEVENT_CLOSE: quit_ = true; break;
-                    default: break;
+                    case SDL_WINDOWEVENT_RESIZED:
+                        UpdateScreenSize();
+                        break;
+                    case SDL_WINDOWEVENT_CLOSE:
+                        quit_ = true;
+                        break;
+                    default:
+                        break;
                 }
                 break;
             case SDL_KEYDOWN:
@@ -161,7 +180,8 @@ void Window::PollEvents() {
                 if (e.type == SDL_KEYDOWN && key == Key::F12 && world_)
                     if (auto* renderer = world_->GetService<Renderer>())
                         renderer->RequestScreenshot(Screenshot::NewPicturePath());
-                if (input && key != Key::None) e.type == SDL_KEYDOWN ? input->PressKey(key) : input->ReleaseKey(key);
+                if (input && key != Key::None)
+                    e.type == SDL_KEYDOWN ? input->PressKey(key) : input->ReleaseKey(key);
                 break;
             }
             case SDL_MOUSEBUTTONDOWN:
@@ -176,7 +196,8 @@ void Window::PollEvents() {
                 if (input && (e.motion.state & SDL_BUTTON_LMASK) && e.motion.which != SDL_TOUCH_MOUSEID)
                     input->PointerMove(0, pointer(e.motion.x, e.motion.y));
                 break;
-            default: break;
+            default:
+                break;
         }
         state_->input.OnEvent(e);
         for (EventSink* sink : state_->sinks) sink->OnEvent(e);
@@ -192,10 +213,13 @@ void Window::Present() {
         state_->nextFrame = now;
         return;
     }
-    const auto period = std::chrono::duration_cast<SteadyClock::duration>(std::chrono::duration<double>(1.0 / fps));
+    const auto period =
+        std::chrono::duration_cast<SteadyClock::duration>(std::chrono::duration<double>(1.0 / fps));
     state_->nextFrame += period;
-    if (state_->nextFrame < now) state_->nextFrame = now;  // late: do not try to catch up
-    else std::this_thread::sleep_until(state_->nextFrame);
+    if (state_->nextFrame < now)
+        state_->nextFrame = now;  // late: do not try to catch up
+    else
+        std::this_thread::sleep_until(state_->nextFrame);
 }
 
 void Window::AddEventSink(EventSink* sink) {
@@ -203,6 +227,8 @@ void Window::AddEventSink(EventSink* sink) {
         state_->sinks.push_back(sink);
 }
 
-void Window::RemoveEventSink(EventSink* sink) { std::erase(state_->sinks, sink); }
+void Window::RemoveEventSink(EventSink* sink) {
+    std::erase(state_->sinks, sink);
+}
 
 }  // namespace ib

@@ -4,8 +4,8 @@
 // pixels), focus, keyboard, mouse, touch and gamepads. Keys and the left mouse button go to the
 // attached world's InputSystem (mouse is pointer 0, y up), and so do fingers (pointers from 1) and
 // game controllers (see SdlInputImpl.h for the mapping); F12 asks the world's Renderer for a
-// screenshot in the user's pictures folder. Losing focus or going to the background pauses the game's audio and
-// flushes the settings store; coming back lets the audio go on (unless the game paused it itself).
+// screenshot in the user's pictures folder. Losing focus or going to the background pauses the game's audio
+// and flushes the settings store; coming back lets the audio go on (unless the game paused it itself).
 //
 // Opening touches SDL video; headless runs never create a Window. One window per process. Keep the
 // window alive until the world (and its Renderer) is gone: GL objects die with the context.

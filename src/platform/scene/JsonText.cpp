@@ -1,8 +1,7 @@
-#include "platform/scene/JsonTextImpl.h"
-
+#include <exception>
 #include <nlohmann/json.hpp>
 
-#include <exception>
+#include "platform/scene/JsonTextImpl.h"
 
 namespace ib {
 namespace {
@@ -61,7 +60,8 @@ public:
 
 }  // namespace
 
-bool ParseJsonText(const std::string& file, const std::string& text, json& out, std::string& error, int maxDepth) {
+bool ParseJsonText(const std::string& file, const std::string& text, json& out, std::string& error,
+                   int maxDepth) {
     out = json();
     if (size_t at = TooDeepAt(text, maxDepth); at != std::string::npos) {
         error = file + ": /: expected arrays and objects nested at most " + std::to_string(maxDepth) +
@@ -78,8 +78,8 @@ bool ParseJsonText(const std::string& file, const std::string& text, json& out, 
         PositionedDomParser sax(doc, false);
         if (!json::sax_parse(text, &sax) || !sax.what.empty()) {
             // The library counts the offset one past the offending character.
-            error = file + ": /: expected valid JSON at " + Position(text, sax.offset > 0 ? sax.offset - 1 : 0) +
-                    " (" + sax.what + ")";
+            error = file + ": /: expected valid JSON at " +
+                    Position(text, sax.offset > 0 ? sax.offset - 1 : 0) + " (" + sax.what + ")";
             return false;
         }
         out = std::move(doc);

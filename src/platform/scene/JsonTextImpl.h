@@ -5,7 +5,6 @@
 // deeper than a cap become one message naming the file, the line and the column.
 
 #include <nlohmann/json_fwd.hpp>
-
 #include <string>
 
 namespace ib {

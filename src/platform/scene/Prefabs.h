@@ -20,7 +20,8 @@ namespace Prefabs {
 Entity& Instantiate(World& world, const std::string& name, const Vec3& position, const Quat& rotation,
                     Entity* parent = nullptr);
 /// The same in the current world.
-Entity& Instantiate(const std::string& name, const Vec3& position, const Quat& rotation, Entity* parent = nullptr);
+Entity& Instantiate(const std::string& name, const Vec3& position, const Quat& rotation,
+                    Entity* parent = nullptr);
 /// How many prefab files the cache has read from disk so far.
 long long FileReads();
 /// Drops every parsed prefab, so the next copy of each reads its file again (after the files changed).

@@ -1,8 +1,7 @@
 #include "platform/scene/SceneManager.h"
 
-#include <nlohmann/json.hpp>
-
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "platform/core/Assets.h"
@@ -108,7 +107,9 @@ int SceneManager::IndexOf(const std::string& name) const {
     return -1;
 }
 
-std::string SceneManager::FileOf(const std::string& name) { return Assets::PathOf("scenes", name + ".json").string(); }
+std::string SceneManager::FileOf(const std::string& name) {
+    return Assets::PathOf("scenes", name + ".json").string();
+}
 
 bool SceneManager::Check(const std::string& name, std::string& error) const {
     if (IndexOf(name) < 0) {
@@ -193,12 +194,14 @@ std::shared_ptr<SceneLoad> SceneManager::LoadSceneAsync(const std::string& name)
 }
 
 std::shared_ptr<SceneLoad> SceneManager::LoadSceneAsync(int index) {
-    if (index < 0 || index >= static_cast<int>(scenes_.size())) return LoadSceneAsync("#" + std::to_string(index));
+    if (index < 0 || index >= static_cast<int>(scenes_.size()))
+        return LoadSceneAsync("#" + std::to_string(index));
     return LoadSceneAsync(scenes_[static_cast<size_t>(index)]);
 }
 
 void SceneManager::EndFrame(World&) {
-    bool due = async_ && (deterministic_ ? world_.clock().frame > async_->startFrame_ : async_->parsed_.load());
+    bool due =
+        async_ && (deterministic_ ? world_.clock().frame > async_->startFrame_ : async_->parsed_.load());
     if (due) {
         std::shared_ptr<SceneLoad> load = std::move(async_);
         load->worker_.join();
@@ -230,8 +233,12 @@ std::shared_ptr<SceneLoad> LoadSceneAsync(const std::string& name) {
 std::shared_ptr<SceneLoad> LoadSceneAsync(int index) {
     return SceneManager::Of(World::Current()).LoadSceneAsync(index);
 }
-const std::string& ActiveName() { return SceneManager::Of(World::Current()).activeScene(); }
-int ActiveIndex() { return SceneManager::Of(World::Current()).activeIndex(); }
+const std::string& ActiveName() {
+    return SceneManager::Of(World::Current()).activeScene();
+}
+int ActiveIndex() {
+    return SceneManager::Of(World::Current()).activeIndex();
+}
 bool IsChangePending() {
     return SceneManager::Of(World::Current()).isChangePending();
 }

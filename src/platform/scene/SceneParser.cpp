@@ -1,8 +1,7 @@
 #include "platform/scene/SceneParser.h"
 
-#include <nlohmann/json.hpp>
-
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "platform/core/Assets.h"
@@ -39,7 +38,8 @@ SceneParser::SceneParser() {
     };
 }
 
-bool SceneParser::Parse(const std::string& file, const std::string& text, ParsedTree& out, std::string& error) {
+bool SceneParser::Parse(const std::string& file, const std::string& text, ParsedTree& out,
+                        std::string& error) {
     out = ParsedTree{};
     json doc;
     if (!ParseJsonText(file, text, doc, error)) return false;

@@ -2,21 +2,19 @@
 // fields through the reflection registry, prefab instances, and the references and event bindings
 // resolved once the whole tree is read.
 
-#include "platform/scene/SceneReaderImpl.h"
-
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <limits>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <vector>
 
 #include "platform/core/Assets.h"
 #include "platform/core/Layers.h"
 #include "platform/core/Reflection.h"
 #include "platform/scene/JsonTextImpl.h"
+#include "platform/scene/SceneReaderImpl.h"
 
 namespace ib {
 namespace {
@@ -25,21 +23,27 @@ using json = nlohmann::json;
 constexpr int kMaxPrefabDepth = 8;
 constexpr int kMaxChildDepth = 64;  // the reader and the entity tree recurse per level
 
-
 const char* Describe(const json& j) {
     switch (j.type()) {
-        case json::value_t::null: return "null";
-        case json::value_t::boolean: return "a bool";
+        case json::value_t::null:
+            return "null";
+        case json::value_t::boolean:
+            return "a bool";
         case json::value_t::number_integer:
-        case json::value_t::number_unsigned: return "an int";
-        case json::value_t::number_float: return "a float";
-        case json::value_t::string: return "a text";
-        case json::value_t::array: return "an array";
-        case json::value_t::object: return "an object";
-        default: return "something else";
+        case json::value_t::number_unsigned:
+            return "an int";
+        case json::value_t::number_float:
+            return "a float";
+        case json::value_t::string:
+            return "a text";
+        case json::value_t::array:
+            return "an array";
+        case json::value_t::object:
+            return "an object";
+        default:
+            return "something else";
     }
 }
-
 
 int CountEntities(const json& list) {
     int n = 0;
@@ -87,7 +91,9 @@ private:
         std::string where;
     };
 
-    [[noreturn]] void Fail(const std::string& what) const { throw SceneParseError{file_ + ": " + Where() + ": " + what}; }
+    [[noreturn]] void Fail(const std::string& what) const {
+        throw SceneParseError{file_ + ": " + Where() + ": " + what};
+    }
     std::string Where() const {
         if (path_.empty()) return "/";
         std::string w;
@@ -105,13 +111,17 @@ private:
         if (!j.is_object()) Fail(std::string("expected an entity object, got ") + Describe(j));
         if (nesting_ >= kMaxChildDepth)
             Fail("expected children nested at most " + std::to_string(kMaxChildDepth) + " deep");
-        static const char* keys[] = {"name", "tag", "layer", "active", "navigationStatic", "transform",
-                                     "prefab", "components", "children"};
+        static const char* keys[] = {"name",      "tag",    "layer",      "active",  "navigationStatic",
+                                     "transform", "prefab", "components", "children"};
         for (const auto& [k, v] : j.items()) {
             bool known = false;
             for (const char* key : keys) known |= k == key;
-            if (!known) Scoped(k, [&] { Fail("unknown key (expected one of name, tag, layer, active, "
-                                              "navigationStatic, transform, prefab, components, children)"); });
+            if (!known)
+                Scoped(k, [&] {
+                    Fail(
+                        "unknown key (expected one of name, tag, layer, active, "
+                        "navigationStatic, transform, prefab, components, children)");
+                });
         }
         std::unique_ptr<Entity> e;
         if (j.contains("prefab")) {
@@ -127,11 +137,13 @@ private:
             Scoped("navigationStatic", [&] { e->SetNavigationStatic(Bool(j["navigationStatic"])); });
         if (j.contains("transform")) Scoped("transform", [&] { ReadTransform(*e, j["transform"]); });
         ++parsed_;
-        if (progress_) progress_->store(std::min(1.0f, static_cast<float>(parsed_) / static_cast<float>(total_)));
+        if (progress_)
+            progress_->store(std::min(1.0f, static_cast<float>(parsed_) / static_cast<float>(total_)));
         if (j.contains("components")) {
             Scoped("components", [&] {
                 const json& list = j["components"];
-                if (!list.is_array()) Fail(std::string("expected an array of components, got ") + Describe(list));
+                if (!list.is_array())
+                    Fail(std::string("expected an array of components, got ") + Describe(list));
                 std::vector<std::pair<const TypeInfo*, std::string>> listed;
                 for (size_t i = 0; i < list.size(); ++i)
                     Scoped(std::to_string(i), [&] { ReadComponent(*e, list[i], listed); });
@@ -140,7 +152,8 @@ private:
         if (j.contains("children")) {
             Scoped("children", [&] {
                 const json& list = j["children"];
-                if (!list.is_array()) Fail(std::string("expected an array of entities, got ") + Describe(list));
+                if (!list.is_array())
+                    Fail(std::string("expected an array of entities, got ") + Describe(list));
                 ++nesting_;
                 for (size_t i = 0; i < list.size(); ++i)
                     Scoped(std::to_string(i), [&] { e->AddChild(ReadEntity(list[i])); });
@@ -152,10 +165,12 @@ private:
 
     std::unique_ptr<Entity> InstantiatePrefab(const json& j) {
         std::string name = Text(j);
-        if (!Assets::IsSafeName(name)) Fail("expected a prefab name inside assets/prefabs, got \"" + name + "\"");
+        if (!Assets::IsSafeName(name))
+            Fail("expected a prefab name inside assets/prefabs, got \"" + name + "\"");
         if (depth_ >= kMaxPrefabDepth) Fail("prefabs nested too deep (a prefab that contains itself?)");
         std::string text, error;
-        if (!prefabs_ || !prefabs_(name, text, error)) Fail("prefab \"" + name + "\" cannot be loaded: " + error);
+        if (!prefabs_ || !prefabs_(name, text, error))
+            Fail("prefab \"" + name + "\" cannot be loaded: " + error);
         std::string prefabFile = "prefabs/" + name + ".json";
         json doc;
         if (!ParseJsonText(prefabFile, text, doc, error)) Fail("prefab \"" + name + "\": " + error);
@@ -164,16 +179,19 @@ private:
         try {
             inner.ReadFile(doc, tree, true);
         } catch (const SceneParseError& e) {
-            Fail("prefab \"" + name + "\": " + e.message);  // names the instance as well as the prefab's own path
+            Fail("prefab \"" + name +
+                 "\": " + e.message);  // names the instance as well as the prefab's own path
         }
         for (auto& f : tree.fixups) resolved_.push_back(f);
         return std::move(tree.roots.front());
     }
 
     void ReadTransform(Entity& e, const json& j) {
-        if (!j.is_object()) Fail(std::string("expected an object with position, rotation, scale, got ") + Describe(j));
+        if (!j.is_object())
+            Fail(std::string("expected an object with position, rotation, scale, got ") + Describe(j));
         for (const auto& item : j.items()) {
-            const std::string& k = item.key();  // not a structured binding: lambdas may not capture those before C++20 in clang 14
+            const std::string& k = item.key();  // not a structured binding: lambdas may not capture those
+                                                // before C++20 in clang 14
             const json& v = item.value();
             Scoped(k, [&] {
                 Vec3 value = ReadVec3(v);
@@ -190,18 +208,23 @@ private:
     }
 
     // `listed`: the types this entity's list named before, with where.
-    void ReadComponent(Entity& e, const json& j, std::vector<std::pair<const TypeInfo*, std::string>>& listed) {
+    void ReadComponent(Entity& e, const json& j,
+                       std::vector<std::pair<const TypeInfo*, std::string>>& listed) {
         if (!j.is_object()) Fail(std::string("expected a component object, got ") + Describe(j));
         if (!j.contains("type")) Fail("expected key \"type\" naming the component");
         std::string typeName;
         Scoped("type", [&] { typeName = Text(j["type"]); });
         const TypeInfo* type = TypeRegistry::Find(typeName);
-        if (!type || !type->isComponent) Scoped("type", [&] { Fail("unknown component type \"" + typeName + "\""); });
-        if (!type->create) Scoped("type", [&] { Fail("component type \"" + typeName + "\" cannot be created"); });
+        if (!type || !type->isComponent)
+            Scoped("type", [&] { Fail("unknown component type \"" + typeName + "\""); });
+        if (!type->create)
+            Scoped("type", [&] { Fail("component type \"" + typeName + "\" cannot be created"); });
         // A second listing would overwrite the first one's fields while references read for it wait.
         for (const auto& first : listed)
             if (first.first == type)
-                Scoped("type", [&] { Fail("component \"" + typeName + "\" listed twice (first at " + first.second + ")"); });
+                Scoped("type", [&] {
+                    Fail("component \"" + typeName + "\" listed twice (first at " + first.second + ")");
+                });
         listed.emplace_back(type, Where());
         // A prefab instance may list a component the prefab already has: its fields override.
         Component* c = nullptr;
@@ -217,7 +240,9 @@ private:
     static void CollectRefs(const TypeDesc& d, void* field, std::vector<const void*>& out) {
         switch (d.kind) {
             case FieldKind::EntityRef:
-            case FieldKind::ComponentRef: out.push_back(field); break;
+            case FieldKind::ComponentRef:
+                out.push_back(field);
+                break;
             case FieldKind::Array:
                 for (size_t i = 0; i < d.size(field); ++i) CollectRefs(*d.element, d.at(field, i), out);
                 break;
@@ -227,7 +252,8 @@ private:
             case FieldKind::Event:
                 for (EventBinding& b : static_cast<Event*>(field)->bindings) out.push_back(&b.target);
                 break;
-            default: break;
+            default:
+                break;
         }
     }
 
@@ -258,22 +284,32 @@ private:
 
     void ReadValue(const TypeDesc& d, void* field, const json& j) {
         switch (d.kind) {
-            case FieldKind::Bool: d.setBool(field, Bool(j)); break;
+            case FieldKind::Bool:
+                d.setBool(field, Bool(j));
+                break;
             case FieldKind::Int: {
                 int64_t value = Integer(j);
                 d.setInt(field, value);
                 // Reading the value back shows whether it fitted the field's width.
-                if (d.getInt(field) != value) Fail("expected an int that fits the field, " + j.dump() + " does not");
+                if (d.getInt(field) != value)
+                    Fail("expected an int that fits the field, " + j.dump() + " does not");
                 break;
             }
-            case FieldKind::Float: d.setFloat(field, Number(j)); break;
-            case FieldKind::Text: *static_cast<std::string*>(field) = Text(j); break;
+            case FieldKind::Float:
+                d.setFloat(field, Number(j));
+                break;
+            case FieldKind::Text:
+                *static_cast<std::string*>(field) = Text(j);
+                break;
             case FieldKind::Asset: {
                 std::string name = Text(j);
                 if (!name.empty()) {
-                    if (!Assets::IsSafeName(name)) Fail("expected a file name inside assets/" + d.assetFolder + ", got \"" + name + "\"");
+                    if (!Assets::IsSafeName(name))
+                        Fail("expected a file name inside assets/" + d.assetFolder + ", got \"" + name +
+                             "\"");
                     if (checkAssets_ && !std::filesystem::exists(Assets::PathOf(d.assetFolder, name)))
-                        Fail("expected an existing file in assets/" + d.assetFolder + ", \"" + name + "\" is not there");
+                        Fail("expected an existing file in assets/" + d.assetFolder + ", \"" + name +
+                             "\" is not there");
                 }
                 *static_cast<std::string*>(field) = name;
                 break;
@@ -283,8 +319,12 @@ private:
                 *static_cast<Vec2*>(field) = Vec2(Number(j[0]), Number(j[1]));
                 break;
             }
-            case FieldKind::Vec3: *static_cast<Vec3*>(field) = ReadVec3(j); break;
-            case FieldKind::Color: *static_cast<Color*>(field) = ReadColor(j); break;
+            case FieldKind::Vec3:
+                *static_cast<Vec3*>(field) = ReadVec3(j);
+                break;
+            case FieldKind::Color:
+                *static_cast<Color*>(field) = ReadColor(j);
+                break;
             case FieldKind::Enum: {
                 std::string name = Text(j);
                 for (const auto& [n, v] : d.enumValues)
@@ -297,7 +337,9 @@ private:
                 Fail("expected one of " + allowed + " (" + d.name + "), got \"" + name + "\"");
             }
             case FieldKind::EntityRef:
-            case FieldKind::ComponentRef: ReadRef(d, field, j); break;
+            case FieldKind::ComponentRef:
+                ReadRef(d, field, j);
+                break;
             case FieldKind::Array: {
                 if (!j.is_array()) Fail("expected an array (" + d.name + "), got " + Describe(j));
                 if (overriding_) ForgetRefsInside(d, field);
@@ -325,13 +367,15 @@ private:
             if (p.path.empty()) return;
         } else if (j.is_object() && d.kind == FieldKind::ComponentRef) {
             for (const auto& [k, v] : j.items())
-                if (k != "entity" && k != "component") Scoped(k, [&] { Fail("unknown key (expected entity, component)"); });
+                if (k != "entity" && k != "component")
+                    Scoped(k, [&] { Fail("unknown key (expected entity, component)"); });
             if (!j.contains("entity")) Fail("expected key \"entity\"");
             Scoped("entity", [&] { p.path = Text(j["entity"]); });
             if (j.contains("component")) Scoped("component", [&] { p.component = Text(j["component"]); });
         } else {
-            Fail(std::string("expected an entity path") + (d.kind == FieldKind::ComponentRef ? " or {entity, component}" : "") +
-                 ", got " + Describe(j));
+            Fail(std::string("expected an entity path") +
+                 (d.kind == FieldKind::ComponentRef ? " or {entity, component}" : "") + ", got " +
+                 Describe(j));
         }
         if (p.path.front() != '/') Fail("expected an entity path starting with '/', got \"" + p.path + "\"");
         refs_.push_back(std::move(p));
@@ -344,7 +388,9 @@ private:
             Scoped(std::to_string(i), [&] {
                 const json& b = j[i];
                 EventBinding& binding = ev.bindings[i];
-                if (!b.is_object()) Fail(std::string("expected a binding {target, component, call, arg}, got ") + Describe(b));
+                if (!b.is_object())
+                    Fail(std::string("expected a binding {target, component, call, arg}, got ") +
+                         Describe(b));
                 for (const auto& [k, v] : b.items())
                     if (k != "target" && k != "component" && k != "call" && k != "arg")
                         Scoped(k, [&] { Fail("unknown key (expected target, component, call, arg)"); });
@@ -352,10 +398,14 @@ private:
                     if (!b.contains(key)) Fail(std::string("expected key \"") + key + "\"");
                 Scoped("component", [&] { binding.component = Text(b["component"]); });
                 const TypeInfo* type = TypeRegistry::Find(binding.component);
-                if (!type) Scoped("component", [&] { Fail("unknown component type \"" + binding.component + "\""); });
+                if (!type)
+                    Scoped("component",
+                           [&] { Fail("unknown component type \"" + binding.component + "\""); });
                 Scoped("call", [&] { binding.call = Text(b["call"]); });
                 const OperationInfo* op = type->FindOperation(binding.call);
-                if (!op) Scoped("call", [&] { Fail(binding.component + " has no operation \"" + binding.call + "\""); });
+                if (!op)
+                    Scoped("call",
+                           [&] { Fail(binding.component + " has no operation \"" + binding.call + "\""); });
                 if (b.contains("arg")) {
                     Scoped("arg", [&] {
                         const json& a = b["arg"];
@@ -374,11 +424,13 @@ private:
                         }
                     });
                 } else if (op->arg != OperationInfo::Arg::None) {
-                    Fail("expected key \"arg\": " + binding.component + "." + binding.call + " takes an argument");
+                    Fail("expected key \"arg\": " + binding.component + "." + binding.call +
+                         " takes an argument");
                 }
                 Scoped("target", [&] {
                     std::string path = Text(b["target"]);
-                    if (path.empty() || path.front() != '/') Fail("expected an entity path starting with '/'");
+                    if (path.empty() || path.front() != '/')
+                        Fail("expected an entity path starting with '/'");
                     refs_.push_back({&DescOf<Ref<Entity>>(), &binding.target, path, "", Where()});
                     bindings_.push_back({&binding, Where()});
                 });
@@ -415,7 +467,9 @@ private:
         out.fixups = resolved_;
         for (const auto& p : refs_) {
             Entity* e = FindPath(out, p.path);
-            auto fail = [&](const std::string& what) { throw SceneParseError{file_ + ": " + p.where + ": " + what}; };
+            auto fail = [&](const std::string& what) {
+                throw SceneParseError{file_ + ": " + p.where + ": " + what};
+            };
             if (!e) fail("expected an entity path in this file, \"" + p.path + "\" names none");
             Object* target = e;
             if (p.desc->kind == FieldKind::ComponentRef) {
@@ -423,7 +477,8 @@ private:
                 if (!p.component.empty()) {
                     c = e->FindComponentByTypeName(p.component);
                     if (!c) fail(p.path + " has no " + p.component);
-                    if (!p.desc->accepts(c)) fail("expected " + p.desc->name + ", " + p.component + " does not fit");
+                    if (!p.desc->accepts(c))
+                        fail("expected " + p.desc->name + ", " + p.component + " does not fit");
                 } else {
                     c = static_cast<Component*>(p.desc->findOn(*e));
                     if (!c) fail("expected " + p.desc->name + " on " + p.path + ", it has none");
@@ -436,7 +491,8 @@ private:
             // The binding's target was resolved above; check that it carries the component.
             Entity* e = FindPath(out, RefPath(b.binding));
             if (e && !e->FindComponentByTypeName(b.binding->component))
-                throw SceneParseError{file_ + ": " + b.where + ": " + RefPath(b.binding) + " has no " + b.binding->component};
+                throw SceneParseError{file_ + ": " + b.where + ": " + RefPath(b.binding) + " has no " +
+                                      b.binding->component};
         }
     }
 
@@ -458,12 +514,14 @@ private:
     float Number(const json& j) const {
         if (!j.is_number()) Fail(std::string("expected a float, got ") + Describe(j));
         double v = j.get<double>();
-        if (!(std::abs(v) <= std::numeric_limits<float>::max())) Fail("expected a float, " + j.dump() + " is out of range");
+        if (!(std::abs(v) <= std::numeric_limits<float>::max()))
+            Fail("expected a float, " + j.dump() + " is out of range");
         return static_cast<float>(v);
     }
     int64_t Integer(const json& j) const {
         if (!j.is_number_integer()) Fail(std::string("expected an int, got ") + Describe(j));
-        if (j.is_number_unsigned() && j.get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int64_t>::max()))
+        if (j.is_number_unsigned() &&
+            j.get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int64_t>::max()))
             Fail("expected an int, " + j.dump() + " is out of range");
         return j.get<int64_t>();
     }
@@ -474,7 +532,9 @@ private:
     Color ReadColor(const json& j) const {
         if (j.is_string()) {
             std::string s = j.get<std::string>();
-            auto hex = [&](size_t at) { return static_cast<float>(std::stoi(s.substr(at, 2), nullptr, 16)) / 255.0f; };
+            auto hex = [&](size_t at) {
+                return static_cast<float>(std::stoi(s.substr(at, 2), nullptr, 16)) / 255.0f;
+            };
             bool ok = (s.size() == 7 || s.size() == 9) && s[0] == '#' &&
                       s.find_first_not_of("0123456789abcdefABCDEF", 1) == std::string::npos;
             if (!ok) Fail("expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", got \"" + s + "\"");
@@ -516,8 +576,9 @@ private:
 
 }  // namespace
 
-void ReadSceneDocument(const nlohmann::json& doc, const std::string& file, const SceneParser::PrefabSource& prefabs,
-                       bool checkAssets, std::atomic<float>* progress, int prefabDepth, ParsedTree& out) {
+void ReadSceneDocument(const nlohmann::json& doc, const std::string& file,
+                       const SceneParser::PrefabSource& prefabs, bool checkAssets,
+                       std::atomic<float>* progress, int prefabDepth, ParsedTree& out) {
     Reader reader(file, prefabs, checkAssets, progress, prefabDepth);
     reader.ReadFile(doc, out, false);
 }

@@ -1,9 +1,8 @@
 #pragma once
 // The scene reader behind SceneParser (nlohmann::json inside the scene library only).
 
-#include <nlohmann/json_fwd.hpp>
-
 #include <atomic>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 
 #include "platform/scene/SceneParser.h"
@@ -16,8 +15,9 @@ struct SceneParseError {
 };
 
 /// Reads `doc` (a scene when `prefabDepth` is 0) into `out`. Throws SceneParseError.
-void ReadSceneDocument(const nlohmann::json& doc, const std::string& file, const SceneParser::PrefabSource& prefabs,
-                       bool checkAssets, std::atomic<float>* progress, int prefabDepth, ParsedTree& out);
+void ReadSceneDocument(const nlohmann::json& doc, const std::string& file,
+                       const SceneParser::PrefabSource& prefabs, bool checkAssets,
+                       std::atomic<float>* progress, int prefabDepth, ParsedTree& out);
 /// Reads a prefab file's document `doc` (exactly one root entity) into `out`. Throws SceneParseError.
 void ReadPrefabDocument(const nlohmann::json& doc, const std::string& file,
                         const SceneParser::PrefabSource& prefabs, bool checkAssets, ParsedTree& out);

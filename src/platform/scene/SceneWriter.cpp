@@ -28,11 +28,15 @@ json RefJson(const TypeDesc& d, Object* o) {
 
 json WriteValue(const TypeDesc& d, void* field) {
     switch (d.kind) {
-        case FieldKind::Bool: return d.getBool(field);
-        case FieldKind::Int: return d.getInt(field);
-        case FieldKind::Float: return d.getFloat(field);
+        case FieldKind::Bool:
+            return d.getBool(field);
+        case FieldKind::Int:
+            return d.getInt(field);
+        case FieldKind::Float:
+            return d.getFloat(field);
         case FieldKind::Text:
-        case FieldKind::Asset: return *static_cast<std::string*>(field);
+        case FieldKind::Asset:
+            return *static_cast<std::string*>(field);
         case FieldKind::Vec2: {
             auto v = *static_cast<Vec2*>(field);
             return json::array({v.x, v.y});
@@ -52,13 +56,15 @@ json WriteValue(const TypeDesc& d, void* field) {
             return nullptr;
         }
         case FieldKind::EntityRef:
-        case FieldKind::ComponentRef: return RefJson(d, d.getRef(field));
+        case FieldKind::ComponentRef:
+            return RefJson(d, d.getRef(field));
         case FieldKind::Array: {
             json out = json::array();
             for (size_t i = 0; i < d.size(field); ++i) out.push_back(WriteValue(*d.element, d.at(field, i)));
             return out;
         }
-        case FieldKind::Record: return WriteFields(*d.record, field);
+        case FieldKind::Record:
+            return WriteFields(*d.record, field);
         case FieldKind::Event: {
             json out = json::array();
             for (const auto& b : static_cast<Event*>(field)->bindings) {
@@ -85,7 +91,8 @@ json WriteEntity(Entity& e) {
     if (e.navigationStatic()) j["navigationStatic"] = true;
     const Transform& t = e.transform();
     Vec3 p = t.localPosition(), r = t.localEulerAngles(), s = t.localScale();
-    j["transform"] = {{"position", {p.x, p.y, p.z}}, {"rotation", {r.x, r.y, r.z}}, {"scale", {s.x, s.y, s.z}}};
+    j["transform"] = {
+        {"position", {p.x, p.y, p.z}}, {"rotation", {r.x, r.y, r.z}}, {"scale", {s.x, s.y, s.z}}};
     json comps = json::array();
     for (Component* c : e.components()) {
         const TypeInfo& type = c->type();

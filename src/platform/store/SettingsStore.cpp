@@ -27,7 +27,7 @@ std::string ErrnoText(int err) {
 
 // Closes on every early return.
 class Fd {
-  public:
+public:
     explicit Fd(int fd) : fd_(fd) {}
     ~Fd() {
         if (fd_ >= 0) ::close(fd_);
@@ -42,7 +42,7 @@ class Fd {
         return rc;
     }
 
-  private:
+private:
     int fd_;
 };
 
@@ -161,7 +161,9 @@ void SettingsStore::RemoveLeftoverTemporaries() const {
         const std::string name = it->path().filename().string();
         if (name.rfind(prefix, 0) != 0) continue;
         const std::string digits = name.substr(prefix.size());
-        if (digits.empty() || digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos) continue;
+        if (digits.empty() || digits.size() > 9 ||
+            digits.find_first_not_of("0123456789") != std::string::npos)
+            continue;
         const pid_t pid = static_cast<pid_t>(std::stol(digits));
         // Another running copy may be saving into its own; ours cannot be mid-save while we load.
         if (pid != ::getpid() && (::kill(pid, 0) == 0 || errno == EPERM)) continue;
@@ -217,11 +219,11 @@ void SettingsStore::Load() {
     for (int n = 2; fs::exists(aside, ec); ++n)  // never clobber an earlier one from the same second
         aside = target_.string() + ".corrupt-" + std::to_string(now) + "-" + std::to_string(n);
     if (::rename(target_.c_str(), aside.c_str()) == 0) {
-        Log::Warn("settings: " + file_.string() + " is corrupt (" + reason + "); set aside as " + aside.string() +
-                  ", defaults apply");
+        Log::Warn("settings: " + file_.string() + " is corrupt (" + reason + "); set aside as " +
+                  aside.string() + ", defaults apply");
     } else {
-        Log::Warn("settings: " + file_.string() + " is corrupt (" + reason + ") and could not be set aside (" +
-                  ErrnoText(errno) + "); defaults apply");
+        Log::Warn("settings: " + file_.string() + " is corrupt (" + reason +
+                  ") and could not be set aside (" + ErrnoText(errno) + "); defaults apply");
     }
 }
 
@@ -237,7 +239,8 @@ bool SettingsStore::Flush() {
     if (!saving_) return false;  // said once at load
 
     auto fail = [this](int err) {
-        return Fail("write " + std::to_string(err), "settings: cannot write " + file_.string() + ": " + ErrnoText(err));
+        return Fail("write " + std::to_string(err),
+                    "settings: cannot write " + file_.string() + ": " + ErrnoText(err));
     };
 
     const fs::path dir = target_.has_parent_path() ? target_.parent_path() : fs::path(".");

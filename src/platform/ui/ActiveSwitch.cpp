@@ -5,9 +5,15 @@
 
 namespace ib {
 
-void ActiveSwitch::Show() { entity().SetActive(true); }
-void ActiveSwitch::Hide() { entity().SetActive(false); }
-void ActiveSwitch::Toggle() { entity().SetActive(!entity().activeSelf()); }
+void ActiveSwitch::Show() {
+    entity().SetActive(true);
+}
+void ActiveSwitch::Hide() {
+    entity().SetActive(false);
+}
+void ActiveSwitch::Toggle() {
+    entity().SetActive(!entity().activeSelf());
+}
 
 namespace {
 const bool reflected = [] {

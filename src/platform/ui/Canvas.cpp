@@ -16,7 +16,9 @@ const bool reflected = [] {
     return true;
 }();
 
-float Positive(float v, float fallback) { return std::isfinite(v) && v > 0 ? v : fallback; }
+float Positive(float v, float fallback) {
+    return std::isfinite(v) && v > 0 ? v : fallback;
+}
 }  // namespace
 
 float Canvas::scaleFactor() const {
@@ -33,6 +35,8 @@ Vec2 Canvas::size() const {
     return {static_cast<float>(Screen::width()) / s, static_cast<float>(Screen::height()) / s};
 }
 
-Canvas* Canvas::Of(const Entity& entity) { return entity.GetComponentInParent<Canvas>().Get(); }
+Canvas* Canvas::Of(const Entity& entity) {
+    return entity.GetComponentInParent<Canvas>().Get();
+}
 
 }  // namespace ib

@@ -5,11 +5,17 @@
 
 namespace ib {
 
-void HideAfter::OnEnable() { Schedule("Hide", seconds); }
+void HideAfter::OnEnable() {
+    Schedule("Hide", seconds);
+}
 
-void HideAfter::OnDisable() { CancelScheduled("Hide"); }
+void HideAfter::OnDisable() {
+    CancelScheduled("Hide");
+}
 
-void HideAfter::Hide() { entity().SetActive(false); }
+void HideAfter::Hide() {
+    entity().SetActive(false);
+}
 
 namespace {
 const bool reflected = [] {

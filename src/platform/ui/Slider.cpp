@@ -36,9 +36,13 @@ void Slider::SetValue(float v) {
     onValueChanged.Invoke();
 }
 
-float Slider::fillFraction() const { return Math::InverseLerp(minValue, maxValue, Clamped(value)); }
+float Slider::fillFraction() const {
+    return Math::InverseLerp(minValue, maxValue, Clamped(value));
+}
 
-void Slider::OnCreate() { value = Clamped(value); }
+void Slider::OnCreate() {
+    value = Clamped(value);
+}
 
 void Slider::SetFromPointer(Vec2 position) {
     Rect r = ScreenRect();

@@ -7,10 +7,14 @@ namespace ib {
 namespace {
 const bool reflected = [] {
     ReflectEnum<TextAlignment>({
-        {"UpperLeft", TextAlignment::UpperLeft},     {"UpperCenter", TextAlignment::UpperCenter},
-        {"UpperRight", TextAlignment::UpperRight},   {"MiddleLeft", TextAlignment::MiddleLeft},
-        {"MiddleCenter", TextAlignment::MiddleCenter}, {"MiddleRight", TextAlignment::MiddleRight},
-        {"LowerLeft", TextAlignment::LowerLeft},     {"LowerCenter", TextAlignment::LowerCenter},
+        {"UpperLeft", TextAlignment::UpperLeft},
+        {"UpperCenter", TextAlignment::UpperCenter},
+        {"UpperRight", TextAlignment::UpperRight},
+        {"MiddleLeft", TextAlignment::MiddleLeft},
+        {"MiddleCenter", TextAlignment::MiddleCenter},
+        {"MiddleRight", TextAlignment::MiddleRight},
+        {"LowerLeft", TextAlignment::LowerLeft},
+        {"LowerCenter", TextAlignment::LowerCenter},
         {"LowerRight", TextAlignment::LowerRight},
     });
     Reflect<Text>()

@@ -18,7 +18,8 @@ namespace ib {
 namespace {
 
 const bool registered = [] {
-    Renderer::RegisterDefaultOverlay([]() -> std::unique_ptr<OverlayPass> { return std::make_unique<UiRenderer>(); });
+    Renderer::RegisterDefaultOverlay(
+        []() -> std::unique_ptr<OverlayPass> { return std::make_unique<UiRenderer>(); });
     return true;
 }();
 
@@ -63,7 +64,8 @@ bool UiRenderer::FindCanvases(World& world) {
     const SceneManager* scenes = world.GetService<SceneManager>();
     ScanKey key{&world, world.rootCount(), scenes ? scenes->loadCount() : -1, scanKey_.frame};
     const int64_t frame = world.clock().frame;
-    const bool lost = std::any_of(canvases_.begin(), canvases_.end(), [](const Ref<Canvas>& c) { return !c; });
+    const bool lost =
+        std::any_of(canvases_.begin(), canvases_.end(), [](const Ref<Canvas>& c) { return !c; });
     if (key == scanKey_ && !lost && frame - scanKey_.frame < kRescanFrames) return false;
     key.frame = frame;
     scanKey_ = key;
@@ -86,7 +88,8 @@ void UiRenderer::UpdateFade(World& world) {
         if (std::abs(input->GetGamepadAxis(a)) > input->deadZone) gamepadMode_ = true;
     const float step = world.clock().unscaledDelta / std::max(fadeSeconds, 1e-3f);
     const float target = gamepadMode_ ? 0.0f : 1.0f;
-    controlsAlpha_ = controlsAlpha_ < target ? std::min(target, controlsAlpha_ + step) : std::max(target, controlsAlpha_ - step);
+    controlsAlpha_ = controlsAlpha_ < target ? std::min(target, controlsAlpha_ + step)
+                                             : std::max(target, controlsAlpha_ - step);
 }
 
 void UiRenderer::Rebuild() {
@@ -138,8 +141,9 @@ void UiRenderer::DrawOverlay(World& world, OverlayBatch& batch, Renderer& render
         Canvas* c = ref.Get();
         if (!c || !c->entity().activeInHierarchy()) continue;
         // Insertion by sort order keeps hierarchy order among equals, without a sort's scratch memory.
-        auto at = std::upper_bound(drawn_.begin(), drawn_.end(), c,
-                                   [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
+        auto at = std::upper_bound(drawn_.begin(), drawn_.end(), c, [](const Canvas* a, const Canvas* b) {
+            return a->sortOrder < b->sortOrder;
+        });
         drawn_.insert(at, c);
     }
     if (drawn_.empty()) return;

@@ -79,8 +79,8 @@ private:
     void Visit(const Entity& e, int parent, bool fades);
 
     std::unique_ptr<UiPainter> painter_;
-    std::vector<Ref<Canvas>> canvases_;  // every canvas of the world, active or not
-    std::vector<Canvas*> drawn_;         // this frame's active ones, in draw order
+    std::vector<Ref<Canvas>> canvases_;   // every canvas of the world, active or not
+    std::vector<Canvas*> drawn_;          // this frame's active ones, in draw order
     std::vector<Canvas*> builtCanvases_;  // the ones nodes_ was made for
     std::vector<Node> nodes_;             // in draw order, parents before children
     std::vector<Ref<const Graphic>> graphics_;

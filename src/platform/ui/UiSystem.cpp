@@ -81,16 +81,24 @@ void UiSystem::Unregister(Graphic& graphic) {
     Leave(graphics_, graphic);
 }
 
-void UiSystem::BeforeClear(World&) { captures_.clear(); }
+void UiSystem::BeforeClear(World&) {
+    captures_.clear();
+}
 
 void UiSystem::BeginFrame(World& world) {
     InputSystem& input = InputSystem::Of(world);
     input.Poll();
     for (const PointerEvent& e : input.pointerEvents()) {
         switch (e.phase) {
-            case PointerPhase::Down: Down(e.pointer, e.position); break;
-            case PointerPhase::Move: Drag(e.pointer, e.position); break;
-            case PointerPhase::Up: Up(e.pointer, e.position); break;
+            case PointerPhase::Down:
+                Down(e.pointer, e.position);
+                break;
+            case PointerPhase::Move:
+                Drag(e.pointer, e.position);
+                break;
+            case PointerPhase::Up:
+                Up(e.pointer, e.position);
+                break;
         }
     }
     Shortcuts(input);
@@ -112,7 +120,8 @@ void UiSystem::Shortcuts(const InputSystem& input) {
         } else if (input.GetKeyUp(key) && CaptureOf(pointer) == w) {
             const Vec2 at = w->ScreenRect().center();
             std::erase_if(captures_, [&](const Capture& c) { return c.pointer == pointer; });
-            if (w->isActiveAndEnabled()) world_.Guard(*w, "OnPointerUp", [&] { w->OnPointerUp(pointer, at, true); });
+            if (w->isActiveAndEnabled())
+                world_.Guard(*w, "OnPointerUp", [&] { w->OnPointerUp(pointer, at, true); });
         }
     }
 }
@@ -138,7 +147,8 @@ void UiSystem::Drag(int pointer, Vec2 position) {
 }
 
 void UiSystem::Up(int pointer, Vec2 position) {
-    auto it = std::find_if(captures_.begin(), captures_.end(), [&](const Capture& c) { return c.pointer == pointer; });
+    auto it = std::find_if(captures_.begin(), captures_.end(),
+                           [&](const Capture& c) { return c.pointer == pointer; });
     if (it == captures_.end()) return;
     Widget* w = it->widget.Get();
     captures_.erase(it);
@@ -210,4 +220,3 @@ bool UiSystem::Tap(Entity& entity, std::string* why) {
 }
 
 }  // namespace ib
-

@@ -23,7 +23,9 @@ void Widget::OnDisable() {
     Graphic::OnDisable();
 }
 
-Rect Widget::ScreenRect() const { return UiRect::ScreenRectOf(entity()); }
+Rect Widget::ScreenRect() const {
+    return UiRect::ScreenRectOf(entity());
+}
 
 float Widget::canvasScale() const {
     const Canvas* c = Canvas::Of(entity());

@@ -159,7 +159,8 @@ TEST(AnimatorControllerParse, ErrorsNameFilePathAndExpectation) {
     const BadFile cases[] = {
         {"{", "bad.json: /: expected valid JSON"},
         {R"({"layers": []})", "bad.json: /layers: expected at least one layer"},
-        {R"({"layers": [{"states": [{"name": "A", "length": 0}]}]})", "/layers/0/states/0/length: expected a length"},
+        {R"({"layers": [{"states": [{"name": "A", "length": 0}]}]})",
+         "/layers/0/states/0/length: expected a length"},
         {R"({"layers": [{"states": [{"name": "A"}], "transitions": [{"from": "A", "to": "B", "exitTime": 1}]}]})",
          "/layers/0/transitions/0/to: expected the name of a state"},
         {R"({"layers": [{"states": [{"name": "A"}], "transitions": [{"from": "any", "to": "A"}]}]})",
@@ -191,11 +192,16 @@ TEST(AnimatorControllerParse, HostileNumbersAndNestingAreRefusedNamingTheFile) {
         const char* fragment;
     };
     const Case cases[] = {
-        {"int default beyond an int", withDefault("int", "1e300"), "bad.json: /parameters/0/default: expected a whole number an int holds"},
-        {"int default just beyond an int", withDefault("int", "2147483648"), "/parameters/0/default: expected a whole number"},
-        {"int default that is not whole", withDefault("int", "2.5"), "/parameters/0/default: expected a whole number"},
-        {"float default beyond a float", withDefault("float", "1e39"), "/parameters/0/default: expected a number that fits a float"},
-        {"number beyond a double", withDefault("float", "1e400"), "bad.json: /: expected valid JSON at line 1"},
+        {"int default beyond an int", withDefault("int", "1e300"),
+         "bad.json: /parameters/0/default: expected a whole number an int holds"},
+        {"int default just beyond an int", withDefault("int", "2147483648"),
+         "/parameters/0/default: expected a whole number"},
+        {"int default that is not whole", withDefault("int", "2.5"),
+         "/parameters/0/default: expected a whole number"},
+        {"float default beyond a float", withDefault("float", "1e39"),
+         "/parameters/0/default: expected a number that fits a float"},
+        {"number beyond a double", withDefault("float", "1e400"),
+         "bad.json: /: expected valid JSON at line 1"},
         {"state length beyond a float", R"({"layers": [{"states": [{"name": "A", "length": 1e39}]}]})",
          "/layers/0/states/0/length: expected a number that fits a float"},
         {"arrays nested 100000 deep", withDefault("float", std::string(100000, '[')),

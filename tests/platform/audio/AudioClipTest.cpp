@@ -25,7 +25,7 @@ struct Wav {
     uint16_t format = 1, channels = 1, bits = 16;
     uint32_t rate = 22050;
     std::vector<int16_t> samples = {0, 1000, -1000, 32767};
-    bool extraChunk = true;   // an odd-sized chunk before the data, which must be skipped with its pad byte
+    bool extraChunk = true;  // an odd-sized chunk before the data, which must be skipped with its pad byte
     bool dataFirst = false;
     uint32_t dataSizeFix = 0;  // added to the declared data size
 };

@@ -120,9 +120,12 @@ TEST_F(AudioSourceTest, DisablingOrDeactivatingSilencesAndPlayOnEnableRestarts) 
         void (*on)(AudioSource&, Entity& root);
     };
     const Case cases[] = {
-        {"component", [](AudioSource& s, Entity&) { s.SetEnabled(false); }, [](AudioSource& s, Entity&) { s.SetEnabled(true); }},
-        {"entity", [](AudioSource& s, Entity&) { s.entity().SetActive(false); }, [](AudioSource& s, Entity&) { s.entity().SetActive(true); }},
-        {"parent", [](AudioSource&, Entity& r) { r.SetActive(false); }, [](AudioSource&, Entity& r) { r.SetActive(true); }},
+        {"component", [](AudioSource& s, Entity&) { s.SetEnabled(false); },
+         [](AudioSource& s, Entity&) { s.SetEnabled(true); }},
+        {"entity", [](AudioSource& s, Entity&) { s.entity().SetActive(false); },
+         [](AudioSource& s, Entity&) { s.entity().SetActive(true); }},
+        {"parent", [](AudioSource&, Entity& r) { r.SetActive(false); },
+         [](AudioSource&, Entity& r) { r.SetActive(true); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

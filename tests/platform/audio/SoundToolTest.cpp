@@ -27,8 +27,9 @@ TEST(SoundTool, WritesEveryGameSoundAsAPlayableWavTheSameEveryTime) {
     auto second = sfx::WriteGameSounds(dir / "b");
     std::set<std::string> names;
     for (const auto& f : first) names.insert(f.filename().string());
-    for (const char* needed : {"shot.wav", "laser.wav", "punch.wav", "blast.wav", "lock_on.wav", "transform.wav",
-                               "success.wav", "fail.wav", "tick.wav", "engine.wav", "music.wav"})
+    for (const char* needed :
+         {"shot.wav", "laser.wav", "punch.wav", "blast.wav", "lock_on.wav", "transform.wav", "success.wav",
+          "fail.wav", "tick.wav", "engine.wav", "music.wav"})
         EXPECT_TRUE(names.count(needed)) << needed;
     ASSERT_EQ(first.size(), second.size());
     for (size_t i = 0; i < first.size(); ++i) {

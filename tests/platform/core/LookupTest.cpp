@@ -48,7 +48,8 @@ TEST_F(Lookups, ComponentLookupsFollowHierarchyAndActivity) {
     EXPECT_EQ(root->GetComponentInChildren<Body>().Get(), &foot->RequireComponent<Body>());
     EXPECT_EQ(root->GetComponentInChildren<Body>(true).Get(), &hand->RequireComponent<Body>());
     // Interfaces are found too.
-    EXPECT_EQ(dynamic_cast<Body*>(root->GetComponentInChildren<Killable>().Get()), &foot->RequireComponent<Body>());
+    EXPECT_EQ(dynamic_cast<Body*>(root->GetComponentInChildren<Killable>().Get()),
+              &foot->RequireComponent<Body>());
     EXPECT_EQ(t.world.FindAll<Body>().size(), 1u);
     EXPECT_EQ(t.world.FindFirst<Body>().Get(), &foot->RequireComponent<Body>());
     EXPECT_THROW(root->RequireComponent<Health>(), MissingComponent);
@@ -56,7 +57,7 @@ TEST_F(Lookups, ComponentLookupsFollowHierarchyAndActivity) {
 
 TEST_F(Lookups, EntityLookupsByNamePathTagAndChild) {
     EXPECT_EQ(t.world.Find("Foot").Get(), foot);
-    EXPECT_FALSE(t.world.Find("Hand"));  // by name: active only
+    EXPECT_FALSE(t.world.Find("Hand"));                     // by name: active only
     EXPECT_EQ(t.world.Find("/Root/Arm/Hand").Get(), hand);  // by path: inactive too
     EXPECT_FALSE(t.world.Find("/Root/Nope"));
     EXPECT_EQ(t.world.FindWithTag("Player").Get(), root);

@@ -1,16 +1,15 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
-
-#include <unistd.h>
 
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
@@ -90,8 +89,9 @@ TEST(OpenURL, DesktopOpenerGetsTheLinkAsItsOnlyArgumentWithoutAShell) {
     fs::path out = dir / "args.txt", marker = dir / "PWNED";
     {
         std::ofstream script(dir / "xdg-open");
-        script << "#!/bin/sh\necho \"$#\" > '" << out.string() << ".tmp'\nfor a in \"$@\"; do printf '%s\\n' \"$a\" >> '"
-               << out.string() << ".tmp'; done\nmv '" << out.string() << ".tmp' '" << out.string() << "'\n";
+        script << "#!/bin/sh\necho \"$#\" > '" << out.string()
+               << ".tmp'\nfor a in \"$@\"; do printf '%s\\n' \"$a\" >> '" << out.string()
+               << ".tmp'; done\nmv '" << out.string() << ".tmp' '" << out.string() << "'\n";
     }
     fs::permissions(dir / "xdg-open", fs::perms::owner_all);
     std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
@@ -101,7 +101,8 @@ TEST(OpenURL, DesktopOpenerGetsTheLinkAsItsOnlyArgumentWithoutAShell) {
     const std::string url = "https://x.y/?q=$(touch$IFS" + marker.string() + ")&b=c;d";
     Device::SetOpener(nullptr);
     EXPECT_TRUE(Device::OpenURL(url));
-    for (int i = 0; i < 500 && !fs::exists(out); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    for (int i = 0; i < 500 && !fs::exists(out); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     ::setenv("PATH", oldPath.c_str(), 1);
 
     std::ifstream in(out);

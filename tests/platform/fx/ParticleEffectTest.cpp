@@ -144,7 +144,11 @@ TEST(ParticleEffect, HugeFileValuesStopAtThePool) {
         {"a burst repeated 2^31-1 times", 50, 0, {{0, 1, std::numeric_limits<int>::max(), 1e-6f}}, 50},
         {"repeats packed tighter than a frame", 50, 0, {{0, 1, std::numeric_limits<int>::max(), 1e-30f}}, 50},
         {"rate beyond any int", 50, 1e30f, {}, 50},
-        {"pool of 2^31-1", std::numeric_limits<int>::max(), 0, {{0, 200000, 1, 0}}, ParticleEffect::kMaxParticles},
+        {"pool of 2^31-1",
+         std::numeric_limits<int>::max(),
+         0,
+         {{0, 200000, 1, 0}},
+         ParticleEffect::kMaxParticles},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

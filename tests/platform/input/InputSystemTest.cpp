@@ -20,7 +20,9 @@ public:
         bool down, up, held;
     };
     std::vector<Seen> seen;
-    void OnFrame() override { seen.push_back({Input::GetKeyDown(Key::K), Input::GetKeyUp(Key::K), Input::GetKey(Key::K)}); }
+    void OnFrame() override {
+        seen.push_back({Input::GetKeyDown(Key::K), Input::GetKeyUp(Key::K), Input::GetKey(Key::K)});
+    }
 };
 
 struct InputTest : ::testing::Test {
@@ -40,8 +42,9 @@ TEST_F(InputTest, KeyWentDownAndUpForOneFrameOnly) {
     struct Row {
         bool down, up, held;
     };
-    const Row want[] = {{true, false, true}, {false, false, true},  {false, false, true}, {false, true, false},
-                        {false, false, false}, {true, true, false}, {false, false, false}};
+    const Row want[] = {{true, false, true},  {false, false, true},  {false, false, true},
+                        {false, true, false}, {false, false, false}, {true, true, false},
+                        {false, false, false}};
     ASSERT_EQ(probe.seen.size(), std::size(want));
     for (size_t i = 0; i < std::size(want); ++i) {
         SCOPED_TRACE("frame " + std::to_string(i + 1));
@@ -69,11 +72,21 @@ TEST(KeyNames, ParseAndNameAgree) {
         const char* name;
         Key key;
     };
-    const Case cases[] = {{"K", Key::K},          {"k", Key::K},         {"Escape", Key::Escape},
-                          {"esc", Key::Escape},   {"Return", Key::Return}, {"Enter", Key::Return},
-                          {"F12", Key::F12},      {"7", Key::Digit7},    {"LeftShift", Key::LeftShift},
-                          {"Left", Key::LeftArrow}, {"Space", Key::Space}, {"", Key::None},
-                          {"KK", Key::None},      {"F13", Key::None},    {"None", Key::None}};
+    const Case cases[] = {{"K", Key::K},
+                          {"k", Key::K},
+                          {"Escape", Key::Escape},
+                          {"esc", Key::Escape},
+                          {"Return", Key::Return},
+                          {"Enter", Key::Return},
+                          {"F12", Key::F12},
+                          {"7", Key::Digit7},
+                          {"LeftShift", Key::LeftShift},
+                          {"Left", Key::LeftArrow},
+                          {"Space", Key::Space},
+                          {"", Key::None},
+                          {"KK", Key::None},
+                          {"F13", Key::None},
+                          {"None", Key::None}};
     for (const Case& c : cases) EXPECT_EQ(ParseKey(c.name), c.key) << '"' << c.name << '"';
 }
 

@@ -17,11 +17,11 @@ TEST(Math, EulerTurnsTheAxesTheEngineWay) {
         Vec3 euler, direction, expected;
     };
     const Case cases[] = {
-        {{0, 90, 0}, Axis::Forward, Axis::Right},   // yaw right: forward → +x
-        {{90, 0, 0}, Axis::Forward, -Axis::Up},     // pitch down: forward → -y
-        {{0, 0, 90}, Axis::Right, Axis::Up},        // roll: right → +y
-        {{90, 90, 0}, Axis::Up, Axis::Right},       // X first, then Y: up → forward → right
-        {{0, 90, 90}, Axis::Right, Axis::Up},       // Z first, then Y: right → up, and yaw keeps up
+        {{0, 90, 0}, Axis::Forward, Axis::Right},  // yaw right: forward → +x
+        {{90, 0, 0}, Axis::Forward, -Axis::Up},    // pitch down: forward → -y
+        {{0, 0, 90}, Axis::Right, Axis::Up},       // roll: right → +y
+        {{90, 90, 0}, Axis::Up, Axis::Right},      // X first, then Y: up → forward → right
+        {{0, 90, 90}, Axis::Right, Axis::Up},      // Z first, then Y: right → up, and yaw keeps up
     };
     for (const auto& c : cases) ExpectVec(Math::Euler(c.euler) * c.direction, c.expected);
 }

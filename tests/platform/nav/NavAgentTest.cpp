@@ -218,7 +218,9 @@ TEST_F(NavAgentTest, StartsOnTheNearestMeshPointAndWarps) {
 
 TEST_F(NavAgentTest, AgentsWaitForTheMeshAndTheCrowdGrowsPastItsFirstSize) {
     std::vector<NavAgent*> agents;
-    for (int i = 0; i < 100; ++i) agents.push_back(&Spawn({-12.0f + static_cast<float>(i % 10) * 2.5f, 0, -13.0f + static_cast<float>(i / 10) * 2.5f}));
+    for (int i = 0; i < 100; ++i)
+        agents.push_back(&Spawn(
+            {-12.0f + static_cast<float>(i % 10) * 2.5f, 0, -13.0f + static_cast<float>(i / 10) * 2.5f}));
     t.Step(kDt);
     EXPECT_EQ(nav.agentCount(), 0) << "no mesh yet";
     for (NavAgent* a : agents) a->SetDestination(a->transform().position() + Vec3(0, 0, 3));
@@ -228,7 +230,8 @@ TEST_F(NavAgentTest, AgentsWaitForTheMeshAndTheCrowdGrowsPastItsFirstSize) {
     EXPECT_EQ(nav.agentCount(), 100);
     t.Step(kDt, 30);
     int moved = 0;
-    for (NavAgent* a : agents) moved += a->hasPath() && a->transform().position().z > a->destination().z - 3 + 0.25f;
+    for (NavAgent* a : agents)
+        moved += a->hasPath() && a->transform().position().z > a->destination().z - 3 + 0.25f;
     EXPECT_EQ(moved, 100) << "every agent steered after the crowd grew";
 }
 

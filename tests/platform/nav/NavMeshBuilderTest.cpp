@@ -86,7 +86,10 @@ TEST(NavMeshBuilder, BadInputGivesNoMeshAndSaysWhy) {
         {"nothing", {}, {}, "no triangles"},
         {"index out of range", {{0, 0, 0}, {0, 0, 1}, {1, 0, 0}}, {0, 1, 3}, "out of range"},
         {"only a wall", {{0, 0, 0}, {0, 3, 0}, {5, 3, 0}, {5, 0, 0}}, {0, 1, 2, 0, 2, 3}, "no walkable"},
-        {"floor facing down", {{0, 0, 0}, {10, 0, 0}, {10, 0, 10}, {0, 0, 10}}, {0, 1, 2, 0, 2, 3}, "no walkable"},
+        {"floor facing down",
+         {{0, 0, 0}, {10, 0, 0}, {10, 0, 10}, {0, 0, 10}},
+         {0, 1, 2, 0, 2, 3},
+         "no walkable"},
     };
     for (const auto& c : cases) {
         LogCapture log;

@@ -55,8 +55,7 @@ TEST_F(NavMeshSurfaceTest, BakesOnlyTheActiveSolidNavigationStaticColliders) {
     ASSERT_TRUE(nav->loaded());
     Vec3 p;
     EXPECT_TRUE(nav->SamplePosition({0, 0, -8}, 0.5f, p)) << "the floor";
-    for (const Case& c : cases)
-        EXPECT_EQ(nav->SamplePosition({c.x, 2, 8}, 0.3f, p), c.walkable) << c.name;
+    for (const Case& c : cases) EXPECT_EQ(nav->SamplePosition({c.x, 2, 8}, 0.3f, p), c.walkable) << c.name;
     EXPECT_EQ(t.Errors(), 0u);
 }
 

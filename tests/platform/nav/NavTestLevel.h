@@ -18,11 +18,14 @@ struct NavTestLevel {
 
     explicit NavTestLevel(bool wall = true) {
         NavMeshBuilder::AppendBox(vertices, indices, {0, -0.5f, 0}, {30, 1, 30});
-        if (wall) NavMeshBuilder::AppendBox(vertices, indices, {0, 1.5f, 0}, {2 * kWallHalfLength, 3, 2 * kWallHalfThickness});
+        if (wall)
+            NavMeshBuilder::AppendBox(vertices, indices, {0, 1.5f, 0},
+                                      {2 * kWallHalfLength, 3, 2 * kWallHalfThickness});
     }
     /// Whether `p` lies inside the wall's footprint.
     static bool InWall(const Vec3& p) {
-        return p.x > -kWallHalfLength && p.x < kWallHalfLength && p.z > -kWallHalfThickness && p.z < kWallHalfThickness;
+        return p.x > -kWallHalfLength && p.x < kWallHalfLength && p.z > -kWallHalfThickness &&
+               p.z < kWallHalfThickness;
     }
 };
 

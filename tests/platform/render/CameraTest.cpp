@@ -36,7 +36,8 @@ TEST_F(CameraTest, PointStraightAheadIsTheScreenCentreAndTheRayGoesBackThroughIt
 
     Ray centre = cam.ScreenPointToRay(s);
     ExpectNear(centre.direction, fwd, 1e-5f, "ray direction");
-    ExpectNear(centre.origin, cam.transform().position() + fwd * cam.nearClipPlane, 1e-4f, "ray starts on the near plane");
+    ExpectNear(centre.origin, cam.transform().position() + fwd * cam.nearClipPlane, 1e-4f,
+               "ray starts on the near plane");
 
     for (Vec3 p : {Vec3(0, 0, 0), Vec3(1280, 720, 0), Vec3(100, 600, 0), Vec3(1000, 20, 0)}) {
         Ray r = cam.ScreenPointToRay(p);
@@ -62,7 +63,8 @@ TEST_F(CameraTest, AxesFollowTheEngineConvention) {
     cam.transform().SetEulerAngles({0, 90, 0});
     ExpectNear(cam.WorldToScreenPoint({10, 0, -5}), {500, 200, 10}, 1e-3f, "turned");
     Vec4 clip = cam.projectionMatrix() * cam.worldToCameraMatrix() * Vec4(10, 0, 0, 1);
-    EXPECT_NEAR(clip.z / clip.w, (1000.3f - 2 * 0.3f * 1000 / 10) / (1000 - 0.3f), 1e-4f);  // depth in [-1, 1]
+    EXPECT_NEAR(clip.z / clip.w, (1000.3f - 2 * 0.3f * 1000 / 10) / (1000 - 0.3f),
+                1e-4f);  // depth in [-1, 1]
 }
 
 // Screen points stay in whole-screen pixels whatever the camera's rect and projection.
@@ -77,14 +79,15 @@ TEST_F(CameraTest, RectAndOrthographicProjectionPlacePointsOnTheScreen) {
     // Perspective: 90° vertical, so at depth 10 the view is 10 up; the right half is 400×400.
     // Orthographic: size 5, so the whole 2:1 screen spans 20 × 10 metres at any depth.
     const ViewportRect whole, rightHalf{0.5f, 0, 0.5f, 1}, topLeftQuarter{0, 0.5f, 0.5f, 0.5f};
-    for (const Case& c : {Case{"right half, its centre", rightHalf, false, {0, 0, 10}, {600, 200, 10}},
-                          Case{"right half, top right", rightHalf, false, {10, 10, 10}, {800, 400, 10}},
-                          Case{"right half, bottom left", rightHalf, false, {-10, -10, 10}, {400, 0, 10}},
-                          Case{"orthographic, top right", whole, true, {10, 5, 3}, {800, 400, 3}},
-                          Case{"orthographic, same place farther", whole, true, {10, 5, 90}, {800, 400, 90}},
-                          Case{"orthographic, left of centre", whole, true, {-5, 0, 4}, {200, 200, 4}},
-                          Case{"orthographic quarter, bottom left", topLeftQuarter, true, {-10, -5, 4}, {0, 200, 4}},
-                          Case{"orthographic quarter, centre", topLeftQuarter, true, {0, 0, 4}, {200, 300, 4}}}) {
+    for (const Case& c :
+         {Case{"right half, its centre", rightHalf, false, {0, 0, 10}, {600, 200, 10}},
+          Case{"right half, top right", rightHalf, false, {10, 10, 10}, {800, 400, 10}},
+          Case{"right half, bottom left", rightHalf, false, {-10, -10, 10}, {400, 0, 10}},
+          Case{"orthographic, top right", whole, true, {10, 5, 3}, {800, 400, 3}},
+          Case{"orthographic, same place farther", whole, true, {10, 5, 90}, {800, 400, 90}},
+          Case{"orthographic, left of centre", whole, true, {-5, 0, 4}, {200, 200, 4}},
+          Case{"orthographic quarter, bottom left", topLeftQuarter, true, {-10, -5, 4}, {0, 200, 4}},
+          Case{"orthographic quarter, centre", topLeftQuarter, true, {0, 0, 4}, {200, 300, 4}}}) {
         Camera& cam = MakeCamera(c.what);  // at the origin looking along +z
         cam.fieldOfView = 90;
         cam.orthographicSize = 5;
@@ -120,13 +123,14 @@ TEST_F(CameraTest, RectIsCutToTheScreenInWholePixels) {
     };
     const float nan = std::nanf("");
     for (const Case& c : {Case{{0.25f, 0.25f, 0.5f, 0.5f}, {200, 100, 400, 200}},
-                          Case{{0.8f, 0, 0.5f, 1}, {640, 0, 160, 400}},        // past the right edge
-                          Case{{-0.5f, 0, 1, 1}, {0, 0, 400, 400}},           // starts off the left edge
-                          Case{{0.3f, 0.3f, 0, 0.5f}, {240, 120, 0, 200}},    // no width: nothing drawn
-                          Case{{nan, 0, nan, 1}, {0, 0, 800, 400}}}) {        // nonsense reads as the edges
+                          Case{{0.8f, 0, 0.5f, 1}, {640, 0, 160, 400}},     // past the right edge
+                          Case{{-0.5f, 0, 1, 1}, {0, 0, 400, 400}},         // starts off the left edge
+                          Case{{0.3f, 0.3f, 0, 0.5f}, {240, 120, 0, 200}},  // no width: nothing drawn
+                          Case{{nan, 0, nan, 1}, {0, 0, 800, 400}}}) {      // nonsense reads as the edges
         Camera& cam = MakeCamera("Cam");
         cam.rect = c.rect;
-        EXPECT_EQ(cam.pixelRect(), c.pixels) << c.rect.x << "," << c.rect.y << " " << c.rect.width << "x" << c.rect.height;
+        EXPECT_EQ(cam.pixelRect(), c.pixels)
+            << c.rect.x << "," << c.rect.y << " " << c.rect.width << "x" << c.rect.height;
         t.world.Destroy(cam.entity());
     }
 }
@@ -136,7 +140,8 @@ TEST_F(CameraTest, SceneFilesSetTheRectAndProjection) {
     ParsedTree tree;
     std::string error;
     ASSERT_TRUE(parser.Parse("cams.json", R"({"entities": [{"name": "Map", "components": [{"type": "Camera",
-        "orthographic": true, "orthographicSize": 12, "rect": {"x": 0.75, "width": 0.25}}]}]})", tree, error))
+        "orthographic": true, "orthographicSize": 12, "rect": {"x": 0.75, "width": 0.25}}]}]})",
+                             tree, error))
         << error;
     t.world.AdoptAll(std::move(tree.roots), nullptr, [&] { tree.ApplyFixups(); });
     const Camera& cam = t.world.Find("/Map")->RequireComponent<Camera>();

@@ -18,8 +18,8 @@
 #include "platform/input/InputSystem.h"
 #include "platform/render/Atmosphere.h"
 #include "platform/render/Camera.h"
-#include "platform/render/Light.h"
 #include "platform/render/GlbBuilder.h"
+#include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ModelLoader.h"
 #include "platform/render/ModelRenderer.h"
@@ -44,12 +44,17 @@ testing::AssertionResult Near(const Pixel& p, const Color& c, int tolerance = 3)
     const float want[3] = {c.r * 255, c.g * 255, c.b * 255};
     for (int i = 0; i < 3; ++i)
         if (std::abs(p[static_cast<size_t>(i)] - want[i]) > static_cast<float>(tolerance))
-            return testing::AssertionFailure() << "pixel " << int(p[0]) << "," << int(p[1]) << "," << int(p[2])
-                                               << " is not " << want[0] << "," << want[1] << "," << want[2];
+            return testing::AssertionFailure()
+                   << "pixel " << int(p[0]) << "," << int(p[1]) << "," << int(p[2]) << " is not " << want[0]
+                   << "," << want[1] << "," << want[2];
     return testing::AssertionSuccess();
 }
-bool Reddish(const Pixel& p) { return p[0] > 120 && p[1] < 40 && p[2] < 40; }
-bool Greenish(const Pixel& p) { return p[1] > 120 && p[0] < 40 && p[2] < 40; }
+bool Reddish(const Pixel& p) {
+    return p[0] > 120 && p[1] < 40 && p[2] < 40;
+}
+bool Greenish(const Pixel& p) {
+    return p[1] > 120 && p[0] < 40 && p[2] < 40;
+}
 
 // Keeps the GL driver loaded once a window has opened: the leak checker at exit then still knows
 // whose allocations it sees (Mesa's, suppressed) instead of finding frames of unloaded libraries.
@@ -149,7 +154,8 @@ protected:
 TEST_P(RenderGl, RunsInTheContextAskedFor) {
     EXPECT_EQ(window_->isGles(), GetParam()) << window_->glVersion();
     EXPECT_EQ(renderer_->isGles(), GetParam());
-    EXPECT_EQ(window_->glVersion().find("OpenGL ES") != std::string::npos, GetParam()) << window_->glVersion();
+    EXPECT_EQ(window_->glVersion().find("OpenGL ES") != std::string::npos, GetParam())
+        << window_->glVersion();
 }
 
 TEST_P(RenderGl, RedCubeAtTheCentreSkyAtTheCorner) {
@@ -254,7 +260,8 @@ TEST_P(RenderGl, SeeThroughMeshesBlendBackToFront) {
                           Case{"half blue hidden behind red", 1, 0.5f, 1, 0, 0}}) {
         const Pixel got = show(c.frontAlpha, c.backAlpha);
         for (size_t i = 0; i < 3; ++i)
-            EXPECT_NEAR(got[i], c.red * red[i] + c.blue * blue[i] + c.sky * sky[i], 4) << c.what << ", channel " << i;
+            EXPECT_NEAR(got[i], c.red * red[i] + c.blue * blue[i] + c.sky * sky[i], 4)
+                << c.what << ", channel " << i;
     }
 }
 
@@ -290,8 +297,8 @@ TEST_P(RenderGl, ModelsDrawWithTheirVertexColours) {
     Entity& arm = ShowArm().entity();
     arm.transform().SetLocalScale({8, 1, 1});
     const Pixel bottom = At({0, -0.85f, 0}), top = At({0, 0.85f, 0});
-    EXPECT_TRUE(bottom[0] > 100 && bottom[2] < 40) << int(bottom[0]) << "," << int(bottom[1]) << ","
-                                                   << int(bottom[2]);
+    EXPECT_TRUE(bottom[0] > 100 && bottom[2] < 40)
+        << int(bottom[0]) << "," << int(bottom[1]) << "," << int(bottom[2]);
     EXPECT_TRUE(top[2] > 100 && top[0] < 40) << int(top[0]) << "," << int(top[1]) << "," << int(top[2]);
     EXPECT_EQ(t_->Errors(), 0u);
 }
@@ -304,7 +311,8 @@ TEST_P(RenderGl, ModelsDrawTheImageTheirFileHolds) {
     stbi_write_png_to_func(
         [](void* out, void* data, int size) {
             auto& bytes = *static_cast<std::vector<uint8_t>*>(out);
-            bytes.insert(bytes.end(), static_cast<const uint8_t*>(data), static_cast<const uint8_t*>(data) + size);
+            bytes.insert(bytes.end(), static_cast<const uint8_t*>(data),
+                         static_cast<const uint8_t*>(data) + size);
         },
         &png, 1, 4, 4, pixels, 4);
     ModelRenderer& arm = ShowArm([&](test::GlbBuilder& b) {
@@ -413,7 +421,8 @@ TEST_P(RenderGl, ScreenshotWritesTheFrameAsPng) {
     EXPECT_EQ(w, Screen::width());
     EXPECT_EQ(h, Screen::height());
     auto px = [&](int x, int y) {  // the file's rows run from the top
-        const stbi_uc* p = png + (static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4;
+        const stbi_uc* p =
+            png + (static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4;
         return Pixel{p[0], p[1], p[2], p[3]};
     };
     EXPECT_TRUE(Reddish(px(w / 2, h / 2)));

@@ -1,7 +1,6 @@
 // The renderer's CPU side: procedural meshes, window size flags, procedural poses, the null renderer.
-#include <gtest/gtest.h>
-
 #include <SDL2/SDL.h>
+#include <gtest/gtest.h>
 
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
@@ -45,13 +44,13 @@ TEST_P(ProceduralMesh, IsClosedSizedAndWoundOutward) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, ProceduralMesh,
-                         testing::Values(ShapeCase{"box", {0.5f, 0.5f, 0.5f}}, ShapeCase{"Cube", {0.5f, 0.5f, 0.5f}},
-                                         ShapeCase{"sphere", {0.5f, 0.5f, 0.5f}},
-                                         ShapeCase{"capsule", {0.5f, 1.0f, 0.5f}},
-                                         ShapeCase{"cylinder", {0.5f, 1.0f, 0.5f}},
-                                         ShapeCase{"cone", {0.5f, 0.5f, 0.5f}}, ShapeCase{"plane", {5, 0, 5}}),
-                         [](const testing::TestParamInfo<ShapeCase>& c) { return std::string(c.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, ProceduralMesh,
+    testing::Values(ShapeCase{"box", {0.5f, 0.5f, 0.5f}}, ShapeCase{"Cube", {0.5f, 0.5f, 0.5f}},
+                    ShapeCase{"sphere", {0.5f, 0.5f, 0.5f}}, ShapeCase{"capsule", {0.5f, 1.0f, 0.5f}},
+                    ShapeCase{"cylinder", {0.5f, 1.0f, 0.5f}}, ShapeCase{"cone", {0.5f, 0.5f, 0.5f}},
+                    ShapeCase{"plane", {5, 0, 5}}),
+    [](const testing::TestParamInfo<ShapeCase>& c) { return std::string(c.param.name); });
 
 TEST(ProceduralMeshNames, UnknownNamesAndFilesAreRefused) {
     Mesh m;
@@ -68,10 +67,10 @@ TEST(WindowSize, ParsesOnlyWholeSizes) {
         bool ok;
         int w, h;
     };
-    for (const Case& c : {Case{"1920x1080", true, 1920, 1080}, Case{"640X480", true, 640, 480},
-                          Case{"800", false, 1280, 720}, Case{"0x100", false, 1280, 720},
-                          Case{"12ax7", false, 1280, 720}, Case{"100x", false, 1280, 720},
-                          Case{"-5x10", false, 1280, 720}}) {
+    for (const Case& c :
+         {Case{"1920x1080", true, 1920, 1080}, Case{"640X480", true, 640, 480}, Case{"800", false, 1280, 720},
+          Case{"0x100", false, 1280, 720}, Case{"12ax7", false, 1280, 720}, Case{"100x", false, 1280, 720},
+          Case{"-5x10", false, 1280, 720}}) {
         WindowOptions o;
         EXPECT_EQ(o.ParseSize(c.text), c.ok) << c.text;
         EXPECT_EQ(o.width, c.w) << c.text;

@@ -1,5 +1,6 @@
 // The UI pass drawing real frames offscreen: images, sprites, sliders, button labels, the minimap,
 // canvas scaling; and touch and gamepad events reaching the input through the window.
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include <array>
@@ -7,11 +8,6 @@
 #include <functional>
 #include <memory>
 #include <new>
-
-#include <SDL2/SDL.h>
-
-#include "platform/render/OverlayBatch.h"
-#include "platform/ui/Joystick.h"
 
 #include "platform/input/InputSystem.h"
 #include "platform/packages/minimap/MapIcon.h"
@@ -21,12 +17,14 @@
 #include "platform/render/Camera.h"
 #include "platform/render/GlyphAtlas.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/OverlayBatch.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Screen.h"
 #include "platform/render/Window.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Joystick.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiRect.h"
@@ -54,17 +52,33 @@ void* operator new[](std::size_t size) {
     if (void* p = Allocate(size)) return p;
     throw std::bad_alloc();
 }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return Allocate(size); }
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return Allocate(size); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    return Allocate(size);
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+    return Allocate(size);
+}
 // These deletes pair with the mallocs above; GCC's optimiser sees free() meet an operator new and warns.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, const std::nothrow_t&) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, const std::nothrow_t&) noexcept {
+    std::free(p);
+}
 #pragma GCC diagnostic pop
 
 namespace {
@@ -138,8 +152,10 @@ public:
         int n = 0;
         for (int y = std::max(y0, 0); y < std::min(y1, Screen::height()); ++y)
             for (int x = std::max(x0, 0); x < std::min(x1, Screen::width()); ++x) {
-                const size_t i = (static_cast<size_t>(Screen::height() - 1 - y) * static_cast<size_t>(Screen::width()) +
-                                  static_cast<size_t>(x)) * 4;
+                const size_t i =
+                    (static_cast<size_t>(Screen::height() - 1 - y) * static_cast<size_t>(Screen::width()) +
+                     static_cast<size_t>(x)) *
+                    4;
                 if (test({rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]})) ++n;
             }
         return n;
@@ -243,7 +259,7 @@ TEST_P(RenderUi, MinimapShowsIconsWhereTheyAreAroundTheTarget) {
     const int x = static_cast<int>(160 + ground * 0.25f), y = 90;
     EXPECT_TRUE(Close(f_.At(x, y), Color::Red(), 30)) << int(f_.At(x, y)[0]);
     EXPECT_FALSE(Close(f_.At(160, 90), Color::Red(), 30));  // nothing on the player
-    EXPECT_FALSE(Close(f_.At(140, 90), kSky));               // the map's ground
+    EXPECT_FALSE(Close(f_.At(140, 90), kSky));              // the map's ground
 }
 
 TEST_P(RenderUi, MinimapShowsTheSceneFromAboveNorthUp) {
@@ -284,14 +300,18 @@ TEST_P(RenderUi, MinimapShowsTheSceneFromAboveNorthUp) {
         float dx, dy;  // from the map's centre [quarters of the map]
         Color color;
     };
-    for (const Case& c : {Case{"under the target", 0, 0, Color::Red()}, Case{"east, to the right", 1, 0, Color::Green()},
-                          Case{"north, up", 0, 1, Color{0, 0, 1, 1}}}) {
+    for (const Case& c :
+         {Case{"under the target", 0, 0, Color::Red()}, Case{"east, to the right", 1, 0, Color::Green()},
+          Case{"north, up", 0, 1, Color{0, 0, 1, 1}}}) {
         const Pixel p = f_.At(static_cast<int>(160 + c.dx * quarter), static_cast<int>(90 + c.dy * quarter));
-        EXPECT_TRUE(Close(p, c.color, 40)) << c.what << ": " << int(p[0]) << "," << int(p[1]) << "," << int(p[2]);
+        EXPECT_TRUE(Close(p, c.color, 40))
+            << c.what << ": " << int(p[0]) << "," << int(p[1]) << "," << int(p[2]);
     }
-    EXPECT_FALSE(Close(f_.At(160 - static_cast<int>(quarter), 90), Color{1, 1, 0, 1}, 100)) << "the map hides the wall";
+    EXPECT_FALSE(Close(f_.At(160 - static_cast<int>(quarter), 90), Color{1, 1, 0, 1}, 100))
+        << "the map hides the wall";
     for (size_t i = 0; i < outside.size(); ++i)
-        EXPECT_EQ(f_.At(outside[i][0], outside[i][1]), before[i]) << "the main view outside the map, point " << i;
+        EXPECT_EQ(f_.At(outside[i][0], outside[i][1]), before[i])
+            << "the main view outside the map, point " << i;
 }
 
 TEST_P(RenderUi, SteadyFramesAllocateNothing) {
@@ -312,7 +332,8 @@ TEST_P(RenderUi, SteadyFramesAllocateNothing) {
     MinimapSystem::Of(f_.t->world);
     map.Follow(f_.t->Create("Player"));
     f_.t->Create("Enemy").AddComponent<MapIcon>();
-    f_.t->Create("Glass").AddComponent<MeshRenderer>().color = Color{1, 1, 1, 0.5f};  // the map view orders it
+    f_.t->Create("Glass").AddComponent<MeshRenderer>().color =
+        Color{1, 1, 1, 0.5f};  // the map view orders it
     f_.Step(3);
     UiRenderer& ui = *UiRenderer::Of(*f_.renderer);
     OverlayBatch batch;
@@ -437,7 +458,8 @@ TEST_P(RenderUiInput, GamepadMovesTheEngineAxesAndHoldsTheGameButtons) {
         const char* virtualButton;
     };
     for (const Case& c : {Case{SDL_CONTROLLER_BUTTON_A, "Gun"}, Case{SDL_CONTROLLER_BUTTON_B, "Punch"},
-                          Case{SDL_CONTROLLER_BUTTON_LEFTSHOULDER, "Shift"}, Case{SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, "Shift"}}) {
+                          Case{SDL_CONTROLLER_BUTTON_LEFTSHOULDER, "Shift"},
+                          Case{SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, "Shift"}}) {
         Push(PadButton(c.button, true));
         EXPECT_TRUE(input().virtualControls().GetButton(c.virtualButton)) << c.virtualButton;
         Push(PadButton(c.button, false));
@@ -448,9 +470,10 @@ TEST_P(RenderUiInput, GamepadMovesTheEngineAxesAndHoldsTheGameButtons) {
         uint8_t button;
         Key key;
     };
-    for (const KeyCase& c : {KeyCase{SDL_CONTROLLER_BUTTON_START, Key::Escape}, KeyCase{SDL_CONTROLLER_BUTTON_Y, Key::T},
-                             KeyCase{SDL_CONTROLLER_BUTTON_X, Key::E},
-                             KeyCase{SDL_CONTROLLER_BUTTON_LEFTSHOULDER, Key::LeftShift}}) {
+    for (const KeyCase& c :
+         {KeyCase{SDL_CONTROLLER_BUTTON_START, Key::Escape}, KeyCase{SDL_CONTROLLER_BUTTON_Y, Key::T},
+          KeyCase{SDL_CONTROLLER_BUTTON_X, Key::E},
+          KeyCase{SDL_CONTROLLER_BUTTON_LEFTSHOULDER, Key::LeftShift}}) {
         Push(PadButton(c.button, true));
         EXPECT_TRUE(input().GetKeyDown(c.key)) << KeyName(c.key);
         Push(PadButton(c.button, false));

@@ -48,17 +48,20 @@ TEST_F(RenderUiText, AlignsTheBlockInsideTheRect) {
         Vec2 align;
         float wantX, wantY;  // where the block's centre should be, roughly, in a 200 × 100 rect
     };
-    const Case cases[] = {{{0, 1}, -1, 88}, {{0.5f, 1}, 100, 88}, {{1, 1}, -2, 88},
+    const Case cases[] = {{{0, 1}, -1, 88},    {{0.5f, 1}, 100, 88},    {{1, 1}, -2, 88},
                           {{0, 0.5f}, -1, 50}, {{0.5f, 0.5f}, 100, 50}, {{1, 0.5f}, -2, 50},
-                          {{0, 0}, -1, 12}, {{0.5f, 0}, 100, 12}, {{1, 0}, -2, 12}};
+                          {{0, 0}, -1, 12},    {{0.5f, 0}, 100, 12},    {{1, 0}, -2, 12}};
     for (const Case& c : cases) {
         ASSERT_EQ(Lay("Hig", c.align), 1u);
         ASSERT_EQ(batch_.quads().size(), 3u);
         const Box b = Bounds(batch_);
         const Vec2 centre = (b.min + b.max) * 0.5f;
-        if (c.wantX == -1) EXPECT_LT(b.min.x, 4) << c.align.x;
-        else if (c.wantX == -2) EXPECT_GT(b.max.x, 194) << c.align.x;
-        else EXPECT_NEAR(centre.x, c.wantX, 3) << c.align.x;
+        if (c.wantX == -1)
+            EXPECT_LT(b.min.x, 4) << c.align.x;
+        else if (c.wantX == -2)
+            EXPECT_GT(b.max.x, 194) << c.align.x;
+        else
+            EXPECT_NEAR(centre.x, c.wantX, 3) << c.align.x;
         EXPECT_NEAR(centre.y, c.wantY, 7) << c.align.y;
         EXPECT_GE(b.min.y, -1) << c.align.y;
         EXPECT_LE(b.max.y, 101) << c.align.y;
@@ -84,8 +87,9 @@ TEST_F(RenderUiText, DecodesUtf8AndCachesGlyphs) {
         const char* text;
         char32_t first;
     };
-    for (const Case& c : {Case{"A", U'A'}, Case{"\xC3\xA9", U'\u00E9'}, Case{"\xE2\x82\xAC", U'\u20AC'},
-                          Case{"\xF0\x9F\x98\x80", U'\U0001F600'}, Case{"\xC3", U'\uFFFD'}, Case{"\xFF", U'\uFFFD'}}) {
+    for (const Case& c :
+         {Case{"A", U'A'}, Case{"\xC3\xA9", U'\u00E9'}, Case{"\xE2\x82\xAC", U'\u20AC'},
+          Case{"\xF0\x9F\x98\x80", U'\U0001F600'}, Case{"\xC3", U'\uFFFD'}, Case{"\xFF", U'\uFFFD'}}) {
         size_t i = 0;
         EXPECT_EQ(TextLayout::NextCodePoint(c.text, i), c.first) << c.text;
         EXPECT_EQ(i, std::string_view(c.text).size()) << c.text;

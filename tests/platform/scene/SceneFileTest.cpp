@@ -43,8 +43,9 @@ const char* kScene = R"({
 class SceneFiles : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = std::filesystem::temp_directory_path() / ("ib-scene-" + std::to_string(::getpid()) + "-" +
-                                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = std::filesystem::temp_directory_path() /
+              ("ib-scene-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(dir / "sounds");
         std::filesystem::create_directories(dir / "scenes");
         std::filesystem::create_directories(dir / "prefabs");
@@ -118,7 +119,8 @@ TEST_F(SceneFiles, MalformedFilesAreRejectedWithFileAndPath) {
         {R"({"entities": {}})", "test.json: /entities: expected an array"},
         {R"({"entities": [ {"name": 5} ]})", "/entities/0/name: expected a text, got an int"},
         {R"({"entities": [ {"name": "A", "colour": 1} ]})", "/entities/0/colour: unknown key"},
-        {R"({"entities": [ {"components": [ {"type": "Nope"} ]} ]})", "/entities/0/components/0/type: unknown component type \"Nope\""},
+        {R"({"entities": [ {"components": [ {"type": "Nope"} ]} ]})",
+         "/entities/0/components/0/type: unknown component type \"Nope\""},
         {R"({"entities": [ {"components": [ {"type": "Everything", "speed": "fast"} ]} ]})",
          "/entities/0/components/0/speed: expected a float, got a text"},
         {R"({"entities": [ {"components": [ {"type": "Everything", "count": 1.5} ]} ]})",
@@ -177,17 +179,22 @@ TEST_F(SceneFiles, HostileFilesAreRefusedWithFileAndPath) {
         {"component listed twice",
          R"({"entities": [ {"name": "A", "components": [ {"type": "Everything", "points": ["/A"]},
                                                           {"type": "Everything", "points": ["/A", "/A"]} ]} ]})",
-         "/entities/0/components/1/type: component \"Everything\" listed twice (first at /entities/0/components/0)"},
-        {"number beyond a double", OneComponent(R"("speed": 1e400)"), "test.json: /: expected valid JSON at line 1"},
-        {"number beyond a float", OneComponent(R"("speed": 1e39)"), "/entities/0/components/0/speed: expected a float"},
+         "/entities/0/components/1/type: component \"Everything\" listed twice (first at "
+         "/entities/0/components/0)"},
+        {"number beyond a double", OneComponent(R"("speed": 1e400)"),
+         "test.json: /: expected valid JSON at line 1"},
+        {"number beyond a float", OneComponent(R"("speed": 1e39)"),
+         "/entities/0/components/0/speed: expected a float"},
         {"position beyond a float", R"({"entities": [ {"transform": {"position": [0, -1e39, 0]}} ]})",
          "/entities/0/transform/position: expected a float"},
         {"int beyond 64 bits", OneComponent(R"("count": 18446744073709551615)"),
          "/entities/0/components/0/count: expected an int, 18446744073709551615 is out of range"},
         {"int beyond the field", OneComponent(R"("count": 4294967296)"),
          "/entities/0/components/0/count: expected an int that fits the field"},
-        {"byte beyond the field", OneComponent(R"("small": 256)"), "/entities/0/components/0/small: expected an int that fits"},
-        {"negative byte", OneComponent(R"("small": -1)"), "/entities/0/components/0/small: expected an int that fits"},
+        {"byte beyond the field", OneComponent(R"("small": 256)"),
+         "/entities/0/components/0/small: expected an int that fits"},
+        {"negative byte", OneComponent(R"("small": -1)"),
+         "/entities/0/components/0/small: expected an int that fits"},
         {"64-bit int beyond 64 bits", OneComponent(R"("wide": 9223372036854775808)"),
          "/entities/0/components/0/wide: expected an int, 9223372036854775808 is out of range"},
         {"int array element beyond the field", OneComponent(R"("levels": [1, -2147483649])"),
@@ -195,7 +202,8 @@ TEST_F(SceneFiles, HostileFilesAreRefusedWithFileAndPath) {
         {"layer that wraps into range", R"({"entities": [ {"layer": 4294967297} ]})",
          "/entities/0/layer: expected a layer in 0..31"},
         {"event argument beyond 64 bits",
-         OneComponent(R"("onClick": [ {"target": "/A", "component": "Target", "call": "HitBy", "arg": 18446744073709551615} ])"),
+         OneComponent(
+             R"("onClick": [ {"target": "/A", "component": "Target", "call": "HitBy", "arg": 18446744073709551615} ])"),
          "/entities/0/components/0/onClick/0/arg: expected an int"},
         {"children nested too deep",
          R"({"entities": [ )" + Nested(R"({"name": "E", "children": [ )", "{}", "]}", 70) + "]}",
@@ -205,7 +213,8 @@ TEST_F(SceneFiles, HostileFilesAreRefusedWithFileAndPath) {
          "test.json: /: expected arrays and objects nested at most 256 deep (deeper at line 1, column"},
         {"arrays nested 100000 deep", OneComponent(R"("levels": )" + Nested("[", "", "]", 100000)),
          "test.json: /: expected arrays and objects nested at most 256 deep"},
-        {"text that is not UTF-8", R"({"entities": [ {"name": "\xff\xfe"} ]})", "test.json: /: expected valid JSON"},
+        {"text that is not UTF-8", R"({"entities": [ {"name": "\xff\xfe"} ]})",
+         "test.json: /: expected valid JSON"},
         {"bytes after a NUL", std::string(R"({"entities": []})") + '\0' + R"({"entities": [ {"name": 5} ]})",
          "test.json: /: expected valid JSON at line 1, column 17 (a NUL byte)"},
         {"a NUL in the middle", std::string(R"({"entities": [)") + '\0' + "]}",
@@ -235,8 +244,10 @@ TEST_F(SceneFiles, NumbersAtTheEdgesOfTheirFieldsLoad) {
 }
 
 TEST_F(SceneFiles, HostilePrefabsAreRefusedNamingThePrefabFile) {
-    Write("prefabs/Huge.json", R"({"entities": [ {"components": [ {"type": "Everything", "speed": 1e400} ]} ]})");
-    Write("prefabs/Twice.json", R"({"entities": [ {"components": [ {"type": "Target"}, {"type": "Target"} ]} ]})");
+    Write("prefabs/Huge.json",
+          R"({"entities": [ {"components": [ {"type": "Everything", "speed": 1e400} ]} ]})");
+    Write("prefabs/Twice.json",
+          R"({"entities": [ {"components": [ {"type": "Target"}, {"type": "Target"} ]} ]})");
     Write("prefabs/Deep.json", R"({"entities": [ )" + Nested(R"({"children": [ )", "{}", "]}", 2000) + "]}");
     const std::pair<const char*, const char*> cases[] = {
         {"Huge", "prefab \"Huge\": prefabs/Huge.json: /: expected valid JSON at line 1"},
@@ -248,7 +259,8 @@ TEST_F(SceneFiles, HostilePrefabsAreRefusedNamingThePrefabFile) {
         SceneParser parser;
         ParsedTree tree;
         std::string error;
-        EXPECT_FALSE(parser.Parse("test.json", R"({"entities": [ {"prefab": ")" + std::string(name) + "\"} ]}", tree, error));
+        EXPECT_FALSE(parser.Parse(
+            "test.json", R"({"entities": [ {"prefab": ")" + std::string(name) + "\"} ]}", tree, error));
         EXPECT_NE(error.find("test.json: /entities/0/prefab: "), std::string::npos) << error;
         EXPECT_NE(error.find(where), std::string::npos) << "expected \"" << where << "\" in: " << error;
     }
@@ -280,7 +292,8 @@ TEST_F(SceneFiles, PrefabOverridesWithLongerArraysAndEventsLeaveNoFixupIntoFreed
     auto& e = tree.roots.front()->RequireComponent<Everything>();
     std::vector<const void*> live = RefAddresses(e);
     for (const RefFixup& f : tree.fixups)
-        EXPECT_NE(std::find(live.begin(), live.end(), f.field), live.end()) << "a fix-up points outside the component";
+        EXPECT_NE(std::find(live.begin(), live.end(), f.field), live.end())
+            << "a fix-up points outside the component";
     t.world.AdoptAll(std::move(tree.roots), nullptr, [&] { tree.ApplyFixups(); });
     Entity& boss = *t.world.Find("/Boss");
     ASSERT_EQ(e.points.size(), 4u);

@@ -49,7 +49,7 @@ std::vector<std::string> Entries(const fs::path& dir) {
 }
 
 class SettingsStoreTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         std::string pattern = (fs::temp_directory_path() / "ib-store-XXXXXX").string();
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
@@ -475,7 +475,9 @@ TEST_F(SettingsStoreTest, ValuesOutOfRangeForANarrowerFieldGiveTheDefault) {
     SettingsStore store;
     store.SetInt("level", int64_t{1} << 40);
     store.SetInt("coins", -5);
-    EXPECT_EQ(store.GetInt("level", 1, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()), 1);
+    EXPECT_EQ(
+        store.GetInt("level", 1, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()),
+        1);
     EXPECT_EQ(store.GetInt("coins", 0, 0, 1000000), 0);
     EXPECT_EQ(store.GetInt("coins", 0, -10, 10), -5);
 }
@@ -510,7 +512,7 @@ TEST_F(SettingsStoreTest, ARepeatedFailureWarnsOnce) {
 
 // Sets or clears an environment variable for one scope.
 class EnvGuard {
-  public:
+public:
     EnvGuard(const char* name, const char* value) : name_(name) {
         if (const char* old = std::getenv(name)) old_ = old;
         if (value)
@@ -527,7 +529,7 @@ class EnvGuard {
     EnvGuard(const EnvGuard&) = delete;
     EnvGuard& operator=(const EnvGuard&) = delete;
 
-  private:
+private:
     const char* name_;
     std::optional<std::string> old_;
 };

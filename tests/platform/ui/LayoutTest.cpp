@@ -15,13 +15,35 @@ struct LayoutCase {
 TEST(UiRectLayout, ComputesRectFromAnchorsPivotSizeAndPosition) {
     const Rect parent{{100, 50}, {500, 250}};  // 400 × 200
     const LayoutCase cases[] = {
-        {"centred point anchor", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {100, 40}, {0, 0}, {{250, 130}, {350, 170}}},
+        {"centred point anchor",
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {100, 40},
+         {0, 0},
+         {{250, 130}, {350, 170}}},
         {"bottom-left, offset", {0, 0}, {0, 0}, {0, 0}, {10, 20}, {5, 6}, {{105, 56}, {115, 76}}},
-        {"top-right corner, pivot at its own top-right", {1, 1}, {1, 1}, {1, 1}, {30, 10}, {-2, -3},
+        {"top-right corner, pivot at its own top-right",
+         {1, 1},
+         {1, 1},
+         {1, 1},
+         {30, 10},
+         {-2, -3},
          {{468, 237}, {498, 247}}},
         {"stretch to fill", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}, parent},
-        {"stretch with 10 px margins", {0, 0}, {1, 1}, {0.5f, 0.5f}, {-20, -20}, {0, 0}, {{110, 60}, {490, 240}}},
-        {"stretch across the width, fixed height at the bottom", {0, 0}, {1, 0}, {0.5f, 0}, {0, 30}, {0, 0},
+        {"stretch with 10 px margins",
+         {0, 0},
+         {1, 1},
+         {0.5f, 0.5f},
+         {-20, -20},
+         {0, 0},
+         {{110, 60}, {490, 240}}},
+        {"stretch across the width, fixed height at the bottom",
+         {0, 0},
+         {1, 0},
+         {0.5f, 0},
+         {0, 30},
+         {0, 0},
          {{100, 50}, {500, 80}}},
     };
     for (const LayoutCase& c : cases) {
@@ -33,8 +55,8 @@ TEST(UiRectLayout, ComputesRectFromAnchorsPivotSizeAndPosition) {
         r.sizeDelta = c.sizeDelta;
         r.anchoredPosition = c.anchoredPosition;
         Rect got = r.ComputeRect(parent);
-        EXPECT_EQ(got, c.want) << c.what << ": got " << got.min.x << "," << got.min.y << " – " << got.max.x << ","
-                               << got.max.y;
+        EXPECT_EQ(got, c.want) << c.what << ": got " << got.min.x << "," << got.min.y << " – " << got.max.x
+                               << "," << got.max.y;
     }
 }
 
@@ -44,8 +66,9 @@ TEST(CanvasScale, FollowsTheScreenByTheChosenMatch) {
         float match, scale;
     };
     const Case cases[] = {
-        {1280, 720, 1, 1}, {2560, 1440, 1, 2}, {1920, 720, 1, 1},  // wider screen: height decides
-        {1920, 720, 0, 1.5f}, {2560, 720, 0.5f, 1.41421356f},       // geometric blend of 2 and 1
+        {1280, 720, 1, 1},    {2560, 1440, 1, 2},
+        {1920, 720, 1, 1},                                     // wider screen: height decides
+        {1920, 720, 0, 1.5f}, {2560, 720, 0.5f, 1.41421356f},  // geometric blend of 2 and 1
     };
     Canvas canvas;  // reference 1280 × 720
     for (const Case& c : cases) {

@@ -36,7 +36,8 @@ TEST_F(WidgetTest, HitTestPicksTheTopmostInteractableActiveWidget) {
     };
     const Case cases[] = {
         {"later sibling on top of an earlier one and its child", true, true, true, true, "B"},
-        {"non-interactable top lets the pointer through to the child over its parent", false, true, true, true, "C"},
+        {"non-interactable top lets the pointer through to the child over its parent", false, true, true,
+         true, "C"},
         {"inactive top does not hit", true, false, true, true, "C"},
         {"disabled widget does not hit", true, true, true, false, "C"},
         {"parent when the child is inactive", false, true, false, true, "A"},

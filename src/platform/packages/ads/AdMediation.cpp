@@ -4,7 +4,9 @@
 
 namespace ib {
 
-AdMediation::AdMediation(std::string supportEmail) { SetSupportEmail(std::move(supportEmail)); }
+AdMediation::AdMediation(std::string supportEmail) {
+    SetSupportEmail(std::move(supportEmail));
+}
 
 AdMediation& AdMediation::Instance() {
     static AdMediation instance;

@@ -34,16 +34,22 @@ fs::path Analytics::DefaultFile() {
     return UserFolder::State() / "analytics.jsonl";
 }
 
-void Analytics::LogDesignEvent(const std::string& name) { Record(name, std::nullopt); }
+void Analytics::LogDesignEvent(const std::string& name) {
+    Record(name, std::nullopt);
+}
 
-void Analytics::LogDesignEvent(const std::string& name, double value) { Record(name, value); }
+void Analytics::LogDesignEvent(const std::string& name, double value) {
+    Record(name, value);
+}
 
 void Analytics::SetFile(fs::path file) {
     file_ = std::move(file);
     warned_ = false;
 }
 
-void Analytics::SetClock(std::function<int64_t()> clock) { clock_ = std::move(clock); }
+void Analytics::SetClock(std::function<int64_t()> clock) {
+    clock_ = std::move(clock);
+}
 
 void Analytics::Record(const std::string& name, std::optional<double> value) {
     try {

@@ -17,7 +17,7 @@ class Analytics {
 public:
     struct Event {
         std::string name;
-        int64_t time = 0;              // [Unix seconds]
+        int64_t time = 0;  // [Unix seconds]
         std::optional<double> value;
     };
 

@@ -29,7 +29,9 @@ void MapIcon::RemoveFrom(Entity& entity) {
         if (MapIcon* i = icon.Get()) i->Remove();
 }
 
-void MapIcon::OnEnable() { MinimapSystem::Of(world()).Add(*this); }
+void MapIcon::OnEnable() {
+    MinimapSystem::Of(world()).Add(*this);
+}
 
 void MapIcon::OnDisable() {
     // At teardown the entity may already be gone from the world's view; the system drops dead Refs.

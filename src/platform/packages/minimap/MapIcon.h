@@ -13,9 +13,9 @@ class Entity;
 
 class MapIcon : public Behaviour {
 public:
-    std::string sprite;           // sprite file name in assets/sprites/
+    std::string sprite;  // sprite file name in assets/sprites/
     Color color = Color::White();
-    float size = 1;               // drawn size relative to the map's default icon size [> 0]
+    float size = 1;  // drawn size relative to the map's default icon size [> 0]
 
     /// Removes the icon at the end of this frame (deferred: it stays on the entity and on the map
     /// until then). Calling it again changes nothing.

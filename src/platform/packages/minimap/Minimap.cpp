@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/Reflection.h"
@@ -25,10 +24,14 @@ const bool reflected = [] {
 }();
 
 // Scene values can be anything: a bad size must not divide by zero, a bad height not lose the view.
-float Span(const Minimap& map) { return std::isfinite(map.size) && map.size > 0 ? map.size : 1; }
-float Height(const Minimap& map) { return std::isfinite(map.height) && map.height > 0.1f ? map.height : 50; }
+float Span(const Minimap& map) {
+    return std::isfinite(map.size) && map.size > 0 ? map.size : 1;
+}
+float Height(const Minimap& map) {
+    return std::isfinite(map.height) && map.height > 0.1f ? map.height : 50;
+}
 constexpr float kNear = 0.05f;
-constexpr float kDepthBelowTarget = 500;  // [metres]: a level's ground lies well within
+constexpr float kDepthBelowTarget = 500;               // [metres]: a level's ground lies well within
 constexpr Color kMapGround{0.16f, 0.3f, 0.2f, 0.85f};  // where the map view shows no mesh
 constexpr Color kMapEdge{0.05f, 0.08f, 0.06f, 0.9f};
 
@@ -40,7 +43,9 @@ Vec2 Offset(const Minimap& map, Vec3 world) {
 }
 }  // namespace
 
-const std::vector<Ref<MapIcon>>& Minimap::icons() const { return MinimapSystem::Of(world()).icons(); }
+const std::vector<Ref<MapIcon>>& Minimap::icons() const {
+    return MinimapSystem::Of(world()).icons();
+}
 
 Vec2 Minimap::WorldToMap(Vec3 world) const {
     const Vec2 o = Offset(*this, world);
@@ -52,7 +57,9 @@ bool Minimap::IsOnMap(Vec3 world) const {
     return std::abs(o.x) <= 0.5f && std::abs(o.y) <= 0.5f;
 }
 
-Vec3 Minimap::EyePosition() const { return target->transform().position() + Vec3(0, Height(*this), 0); }
+Vec3 Minimap::EyePosition() const {
+    return target->transform().position() + Vec3(0, Height(*this), 0);
+}
 
 Mat4 Minimap::ViewMatrix() const {
     const Vec3 eye = EyePosition();
@@ -75,8 +82,8 @@ void Minimap::Draw(UiPainter& painter, const Rect& r) const {
     const Vec2 viewSize = ground.size();
     int view = 0;
     if (target && viewSize.x >= 1 && viewSize.y >= 1) {
-        view =
-            painter.ViewTexture(static_cast<int>(std::lround(viewSize.x)), static_cast<int>(std::lround(viewSize.y)));
+        view = painter.ViewTexture(static_cast<int>(std::lround(viewSize.x)),
+                                   static_cast<int>(std::lround(viewSize.y)));
         SceneView scene;
         scene.view = ViewMatrix();
         scene.projection = ProjectionMatrix();

@@ -33,7 +33,9 @@ void MinimapSystem::Drop(const MapIcon& icon) {
     std::erase_if(icons_, [&](const Ref<MapIcon>& r) { return !r || r.Get() == &icon; });
 }
 
-void MinimapSystem::QueueRemoval(MapIcon& icon) { removals_.emplace_back(icon); }
+void MinimapSystem::QueueRemoval(MapIcon& icon) {
+    removals_.emplace_back(icon);
+}
 
 void MinimapSystem::EndFrame(World& world) {
     // Destroying revokes the icon at once (unlisted, Refs empty); its teardown follows next frame.

@@ -43,7 +43,7 @@ const bool reflected = [] {
     return true;
 }();
 
-constexpr float kReverseShare = 0.3f;  // reverse drives with this share of the engine torque
+constexpr float kReverseShare = 0.3f;    // reverse drives with this share of the engine torque
 constexpr float kRollingForward = 0.5f;  // [m/s] above this a negative throttle brakes
 }  // namespace
 
@@ -70,7 +70,9 @@ float MotorbikeController::forwardSpeed() const {
     return rb ? glm::dot(rb->velocity(), transform().forward()) : 0.f;
 }
 
-float MotorbikeController::TiltAngle() const { return Math::Angle(transform().up(), Axis::Up); }
+float MotorbikeController::TiltAngle() const {
+    return Math::Angle(transform().up(), Axis::Up);
+}
 
 void MotorbikeController::OnStart() {
     body_ = GetComponentInParent<Rigidbody>();
@@ -161,7 +163,8 @@ void MotorbikeController::OnLateFrame() {
     const float goal = crashed ? 0.f : steer_ * speedShare * maxLeanAngle;
     lean_ += (goal - lean_) * (1 - std::exp(-leanSmoothing * dt));
     // Rolling right into a right turn: a negative turn about the forward axis in these axes.
-    if (Entity* model = leanModel.Get()) model->transform().SetLocalRotation(Math::AngleAxis(-lean_, Axis::Forward));
+    if (Entity* model = leanModel.Get())
+        model->transform().SetLocalRotation(Math::AngleAxis(-lean_, Axis::Forward));
 }
 
 }  // namespace ib

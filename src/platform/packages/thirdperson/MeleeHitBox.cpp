@@ -32,7 +32,9 @@ void MeleeHitBox::OnStart() {
     if (!active_) Close();
 }
 
-void MeleeHitBox::OnDisable() { Close(); }
+void MeleeHitBox::OnDisable() {
+    Close();
+}
 
 void MeleeHitBox::OnTriggerEnter(Collider& other) {
     // Hooks reach disabled behaviours too; only an open window counts.

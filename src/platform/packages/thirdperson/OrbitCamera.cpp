@@ -32,7 +32,9 @@ const bool reflected = [] {
 
 const OrbitCameraState kFallback{};
 
-float Approach(float current, float goal, float t) { return current + (goal - current) * t; }
+float Approach(float current, float goal, float t) {
+    return current + (goal - current) * t;
+}
 }  // namespace
 
 const OrbitCameraState& OrbitCamera::Find(const std::string& name) const {
@@ -42,7 +44,9 @@ const OrbitCameraState& OrbitCamera::Find(const std::string& name) const {
     throw std::out_of_range("OrbitCamera has no state \"" + name + "\"");
 }
 
-const OrbitCameraState& OrbitCamera::targetState() const { return Find(currentState); }
+const OrbitCameraState& OrbitCamera::targetState() const {
+    return Find(currentState);
+}
 
 void OrbitCamera::SetOrbitInput(Vec2 input) {
     orbitInput_ = Vec2(Math::Clamp(input.x, -1, 1), Math::Clamp(input.y, -1, 1));
@@ -114,7 +118,8 @@ void OrbitCamera::Place() {
         }
     }
     transform().SetPositionAndRotation(position, rotation);
-    if (Component* cam = camera_.Get()) fovField_->desc->setFloat(fovField_->address(cam->type().toObject(cam)), blended_.fov);
+    if (Component* cam = camera_.Get())
+        fovField_->desc->setFloat(fovField_->address(cam->type().toObject(cam)), blended_.fov);
 }
 
 }  // namespace ib

@@ -1,7 +1,6 @@
 #include "platform/packages/thirdperson/ThirdPersonMotor.h"
 
 #include <algorithm>
-
 #include <cmath>
 
 #include "platform/anim/Animator.h"
@@ -41,9 +40,11 @@ const bool reflected = [] {
 // Animator parameters the motor feeds, by bit in parameterMask_.
 enum Param : uint32_t { kMagnitude, kHorizontal, kVertical, kStrafing, kSprinting, kGrounded, kParamCount };
 constexpr const char* kParamNames[kParamCount] = {"InputMagnitude", "InputHorizontal", "InputVertical",
-                                                   "IsStrafing",     "IsSprinting",     "IsGrounded"};
+                                                  "IsStrafing",     "IsSprinting",     "IsGrounded"};
 
-Vec3 Flat(const Vec3& v) { return Vec3(v.x, 0, v.z); }
+Vec3 Flat(const Vec3& v) {
+    return Vec3(v.x, 0, v.z);
+}
 }  // namespace
 
 void ThirdPersonMotor::SetInput(Vec2 input) {

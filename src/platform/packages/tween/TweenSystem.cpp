@@ -8,7 +8,9 @@
 namespace ib {
 
 // Enough for a level's worth of moving objects, so steady play never grows the table.
-TweenSystem::TweenSystem() { tweens_.reserve(64); }
+TweenSystem::TweenSystem() {
+    tweens_.reserve(64);
+}
 
 TweenSystem& TweenSystem::Of(World& world) {
     if (TweenSystem* system = world.GetService<TweenSystem>()) return *system;
@@ -29,7 +31,9 @@ void TweenSystem::MoveTo(Entity& entity, Vec3 worldTarget, float seconds) {
         tweens_.push_back(r);
 }
 
-bool TweenSystem::IsTweening(const Entity& entity) const { return IndexOf(entity) != npos; }
+bool TweenSystem::IsTweening(const Entity& entity) const {
+    return IndexOf(entity) != npos;
+}
 
 void TweenSystem::Kill(const Entity& entity) {
     if (size_t i = IndexOf(entity); i != npos) RemoveAt(i);

@@ -1,5 +1,3 @@
-#include "platform/packages/ads/AdMediation.h"
-
 #include <gtest/gtest.h>
 #include <netdb.h>
 #include <sys/socket.h>
@@ -8,6 +6,8 @@
 #include <cerrno>
 #include <string>
 #include <vector>
+
+#include "platform/packages/ads/AdMediation.h"
 
 // The stand-in must never open a connection. These definitions take the place of the C library's
 // for the whole test program, so any socket or name lookup anywhere in it is counted and refused.
@@ -48,8 +48,9 @@ TEST(AdMediation, RecordsCallsAndStateWithoutTouchingTheNetwork) {
     EXPECT_FALSE(ads.largeBannerVisible());
     ads.HideLargeBanner();
 
-    const std::vector<std::string> expected{"Initialise(false)", "Initialise(true)", "SetLargeBannerConsent(true)", "ShowLargeBanner",
-                                            "HideLargeBanner", "HideLargeBanner"};
+    const std::vector<std::string> expected{
+        "Initialise(false)", "Initialise(true)", "SetLargeBannerConsent(true)",
+        "ShowLargeBanner",   "HideLargeBanner",  "HideLargeBanner"};
     EXPECT_EQ(ads.calls(), expected);
     EXPECT_EQ(networkAttempts - before, 0);
 
@@ -78,7 +79,9 @@ TEST(AdMediation, SupportEmailComesFromTheSetting) {
     EXPECT_EQ(ads.supportEmail(), AdMediation::kDefaultSupportEmail);
 }
 
-TEST(AdMediation, InstanceIsOneObject) { EXPECT_EQ(&AdMediation::Instance(), &AdMediation::Instance()); }
+TEST(AdMediation, InstanceIsOneObject) {
+    EXPECT_EQ(&AdMediation::Instance(), &AdMediation::Instance());
+}
 
 }  // namespace
 }  // namespace ib

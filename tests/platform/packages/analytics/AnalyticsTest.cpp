@@ -1,5 +1,3 @@
-#include "platform/packages/analytics/Analytics.h"
-
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -11,6 +9,7 @@
 #include <vector>
 
 #include "platform/core/Log.h"
+#include "platform/packages/analytics/Analytics.h"
 
 namespace fs = std::filesystem;
 
@@ -20,9 +19,9 @@ namespace {
 // A fresh folder per test, removed afterwards.
 class AnalyticsTest : public ::testing::Test {
 protected:
-    fs::path dir = fs::temp_directory_path() /
-                   ("ib-analytics-" + std::to_string(::getpid()) + "-" +
-                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::path dir =
+        fs::temp_directory_path() / ("ib-analytics-" + std::to_string(::getpid()) + "-" +
+                                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
     void SetUp() override { fs::remove_all(dir); }
     void TearDown() override { fs::remove_all(dir); }
 
@@ -80,8 +79,10 @@ TEST_F(AnalyticsTest, AppendsOneJsonLinePerEventAndKeepsThemInMemory) {
         int64_t time;
         std::optional<double> value;
     };
-    const Expected expected[] = {
-        {"LevelWon", 1700000000, 3}, {awkward, 1700000001, {}}, {"Stars", 1700000002, 2.5}, {"Quit", 1800000000, {}}};
+    const Expected expected[] = {{"LevelWon", 1700000000, 3},
+                                 {awkward, 1700000001, {}},
+                                 {"Stars", 1700000002, 2.5},
+                                 {"Quit", 1800000000, {}}};
     for (size_t i = 0; i < lines.size(); ++i) {
         const nlohmann::json j = nlohmann::json::parse(lines[i]);
         EXPECT_EQ(j.at("event").get<std::string>(), expected[i].name) << i;

@@ -1,11 +1,10 @@
-#include "platform/packages/minimap/Minimap.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
 
 #include "platform/core/Reflection.h"
 #include "platform/packages/minimap/MapIcon.h"
+#include "platform/packages/minimap/Minimap.h"
 #include "support/TestWorld.h"
 
 namespace ib {
@@ -64,7 +63,7 @@ TEST(MapIcon, RemovalWaitsForTheEndOfTheFrame) {
     EXPECT_FALSE(ref);
     EXPECT_TRUE(w.map.icons().empty());
     EXPECT_FALSE(enemyEntity.GetComponent<MapIcon>());
-    w.t.Step(0.1, 2);  // teardown of the removed icon
+    w.t.Step(0.1, 2);                  // teardown of the removed icon
     EXPECT_TRUE(enemyEntity.alive());  // only the icon goes, not its entity
     EXPECT_EQ(w.t.Errors(), 0u);
 }

@@ -1,11 +1,10 @@
-#include "platform/packages/motorbike/MotorbikeController.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "platform/core/Reflection.h"
 #include "platform/input/InputSystem.h"
+#include "platform/packages/motorbike/MotorbikeController.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/WheelCollider.h"

@@ -1,5 +1,3 @@
-#include "platform/packages/thirdperson/MeleeAttack.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -7,6 +5,7 @@
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorController.h"
 #include "platform/input/VirtualInput.h"
+#include "platform/packages/thirdperson/MeleeAttack.h"
 #include "platform/packages/thirdperson/MeleeHitBox.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"

@@ -1,9 +1,8 @@
-#include "platform/packages/thirdperson/OrbitCamera.h"
-
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 
+#include "platform/packages/thirdperson/OrbitCamera.h"
 #include "platform/physics/Collider.h"
 #include "support/TestWorld.h"
 

@@ -1,11 +1,10 @@
-#include "platform/packages/thirdperson/ThirdPersonMotor.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorController.h"
+#include "platform/packages/thirdperson/ThirdPersonMotor.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "support/TestWorld.h"
@@ -78,7 +77,7 @@ TEST_P(MotorSpeeds, MovesAtTheModeSpeedTimesTheInputLength) {
     m.isCrouching = c.crouching;
     h.t.Step(kStep, 25);  // settle on the floor
     m.SetInput(c.input);
-    h.t.Step(kStep, 5);   // first steps turn toward the move
+    h.t.Step(kStep, 5);  // first steps turn toward the move
     // Floor friction takes a small fixed share of each step's speed back.
     EXPECT_NEAR(h.MeasureSpeed(1), c.expected, c.expected * 0.02f + 0.06f);
     if (c.body) {

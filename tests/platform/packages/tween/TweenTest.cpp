@@ -1,7 +1,6 @@
-#include "platform/packages/tween/Tween.h"
-
 #include <gtest/gtest.h>
 
+#include "platform/packages/tween/Tween.h"
 #include "platform/packages/tween/TweenSystem.h"
 #include "support/TestWorld.h"
 
