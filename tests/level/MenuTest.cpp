@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "SceneFixture.h"
 #include "level/ExitDialog.h"
 #include "level/RatingDialog.h"
@@ -8,6 +10,7 @@
 #include "platform/device/Device.h"
 #include "platform/packages/ads/AdMediation.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 
 using namespace ib;
 
@@ -41,6 +44,33 @@ TEST_F(Menus, EntryTapLoadsTheMenuWhichRunsAtTimeScaleOneWithSound) {
     Tap("/UI/Consent/Panel/Yes");  // the first start asks first
     Tap("/UI/Play");
     EXPECT_EQ(scenes().activeScene(), "LevelSelect");
+}
+
+TEST_F(Menus, AScreenThatCannotBeLoadedSaysSoAndThePlayerStaysWhereTheyWere) {
+    const struct {
+        const char* screen;
+        const char* missing;
+        std::vector<const char*> taps;
+    } cases[] = {
+        {"Entry", "scenes/MainMenu.json", {"/UI/TapArea"}},
+        {"MainMenu", "scenes/LevelSelect.json", {"/UI/Consent/Panel/Yes", "/UI/Play"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.screen);
+        Assets::SetRoot(IB_BUILD_ASSETS_DIR);
+        Load(c.screen);
+        t.Step(1.0 / 60);
+        UseAssetsWithout(c.missing);
+        EXPECT_FALSE(Active("/UI/LoadFailed"));
+        for (const char* tap : c.taps) Tap(tap);
+        t.Step(1.0 / 60);
+        EXPECT_EQ(scenes().activeScene(), c.screen);
+        ASSERT_TRUE(Active("/UI/LoadFailed"));
+        EXPECT_EQ(E("/UI/LoadFailed/Text").RequireComponent<Text>().text,
+                  "The next screen could not be loaded");
+        Tap("/UI/LoadFailed/OK");
+        EXPECT_FALSE(Active("/UI/LoadFailed"));
+    }
 }
 
 TEST_F(Menus, ConsentShowsUntilThePlayerSaysYes) {

@@ -73,13 +73,21 @@ def world_dressing():
             ent("Sky", [{"type": "Atmosphere"}])]
 
 # Entry: a tap anywhere loads the menu.
+# Over a screen whose next one could not be loaded: the player stays and is told.
+def load_failed_panel():
+    return panel("LoadFailed", [
+        ent("Text", [rect((0.5,0.6), size=(900,80)), text("The next screen could not be loaded", 44)]),
+        button("OK", "OK", [bind("/UI/LoadFailed", "ActiveSwitch", "Hide")], pos=(0, -80)),
+    ])
+
 write("Entry", [
     camera((0, 1.6, -5)), *world_dressing(),
     ent("Hero", [{"type": "Animator", "controller": "gorilla.json", "moveTransform": False}], model("gorilla.glb"), pos=[-2.2, 0, 0], rot=[0, 150, 0]),
-    ent("Entry", [{"type": "TaptoPlayScript"}]),
+    ent("Entry", [{"type": "TaptoPlayScript"}, {"type": "LoadFailedNotice", "panel": "/UI/LoadFailed"}]),
     canvas([
         ent("Title", [rect((0.5,0.65), size=(900,120)), text("IRONBACK", 72)]),
         button("TapArea", "Tap to play", [bind("/Entry", "TaptoPlayScript", "LoadMenuScene")], amin=(0.5,0.5), size=(1280,720), color="#00000000"),
+        load_failed_panel(),
     ]),
 ])
 
@@ -88,7 +96,8 @@ write("MainMenu", [
     camera((0, 1.6, -5)), *world_dressing(),
     ent("Hero", [{"type": "Animator", "controller": "gorilla.json", "moveTransform": False}], model("gorilla.glb"), pos=[-2.6, 0, 0], rot=[0, 150, 0]),
     ent("Mech", [{"type": "Animator", "controller": "robot.json", "moveTransform": False}], model("robot.glb"), pos=[2.6, 0, 0], rot=[0, 210, 0]),
-    ent("Menu", [{"type": "MainMenu", "ExitDialog": "/UI/ExitDialog", "RateUs": "/UI/RatePanel"}]),
+    ent("Menu", [{"type": "MainMenu", "ExitDialog": "/UI/ExitDialog", "RateUs": "/UI/RatePanel"},
+                 {"type": "LoadFailedNotice", "panel": "/UI/LoadFailed"}]),
     ent("Rating", [{"type": "RatingDialog", "RateUsDilog": "/UI/RatePanel"}]),
     canvas([
         ent("Title", [rect((0.5,0.8), size=(900,120)), text("IRONBACK", 72)]),
@@ -119,6 +128,7 @@ write("MainMenu", [
             button("Later", "Later", [bind("/Rating", "RatingDialog", "eventHandler", "later")], pos=(0, -60)),
             button("No", "No", [bind("/Rating", "RatingDialog", "eventHandler", "no")], pos=(270, -60)),
         ]),
+        load_failed_panel(),
     ]),
 ])
 
@@ -444,10 +454,7 @@ write("GamePlay", [
             button("Retry", "Retry", [lm("RetryLevel")], pos=(0, 0)),
             button("Menu", "Main menu", [lm("MainMenu")], pos=(0, -100))]),
         panel("LoadingScreen", [ent("Text", [rect((0.5,0.5), size=(600,80)), text("Loading...", 44)])], color="#101820FF"),
-        panel("LoadFailed", [
-            ent("Text", [rect((0.5,0.6), size=(900,80)), text("The next screen could not be loaded", 44)]),
-            button("OK", "OK", [bind("/UI/LoadFailed", "ActiveSwitch", "Hide")], pos=(0, -80)),
-        ]),
+        load_failed_panel(),
     ]),
 ])
 

@@ -165,6 +165,7 @@ std::shared_ptr<SceneLoad> SceneManager::LoadScene(int index) {
         load->error_ = "unknown scene position " + std::to_string(index);
         load->done_ = true;
         Log::Error(load->error_);
+        ++failedLoads_;
         return load;
     }
     return LoadScene(scenes_[static_cast<size_t>(index)]);
@@ -178,6 +179,7 @@ std::shared_ptr<SceneLoad> SceneManager::LoadSceneAsync(const std::string& name)
         load->error_ = error;
         load->done_ = true;
         Log::Error(error);
+        ++failedLoads_;
         return load;
     }
     Supersede(name);
@@ -209,13 +211,17 @@ void SceneManager::EndFrame(World&) {
             Activate(load->scene_, load->tree_);
         } else {
             Log::Error(load->error_);
+            ++failedLoads_;
         }
         load->done_ = true;
     }
     if (pending_) {
         std::shared_ptr<SceneLoad> load = std::move(pending_);
         pending_.reset();
-        if (!LoadNow(load->scene_, load->error_)) Log::Error(load->error_);
+        if (!LoadNow(load->scene_, load->error_)) {
+            Log::Error(load->error_);
+            ++failedLoads_;
+        }
         load->done_ = true;
     }
 }

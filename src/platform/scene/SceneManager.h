@@ -85,6 +85,9 @@ public:
     int activeIndex() const { return IndexOf(active_); }
     /// How many scene loads completed.
     int loadCount() const { return loads_; }
+    /// Loads that ended failed since the start (a superseded one is not a failure): a screen that
+    /// asked for one can tell the player, whichever code asked.
+    int failedLoadCount() const { return failedLoads_; }
 
     /// The file of scene `name`.
     static std::string FileOf(const std::string& name);
@@ -103,6 +106,7 @@ private:
     std::shared_ptr<SceneLoad> pending_;
     std::shared_ptr<SceneLoad> async_;
     int loads_ = 0;
+    int failedLoads_ = 0;
     bool deterministic_ = false;
 };
 
