@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 #include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -179,7 +180,12 @@ bool Mesh::Load(std::string_view assetName, Mesh& out, std::string& error) {
         error = path.string() + ": cannot be read";
         return false;
     }
-    nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return Parse(path.string(), text, out, error);
+}
+
+bool Mesh::Parse(const std::string& file, std::string_view text, Mesh& out, std::string& error) {
+    nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
     auto floats = [&](const char* key, std::vector<float>& v) {
         if (!j.contains(key)) return true;
         if (!j[key].is_array()) return false;
@@ -192,7 +198,7 @@ bool Mesh::Load(std::string_view assetName, Mesh& out, std::string& error) {
     std::vector<float> p, nrm, uv, idx;
     if (j.is_discarded() || !j.is_object() || !floats("positions", p) || !floats("normals", nrm) ||
         !floats("uvs", uv) || !floats("indices", idx) || p.empty() || p.size() % 3 || idx.size() % 3) {
-        error = path.string() + ": expected {\"positions\": [x, y, z, ...], \"indices\": [...]}";
+        error = file + ": expected {\"positions\": [x, y, z, ...], \"indices\": [...]}";
         return false;
     }
     const size_t count = p.size() / 3;
@@ -206,7 +212,7 @@ bool Mesh::Load(std::string_view assetName, Mesh& out, std::string& error) {
     }
     for (float f : idx) {
         if (f < 0 || f >= static_cast<float>(count) || f != std::floor(f)) {
-            error = path.string() + ": index " + std::to_string(f) + " is out of range";
+            error = file + ": index " + std::to_string(f) + " is out of range";
             return false;
         }
         m.indices.push_back(static_cast<uint32_t>(f));

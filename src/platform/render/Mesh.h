@@ -53,6 +53,8 @@ public:
     /// optional "normals" and "uvs" (flat normals are made when missing). False, with `error` set,
     /// when the file is missing or malformed. "hero.glb#2" names part 2 of a model in assets/models.
     static bool Load(std::string_view assetName, Mesh& out, std::string& error);
+    /// Reads the text of a mesh file as Load does; `file` is what errors call it.
+    static bool Parse(const std::string& file, std::string_view text, Mesh& out, std::string& error);
 
     /// Recomputes flat per-triangle normals (vertices are split so no two triangles share one).
     void MakeFlatNormals();
