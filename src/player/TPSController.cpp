@@ -85,9 +85,9 @@ void TPSController::Die() {
     // death must not lift the form out of it.
     if (Ref<MeleeAttack> melee = GetComponent<MeleeAttack>()) melee->SetEnabled(false);
     Animator& animator = *anim;
-    if (const AnimatorController* asset = animator.controllerAsset();
-        asset && asset->FindParameter("Punch") >= 0)
-        animator.ResetTrigger("Punch");
+    if (const AnimatorController* asset = animator.controllerAsset())
+        for (const char* trigger : {"Punch", "PunchRight"})
+            if (asset->FindParameter(trigger) >= 0) animator.ResetTrigger(trigger);
     animator.CrossFade("Death", 0);
     LevelManager::Instance().LoseLevel();
 }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <functional>
+#include <string_view>
 
 #include "SceneFixture.h"
 #include "level/LevelManager.h"
@@ -61,6 +62,26 @@ TEST_F(HeroControl, WalkingUpToARobotAndPunchingIt) {
     const float lost = 100 - robot.CurrentHealth();
     EXPECT_EQ(lost, 5) << "hero at z " << at.z << ", robot at z " << robot.transform().position().z;
     EXPECT_GE(E("/Player/Gorilla/Fist").RequireComponent<MeleeHitBox>().hitCount(), 1);
+}
+
+// Punches in a row lead with alternate fists: the left, the right, then the left again.
+TEST_F(HeroControl, PunchesInARowAlternateTheFists) {
+    struct Blow {
+        const char* state;
+        std::string_view clip;
+    };
+    for (const Blow& blow :
+         {Blow{"Punch", "punch_l"}, Blow{"PunchRight", "punch_r"}, Blow{"Punch", "punch_l"}}) {
+        SCOPED_TRACE(blow.state);
+        VirtualInput::SetButton("Punch", true);
+        Run(0.1);
+        VirtualInput::SetButton("Punch", false);
+        EXPECT_EQ(Anim().CurrentStateName(), blow.state);
+        EXPECT_EQ(Anim().Pose().clip, blow.clip);
+        Run(0.7);  // the blow and its return to idle
+        EXPECT_EQ(Anim().CurrentStateName(), "Idle");
+    }
+    EXPECT_EQ(Gorilla().RequireComponent<MeleeAttack>().attackCount(), 3);
 }
 
 TEST_F(HeroControl, TheHerosDeathLosesTheLevelAndStopsTheController) {

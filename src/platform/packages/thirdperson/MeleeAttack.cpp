@@ -22,6 +22,7 @@ const bool reflected = [] {
     return true;
 }();
 constexpr const char* kPunchTrigger = "Punch";
+constexpr const char* kRightPunchTrigger = "PunchRight";
 }  // namespace
 
 void MeleeAttack::OnStart() {
@@ -37,7 +38,11 @@ void MeleeAttack::ForceAttack() {
     ++attacks_;
     if (Animator* anim = animator.Get()) {
         const AnimatorController* controller = anim->controllerAsset();
-        if (controller && controller->FindParameter(kPunchTrigger) >= 0) anim->SetTrigger(kPunchTrigger);
+        // Odd attacks lead with the left fist, even ones with the right where the animator has both.
+        const bool right =
+            attacks_ % 2 == 0 && controller && controller->FindParameter(kRightPunchTrigger) >= 0;
+        const char* trigger = right ? kRightPunchTrigger : kPunchTrigger;
+        if (controller && controller->FindParameter(trigger) >= 0) anim->SetTrigger(trigger);
     }
 }
 

@@ -1,9 +1,10 @@
 #pragma once
 // Punches on a hero form: a press of the virtual button `button` ("Punch"), or ForceAttack(),
-// starts an attack. It sets the animator trigger "Punch" when the animator has one, then, `hitDelay`
-// game seconds later, opens the hit window of every hit box for `hitWindow` seconds. A press during
-// an attack is ignored. Timed in physics steps, so the window is exact to one fixed step and
-// stands still at time scale 0. Disabling the behaviour ends the attack and closes the window.
+// starts an attack. It sets the animator trigger "Punch" when the animator has one (every second
+// attack "PunchRight" instead when the animator has that too, so the fists alternate), then,
+// `hitDelay` game seconds later, opens the hit window of every hit box for `hitWindow` seconds. A press
+// during an attack is ignored. Timed in physics steps, so the window is exact to one fixed step and stands
+// still at time scale 0. Disabling the behaviour ends the attack and closes the window.
 
 #include <string>
 #include <vector>
@@ -26,7 +27,8 @@ public:
     float hitWindow = 0.25f;
     /// The virtual button that attacks; empty: only ForceAttack does.
     std::string button = "Punch";
-    /// The animator given the "Punch" trigger (found on the entity or its children when empty).
+    /// The animator given the "Punch" / "PunchRight" triggers (found on the entity or its children when
+    /// empty).
     Ref<Animator> animator;
 
     /// Starts an attack now unless one is running.
