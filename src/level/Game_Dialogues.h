@@ -16,7 +16,6 @@ struct Game_Dialogues {
     Ref<Entity> Instruction_Panel;
     Ref<Entity> ScoreUploadDilod;
     Ref<Entity> LoadingScreen;
-    Ref<Entity> LoadFailed;  // shown when the scene behind the loading screen could not be loaded
     Ref<Entity> Timer;
     Ref<Text> Timer_txt;
     Ref<Text> InstructionText;

@@ -88,13 +88,6 @@ void LevelManager::OnFrame() {
         OnLevelCheck();
     }
     if (Ref<Character> hub = Character::Instance()) PlayerMain = hub->currentController;
-    // A load that worked replaced this scene; one that failed (its error is logged) leaves the player
-    // where they chose it, told why, instead of behind the loading screen for good.
-    if (sceneChange_ && sceneChange_->failed()) {
-        sceneChange_.reset();
-        Game_Elements.LoadingScreen->SetActive(false);
-        if (Game_Elements.LoadFailed) Game_Elements.LoadFailed->SetActive(true);
-    }
 }
 
 void LevelManager::SpawnPlayer() {
@@ -266,8 +259,9 @@ void LevelManager::MainMenu() {
 }
 
 void LevelManager::ChangeScene(int index) {
+    // A failed load leaves this scene up: its LoadFailedNotice takes the loading screen down again.
     Game_Elements.LoadingScreen->SetActive(true);
-    sceneChange_ = Scenes::LoadScene(index);
+    Scenes::LoadScene(index);
 }
 
 namespace {

@@ -3,7 +3,6 @@
 // content on, shows its instruction with the game frozen, runs the rating clock and the countdown,
 // and decides success or failure (OnLevelCheck is the single door to a result).
 
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,7 +14,6 @@
 namespace ib {
 
 class AudioSource;
-class SceneLoad;
 
 class LevelManager : public SingletonPattern<LevelManager> {
 public:
@@ -84,7 +82,6 @@ private:
     Sequence OnLevelStatus();
     /// Shows the loading screen and loads list position `index` at the end of the frame.
     void ChangeScene(int index);
-    std::shared_ptr<SceneLoad> sceneChange_;  // the load asked for, until it fails
 };
 
 }  // namespace ib

@@ -25,7 +25,6 @@ const bool reflected = [] {
         .Field("Instruction_Panel", &Game_Dialogues::Instruction_Panel)
         .Field("ScoreUploadDilod", &Game_Dialogues::ScoreUploadDilod)
         .Field("LoadingScreen", &Game_Dialogues::LoadingScreen)
-        .Field("LoadFailed", &Game_Dialogues::LoadFailed)
         .Field("Timer", &Game_Dialogues::Timer)
         .Field("Timer_txt", &Game_Dialogues::Timer_txt)
         .Field("InstructionText", &Game_Dialogues::InstructionText);

@@ -14,12 +14,15 @@ void LoadFailedNotice::OnFrame() {
     const int failures = SceneManager::Of(world()).failedLoadCount();
     if (failures == seenFailures_) return;
     seenFailures_ = failures;
+    if (loadingScreen) loadingScreen->SetActive(false);
     if (panel) panel->SetActive(true);
 }
 
 namespace {
 const bool reflected = [] {
-    Reflect<LoadFailedNotice>().Field("panel", &LoadFailedNotice::panel);
+    Reflect<LoadFailedNotice>()
+        .Field("panel", &LoadFailedNotice::panel)
+        .Field("loadingScreen", &LoadFailedNotice::loadingScreen);
     return true;
 }();
 }  // namespace

@@ -387,12 +387,13 @@ write("GamePlay", [
     ent("Levels", None, levels),
     ent("GameController", [{"type": "LevelManager", "PlayerMain": "/Player", "tutorialSpawn": "/Spawns/Tutorial", "StartLevel": 2,
         "Game_Elements": {"LevelComplete": "/UI/LevelComplete", "FinalComplete": "/UI/FinalComplete", "LevelFailed": "/UI/LevelFailed",
-                          "Instruction_Panel": "/UI/InstructionPanel", "LoadingScreen": "/UI/LoadingScreen", "LoadFailed": "/UI/LoadFailed",
+                          "Instruction_Panel": "/UI/InstructionPanel", "LoadingScreen": "/UI/LoadingScreen",
                           "Timer": "/UI/Hud/Timer",
                           "Timer_txt": "/UI/Hud/Timer/TimerText", "InstructionText": "/UI/InstructionPanel/InstructionText"},
         "SFX_Elements": {"Background_SFX": "/Sounds/Background", "FXAudioSource": "/Sounds/FX", "LevelCompleteSFX": "success.wav",
                          "LevelFailedSFX": "fail.wav", "CoundDownSFX": "/Sounds/CountDown"},
-        "Levels": level_data}], tag="GameController"),
+        "Levels": level_data},
+        {"type": "LoadFailedNotice", "panel": "/UI/LoadFailed", "loadingScreen": "/UI/LoadingScreen"}], tag="GameController"),
     canvas([
         ent("Hud", [rect((0,0),(1,1),(0,0))], [
             ent("HealthBar", [rect((0.22,0.94), size=(320,24)), image("#30C030"), {"type": "Slider", "interactable": False, "minValue": 0, "maxValue": 100, "value": 100}]),
