@@ -43,7 +43,9 @@ public:
     std::map<std::string, std::map<std::string, double>> counters;
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const auto& r : runs) {
-            if (r.run_type != Run::RT_Iteration || r.iterations == 0) continue;
+            if (r.iterations == 0) continue;
+            // Of repeated benchmarks, the median too ("BM_X/repeats:5/real_time_median").
+            if (r.run_type == Run::RT_Aggregate && r.aggregate_name != "median") continue;
             std::string name = r.benchmark_name();
             nsPerIteration[name] = r.GetAdjustedRealTime() * ToNs(r.time_unit);
             for (const auto& [k, c] : r.counters) counters[name][k] = c.value;

@@ -1,9 +1,11 @@
 #pragma once
 // What one frame drew, as plain data, for replaying it without the engine (the render benchmark's
-// minimal GL loop draws exactly these triangles with the same passes): the world-space triangles
-// of the shadow pass and of the main camera's lit pass, the overlay quads, and what the passes were
-// set up with. Filled by Renderer::RecordNextFrame.
+// minimal GL loop draws exactly these triangles with the same passes): the world-space geometry of
+// the shadow pass, of the main camera's lit pass and of the views drawn into render textures (the
+// minimap), the overlay quads, and what the passes were set up with. Filled by
+// Renderer::RecordNextFrame.
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/math/Math.h"
@@ -18,10 +20,24 @@ struct FrameRecord {
         Vec4 color{1, 1, 1, 1};  // the material's colour times the vertex colour
         Vec3 emissive{0, 0, 0};
     };
-    /// Three vertices per triangle.
-    std::vector<Vec3> shadowTriangles;
-    std::vector<Vertex> litTriangles;
-    std::vector<Vertex> blendedTriangles;  // back to front, as drawn
+    /// Indexed triangles, as the meshes were: each instance's vertices placed in the world.
+    struct Geometry {
+        std::vector<Vertex> vertices;
+        std::vector<uint32_t> indices;
+        size_t triangleCount() const { return indices.size() / 3; }
+    };
+    /// A view drawn into a render texture during the overlay passes.
+    struct View {
+        Geometry opaque, blended;
+        Mat4 viewProj{1};
+        Vec3 eye{0, 0, 0};
+        int width = 0, height = 0;  // the texture's [pixels]
+        Color background = Color::Black();
+    };
+    Geometry shadow;  // positions only matter
+    Geometry opaque;
+    Geometry blended;  // back to front, as drawn
+    std::vector<View> views;
     std::vector<OverlayBatch::Quad> overlayQuads;
 
     int width = 0, height = 0;  // the screen [pixels]
@@ -31,7 +47,7 @@ struct FrameRecord {
     Vec3 toLight{0, 1, 0}, lightColor{1, 1, 1}, ambient{0, 0, 0};
     Vec3 skyTop{0, 0, 0}, skyHorizon{0, 0, 0}, skyBottom{0, 0, 0}, fogColor{0, 0, 0};
     Vec4 fog{0, 0, 0, 0};  // start, 1 / (end - start), on, unused
-    Vec2 shadow{0, 0};     // on, strength
+    Vec2 shadowOn{0, 0};   // on (0 or 1), strength
     int drawCalls = 0;     // the engine's, for comparison
     bool recorded = false;
 };

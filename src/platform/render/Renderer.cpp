@@ -380,7 +380,7 @@ void Renderer::Render(World& world) {
     }
     glViewport(0, 0, width, height);
     m.record = record;
-    m.DrawOverlays(world, *this, width, height);
+    m.DrawOverlays(world, *this, width, height, stats_);
     m.record = nullptr;
     lap(stats_.uiMs);
     if (record) {
@@ -397,7 +397,7 @@ void Renderer::Render(World& world) {
         record->skyBottom = l.skyBottom;
         record->fogColor = l.fogColor;
         record->fog = Vec4(l.fogStart, 1 / std::max(l.fogEnd - l.fogStart, 1e-3f), l.fog ? 1.0f : 0.0f, 0);
-        record->shadow = Vec2(m.shadowsDrawn ? 1.0f : 0.0f, l.shadowStrength);
+        record->shadowOn = Vec2(m.shadowsDrawn ? 1.0f : 0.0f, l.shadowStrength);
         if (main) {
             Mat4 rotationOnly = main->worldToCameraMatrix();
             rotationOnly[3] = Vec4(0, 0, 0, 1);

@@ -41,7 +41,8 @@ struct FrameRecord;
 /// What the last frame drew.
 struct RenderStats {
     int cameras = 0;
-    int drawCalls = 0;
+    /// Every draw call, and of them those of the overlay passes' quads.
+    int drawCalls = 0, overlayDrawCalls = 0;
     /// Mesh instances gathered from the scene, drawn or not.
     int64_t instances = 0;
     /// Instances drawn by the cameras (after culling to each view, summed over the cameras) and

@@ -119,16 +119,15 @@ struct Renderer::Impl {
     void DrawView(const SceneView& view, int target, int screenWidth, int screenHeight, RenderStats& stats);
     static DetailView DetailOf(const SceneView& view);
     // Frame records (RendererRecord.cpp): the triangles of `list` / of the see-through parts.
-    void RecordList(const DrawList& list, std::vector<Vec3>* positions,
-                    std::vector<FrameRecord::Vertex>* shaded);
-    void RecordBlended(std::vector<FrameRecord::Vertex>& out);
+    void RecordList(const DrawList& list, FrameRecord::Geometry& out);
+    void RecordBlended(FrameRecord::Geometry& out);
     const Mesh& RecordedMesh(int mesh, bool lod);
     void DrawParticles(World& world, const Camera& camera, const Mat4& viewProj, RenderStats& stats);
     void DrawGizmos(World& world, const Mat4& viewProj);
     void EnsureShadowMap();
     void RefreshEffects(World& world);
     // The overlay passes (RendererOverlays.cpp).
-    void DrawOverlays(World& world, Renderer& owner, int width, int height);
+    void DrawOverlays(World& world, Renderer& owner, int width, int height, RenderStats& stats);
 
     // Textures (RendererTextures.cpp).
     int ResolveTexture(const std::string& name);
@@ -201,6 +200,7 @@ struct Renderer::Impl {
 
     // Recording a frame (RecordNextFrame): the mesh data by id, loaded on first use.
     FrameRecord* record = nullptr;
+    FrameRecord::View* recordView = nullptr;  // the render-texture view being drawn
     std::unordered_map<int, Mesh> recordMeshes;
 };
 

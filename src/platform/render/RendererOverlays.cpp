@@ -13,7 +13,7 @@ const void* Offset(size_t bytes) {
 }
 }  // namespace
 
-void Renderer::Impl::DrawOverlays(World& world, Renderer& owner, int width, int height) {
+void Renderer::Impl::DrawOverlays(World& world, Renderer& owner, int width, int height, RenderStats& stats) {
     for (OverlayPass* pass : overlays) {
         batch.Clear();
         pass->DrawOverlay(world, batch, owner);
@@ -75,6 +75,8 @@ void Renderer::Impl::DrawOverlays(World& world, Renderer& owner, int width, int 
             glBindTexture(GL_TEXTURE_2D, id);
             glDrawElements(GL_TRIANGLES, static_cast<GLsizei>((end - start) * 6), GL_UNSIGNED_INT,
                            Offset(start * 6 * sizeof(uint32_t)));
+            ++stats.drawCalls;
+            ++stats.overlayDrawCalls;
             start = end;
         }
         glBindVertexArray(0);

@@ -93,7 +93,7 @@ void Renderer::Impl::ShadowPass(const Camera& main, const DetailView& detail, Re
     DrawGroups(shadowList, shadowSkin, false, stats);
     for (size_t g = shadowList.first; g < shadowList.first + shadowList.count; ++g)
         stats.shadowInstances += static_cast<int64_t>(groups[g].count);
-    if (record) RecordList(shadowList, &record->shadowTriangles, nullptr);
+    if (record) RecordList(shadowList, record->shadow);
     glDisable(GL_POLYGON_OFFSET_FILL);
     shadowsDrawn = true;
 }
@@ -152,7 +152,10 @@ void Renderer::Impl::DrawOpaque(const SceneView& view, const DetailView& detail,
         stats.litInstances += static_cast<int64_t>(groups[g].count);
         if (groups[g].lod) stats.lodInstances += static_cast<int64_t>(groups[g].count);
     }
-    if (record) RecordList(list, nullptr, &record->litTriangles);
+    if (recordView)
+        RecordList(list, recordView->opaque);
+    else if (record)
+        RecordList(list, record->opaque);
     glBindVertexArray(0);
 }
 
@@ -201,7 +204,10 @@ void Renderer::Impl::DrawTransparent(const SceneView& view, RenderStats& stats) 
     if (blendedOrder.empty()) return;
     blendedOrdered.resize(blendedOrder.size());
     for (size_t i = 0; i < blendedOrder.size(); ++i) blendedOrdered[i] = blended[blendedOrder[i].index];
-    if (record) RecordBlended(record->blendedTriangles);
+    if (recordView)
+        RecordBlended(recordView->blended);
+    else if (record)
+        RecordBlended(record->blended);
     Upload(GL_ARRAY_BUFFER, blendedBuffer, blendedCapacity, blendedOrdered.size(), sizeof(GlInstance),
            blendedOrdered.data());
 
@@ -244,11 +250,19 @@ void Renderer::Impl::DrawView(const SceneView& view, int target, int screenWidth
     glClearColor(bg.r, bg.g, bg.b, bg.a);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (view.sky) DrawSky(view.view, view.projection);
-    FrameRecord* recording = record;  // a view into a texture is no part of the recorded frame
-    record = nullptr;
+    if (record) {
+        // Recorded apart from the cameras' pass.
+        FrameRecord::View& v = record->views.emplace_back();
+        v.viewProj = view.projection * view.view;
+        v.eye = view.eye;
+        v.width = t.width;
+        v.height = t.height;
+        v.background = view.background;
+        recordView = &v;
+    }
     DrawOpaque(view, DetailOf(view), stats);
     DrawTransparent(view, stats);
-    record = recording;
+    recordView = nullptr;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, screenWidth, screenHeight);
 }

@@ -33,6 +33,22 @@ void Place(const Mesh::Vertex& v, const Mat4& model, const std::vector<Mat4>* pa
     normal = glm::normalize(glm::transpose(glm::inverse(glm::mat3(m))) * v.normal);
 }
 
+// One instance of `mesh`, placed, onto `out`.
+void Append(const Mesh& mesh, const GlInstance& inst, const std::vector<Mat4>* palette,
+            FrameRecord::Geometry& out) {
+    const Mat4 model = MatrixOf(inst);
+    const auto base = static_cast<uint32_t>(out.vertices.size());
+    const Vec4 color(inst.color[0], inst.color[1], inst.color[2], inst.color[3]);
+    for (const Mesh::Vertex& v : mesh.vertices) {
+        FrameRecord::Vertex o;
+        Place(v, model, palette, o.position, o.normal);
+        o.color = color * v.color;
+        o.emissive = Vec3(inst.emissive[0], inst.emissive[1], inst.emissive[2]);
+        out.vertices.push_back(o);
+    }
+    for (uint32_t index : mesh.indices) out.indices.push_back(base + index);
+}
+
 }  // namespace
 
 const Mesh& Renderer::Impl::RecordedMesh(int mesh, bool lod) {
@@ -47,43 +63,19 @@ const Mesh& Renderer::Impl::RecordedMesh(int mesh, bool lod) {
     return out;
 }
 
-void Renderer::Impl::RecordList(const DrawList& list, std::vector<Vec3>* positions,
-                                std::vector<FrameRecord::Vertex>* shaded) {
+void Renderer::Impl::RecordList(const DrawList& list, FrameRecord::Geometry& out) {
     for (size_t g = list.first; g < list.first + list.count; ++g) {
         const Group& group = groups[g];
         const Mesh& mesh = RecordedMesh(group.mesh, group.lod);
         const size_t first = group.first - (instanceUsed - listInstances.size());
-        for (size_t k = 0; k < group.count; ++k) {
-            const GlInstance& inst = listInstances.at(first + k);
-            const Mat4 model = MatrixOf(inst);
-            for (uint32_t index : mesh.indices) {
-                const Mesh::Vertex& v = mesh.vertices.at(index);
-                FrameRecord::Vertex out;
-                Place(v, model, group.palette, out.position, out.normal);
-                if (positions) positions->push_back(out.position);
-                if (!shaded) continue;
-                out.color = Vec4(inst.color[0], inst.color[1], inst.color[2], inst.color[3]) * v.color;
-                out.emissive = Vec3(inst.emissive[0], inst.emissive[1], inst.emissive[2]);
-                shaded->push_back(out);
-            }
-        }
+        for (size_t k = 0; k < group.count; ++k)
+            Append(mesh, listInstances.at(first + k), group.palette, out);
     }
 }
 
-void Renderer::Impl::RecordBlended(std::vector<FrameRecord::Vertex>& out) {
-    for (const BlendedItem& item : blendedOrder) {
-        const GlInstance& inst = blended.at(item.index);
-        const Mesh& mesh = RecordedMesh(blendedParts.at(item.index).mesh, false);
-        const Mat4 model = MatrixOf(inst);
-        for (uint32_t index : mesh.indices) {
-            const Mesh::Vertex& v = mesh.vertices.at(index);
-            FrameRecord::Vertex o;
-            Place(v, model, nullptr, o.position, o.normal);
-            o.color = Vec4(inst.color[0], inst.color[1], inst.color[2], inst.color[3]) * v.color;
-            o.emissive = Vec3(inst.emissive[0], inst.emissive[1], inst.emissive[2]);
-            out.push_back(o);
-        }
-    }
+void Renderer::Impl::RecordBlended(FrameRecord::Geometry& out) {
+    for (const BlendedItem& item : blendedOrder)
+        Append(RecordedMesh(blendedParts.at(item.index).mesh, false), blended.at(item.index), nullptr, out);
 }
 
 }  // namespace ib
