@@ -73,7 +73,8 @@ def player():
                           {"type": "GorillaPowers", "rageModeButton": "/UI/Controls/GorillaControls/Rage"},
                           {"type": "RobotPowers", "weapon1": "/Player/Robot/Gun/Cannon", "weapon2": "/Player/Robot/Gun/Blaster",
                            "weaponSwapButton": "/UI/Controls/RobotControls/Swap"},
-                          {"type": "Powers", "runButton": "/UI/Controls/Run"}], [
+                          {"type": "Powers", "runButton": "/UI/Controls/Run"},
+                          {"type": "CameraTurnInput", "dragArea": "/UI/Controls/Look"}], [
         gorilla(),
         robot_form(),
         # Stands in for the hero while it changes form.
