@@ -17,6 +17,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,8 +37,9 @@ std::unique_ptr<Window> g_window;
 std::unique_ptr<bench::LevelView> g_level;
 std::unique_ptr<bench::MinimalLoop> g_minimal;
 
+// Each at least --benchmark_min_time (bench/run: 0.2 s) per repetition: >= 1 s timed per side of
+// the ratio.
 constexpr int kRepetitions = 5;
-constexpr double kSecondsPerRepetition = 0.25;  // × 5 repetitions: 1.25 s timed per side
 
 bench::LevelView* Level(benchmark::State& state) {
     if (!g_window) {
@@ -157,18 +159,10 @@ void BM_Skinned30(benchmark::State& state) {
     level->ShowCrowd(false);
 }
 
-BENCHMARK(BM_LevelFrame)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->MinTime(kSecondsPerRepetition)
-    ->Repetitions(kRepetitions);
-BENCHMARK(BM_MinimalFrame)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->MinTime(kSecondsPerRepetition)
-    ->Repetitions(kRepetitions);
-BENCHMARK(BM_LevelPasses)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.5);
-BENCHMARK(BM_Skinned30)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.5);
+BENCHMARK(BM_LevelFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_MinimalFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LevelPasses)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Skinned30)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
@@ -186,18 +180,14 @@ int main(int argc, char** argv) {
     } catch (const WindowError& e) {
         std::fprintf(stderr, "render benchmarks skipped: %s\n", e.what());
     }
-    // The two sides of the ratio run their repetitions in random order, so drift in the machine's
-    // load falls on both alike.
-    std::vector<char*> args(argv, argv + argc);
-    char interleave[] = "--benchmark_enable_random_interleaving=true";
-    args.insert(args.begin() + 1, interleave);
-    int count = static_cast<int>(args.size());
-    const std::string level = "BM_LevelFrame/min_time:0.250/repeats:5/real_time_median";
-    const std::string minimal = "BM_MinimalFrame/min_time:0.250/repeats:5/real_time_median";
-    const std::string passes = "BM_LevelPasses/min_time:0.500/real_time";
-    const std::string skinned = "BM_Skinned30/min_time:0.500/real_time";
+    // Every benchmark repeated, the repetitions in random order: drift in the machine's load falls
+    // on both sides of the ratio alike. Figures are medians over the repetitions.
+    const std::string level = "BM_LevelFrame/real_time";
+    const std::string minimal = "BM_MinimalFrame/real_time";
+    const std::string passes = "BM_LevelPasses/real_time";
+    const std::string skinned = "BM_Skinned30/real_time";
     int rc = bench::RunWithFigures(
-        count, args.data(),
+        argc, argv,
         {
             {level, "render.frame_ms.level", "ms", 1e-6},
             {minimal, "render.frame_ms.minimal", "ms", 1e-6},
@@ -210,10 +200,8 @@ int main(int argc, char** argv) {
             {passes, "render.frame_ms.ui", "ms", 1, "ui_ms"},
             {skinned, "render.frame_ms.skinned_30", "ms", 1e-6},
         },
-        {{"render.ratio_vs_minimal", "x", [](const std::map<std::string, double>& v) {
-              auto a = v.find("render.frame_ms.level"), b = v.find("render.frame_ms.minimal");
-              return a != v.end() && b != v.end() && b->second > 0 ? a->second / b->second : 0.0;
-          }}});
+        {{"render.ratio_vs_minimal", "x", bench::Ratio("render.frame_ms.level", "render.frame_ms.minimal")}},
+        {kRepetitions});
     g_minimal.reset();
     g_level.reset();
     g_window.reset();
