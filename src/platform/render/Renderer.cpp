@@ -90,6 +90,7 @@ Renderer::Impl::Impl(bool es) : gles(es) {
 
 Renderer::Impl::~Impl() {
     for (Texture& t : textures) FreeTexture(t);
+    if (atlas) glDeleteTextures(1, &atlas);
     meshes.clear();
     glDeleteBuffers(1, &instanceBuffer);
     glDeleteBuffers(1, &blendedBuffer);

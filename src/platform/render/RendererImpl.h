@@ -35,6 +35,14 @@ struct Renderer::Impl {
         int width = 0, height = 0;
         bool alphaOnly = false;
         GLuint fbo = 0, depth = 0;  // render textures only
+        // Overlay textures kept in the overlay atlas (id is then the atlas's): where they sit, as
+        // uv = offset + uv × scale on the atlas.
+        bool inAtlas = false;
+        Vec2 uvOffset{0, 0}, uvScale{1, 1};
+    };
+    // The overlay atlas's free space: a skyline of segments, left to right.
+    struct Skyline {
+        int x = 0, y = 0, width = 0;
     };
     // A mesh instance gathered this frame: what it draws with, where, and a sphere around it.
     struct Candidate {
@@ -134,6 +142,12 @@ struct Renderer::Impl {
     // An image a model file holds, by its reference ("hero.glb#image0").
     int ResolveModelImage(const std::string& name, std::string_view file, size_t image);
     int AddTexture(int width, int height, const uint8_t* pixels, bool alphaOnly);
+    // An overlay texture: into the atlas when it fits there, else a texture of its own.
+    int AddOverlayTexture(int width, int height, const uint8_t* pixels, bool alphaOnly);
+    // Overlay atlas (RendererAtlas.cpp): a place for w × h texels, false when full; copies pixels in.
+    void MakeAtlas();
+    bool PlaceInAtlas(int width, int height, int& x, int& y);
+    void WriteAtlas(const Texture& t, const uint8_t* pixels);
     int AddRenderTexture(int width, int height);
     int StoreTexture(const Texture& t);
     static void FreeTexture(Texture& t);
@@ -159,6 +173,11 @@ struct Renderer::Impl {
     std::unordered_map<std::string, int> meshIds;
     std::vector<Texture> textures;  // id → texture; 0 is plain white
     std::unordered_map<std::string, int> textureIds;
+    std::unordered_map<std::string, int> spriteIds;  // overlay copies, in the atlas
+    GLuint atlas = 0;
+    std::vector<Skyline> skyline;
+    Vec2 atlasWhite{0, 0};              // the uv of a white texel of the atlas
+    std::vector<uint8_t> atlasScratch;  // a texture's texels with their border, as uploaded
 
     GLuint instanceBuffer = 0;
     size_t instanceCapacity = 0, instanceUsed = 0;  // [instances]
@@ -187,6 +206,7 @@ struct Renderer::Impl {
     std::vector<BlendedPart> blendedParts;
     std::vector<BlendedItem> blendedOrder;
     std::vector<float> particleData, lineData, overlayData;
+    std::vector<GLuint> overlayTextures;  // per quad, what it is drawn with
     std::vector<Ref<Camera>> cameras;
 
     std::vector<Ref<ParticleEffect>> effects;
