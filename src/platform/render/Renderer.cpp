@@ -7,9 +7,7 @@
 #include "platform/anim/Animator.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
-#include "platform/render/Atmosphere.h"
 #include "platform/render/Camera.h"
-#include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ModelRenderer.h"
 #include "platform/render/OverlayPass.h"
@@ -21,10 +19,6 @@
 
 namespace ib {
 namespace {
-
-Vec3 Rgb(const Color& c) {
-    return {c.r, c.g, c.b};
-}
 
 bool InWorld(const Component& c, const World& world) {
     return c.entity().world() == &world;
@@ -49,10 +43,11 @@ Renderer::Impl::Impl(bool es) : gles(es) {
     for (size_t i = 0; i < 6; ++i)
         if (!programs[i]->Build(shaders::Get(names[i]), es, error))
             throw RenderError("shaders do not build: " + error);
-    litU = {lit.Uniform("uViewProj"),  lit.Uniform("uLightViewProj"),  lit.Uniform("uTexture"),
-            lit.Uniform("uShadowMap"), lit.Uniform("uToLight"),        lit.Uniform("uLightColor"),
-            lit.Uniform("uAmbient"),   lit.Uniform("uCameraPosition"), lit.Uniform("uFog"),
-            lit.Uniform("uFogColor"),  lit.Uniform("uShadow")};
+    litU = {lit.Uniform("uViewProj"),   lit.Uniform("uLightViewProj"), lit.Uniform("uTexture"),
+            lit.Uniform("uShadowMap"),  lit.Uniform("uToLight"),       lit.Uniform("uLightColor"),
+            lit.Uniform("uAmbientSky"), lit.Uniform("uAmbientGround"), lit.Uniform("uCameraPosition"),
+            lit.Uniform("uFog"),        lit.Uniform("uFogColor"),      lit.Uniform("uShadow"),
+            lit.Uniform("uPointCount"), lit.Uniform("uPointPosition"), lit.Uniform("uPointColor")};
     shadowViewProj = shadow.Uniform("uLightViewProj");
     litSkin = {lit.Uniform("uJoints"), lit.Uniform("uJointCount")};
     shadowSkin = {shadow.Uniform("uJoints"), shadow.Uniform("uJointCount")};
@@ -148,34 +143,8 @@ Mat4 Renderer::Impl::ModelMatrix(const MeshRenderer& r) const {
 }
 
 void Renderer::Impl::GatherLighting(World& world) {
-    Lighting l;
-    l.toLight = glm::normalize(Vec3(0.35f, 1.0f, -0.45f));  // a sun from above, behind the default view
-    for (const Ref<Light>& ref : Light::all()) {
-        const Light* light = ref.Get();
-        if (!light || !InWorld(*light, world)) continue;
-        l.toLight = -light->transform().forward();
-        l.color = Rgb(light->color) * std::max(light->intensity, 0.0f);
-        l.ambient = Rgb(light->ambient);
-        l.shadows = light->shadows;
-        l.shadowDistance = std::max(light->shadowDistance, 1.0f);
-        l.shadowStrength = Math::Clamp01(light->shadowStrength);
-        break;
-    }
-    static const Atmosphere defaults;  // never enabled, so never in the registry
-    const Atmosphere* atmosphere = &defaults;
-    for (const Ref<Atmosphere>& ref : Atmosphere::all())
-        if (const Atmosphere* a = ref.Get(); a && InWorld(*a, world)) {
-            atmosphere = a;
-            break;
-        }
-    l.skyTop = Rgb(atmosphere->skyTop);
-    l.skyHorizon = Rgb(atmosphere->skyHorizon);
-    l.skyBottom = Rgb(atmosphere->skyBottom);
-    l.fog = atmosphere->fog && atmosphere->fogEnd > atmosphere->fogStart;
-    l.fogColor = Rgb(atmosphere->fogColor);
-    l.fogStart = atmosphere->fogStart;
-    l.fogEnd = atmosphere->fogEnd;
-    lighting = l;
+    lighting = SceneLighting::Of(world);
+    lightingWorld = &world;
 }
 
 void Renderer::Impl::Collect(World& world, RenderStats& stats) {
@@ -186,6 +155,7 @@ void Renderer::Impl::Collect(World& world, RenderStats& stats) {
     blendedParts.clear();
     skinnedInstances.clear();
     skinnedGroups.clear();
+    const double now = world.clock().time;
     for (const Ref<MeshRenderer>& ref : MeshRenderer::all()) {
         MeshRenderer* r = ref.Get();
         if (!r || !InWorld(*r, world)) continue;
@@ -204,7 +174,12 @@ void Renderer::Impl::Collect(World& world, RenderStats& stats) {
         const Color& c = r->color;
         const Color& em = r->emissive;
         inst.color[0] = c.r, inst.color[1] = c.g, inst.color[2] = c.b, inst.color[3] = c.a;
-        inst.emissive[0] = em.r, inst.emissive[1] = em.g, inst.emissive[2] = em.b, inst.emissive[3] = 0;
+        // A hit flash glows white over the material's own glow.
+        const float flash = r->FlashAmount(now);
+        inst.emissive[0] = em.r + flash, inst.emissive[1] = em.g + flash, inst.emissive[2] = em.b + flash;
+        inst.emissive[3] = 0;
+        inst.surface[0] = Math::Clamp01(r->metallic), inst.surface[1] = Math::Clamp01(r->roughness);
+        inst.surface[2] = Math::Clamp01(r->rim), inst.surface[3] = 0;
         if (!r->skinPalette.empty()) {
             // Its own palette: a group of one, after the shared ones.
             skinnedGroups.push_back(

@@ -4,6 +4,7 @@
 
 #include <epoxy/gl.h>
 
+#include <array>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -17,6 +18,7 @@
 #include "platform/render/GlShaderImpl.h"
 #include "platform/render/OverlayBatch.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/SceneLighting.h"
 
 namespace ib {
 
@@ -58,17 +60,6 @@ struct Renderer::Impl {
         float farness;   // larger draws first
         uint32_t index;  // into blended
     };
-    // The scene's lighting for this frame.
-    struct Lighting {
-        Vec3 toLight{0, 1, 0};
-        Vec3 color{1, 1, 1};
-        Vec3 ambient{0.35f, 0.38f, 0.45f};
-        bool shadows = true;
-        float shadowDistance = 30, shadowStrength = 0.8f;
-        Vec3 skyTop, skyHorizon, skyBottom, fogColor;
-        bool fog = false;
-        float fogStart = 40, fogEnd = 160;
-    };
 
     explicit Impl(bool gles);
     ~Impl();
@@ -107,8 +98,8 @@ struct Renderer::Impl {
     bool gles;
     GlShader lit, shadow, sky, particle, line, overlay;
     struct {
-        GLint viewProj, lightViewProj, texture, shadowMap, toLight, lightColor, ambient, camera, fog,
-            fogColor, shadow;
+        GLint viewProj, lightViewProj, texture, shadowMap, toLight, lightColor, ambientSky, ambientGround,
+            camera, fog, fogColor, shadow, pointCount, pointPosition, pointColor;
     } litU{};
     GLint shadowViewProj = -1;
     SkinUniforms litSkin, shadowSkin;
@@ -142,7 +133,9 @@ struct Renderer::Impl {
     Mat4 lightViewProj{1};
     bool shadowsDrawn = false;
 
-    Lighting lighting;
+    SceneLighting lighting;
+    World* lightingWorld = nullptr;  // whose lamps light the views drawn this frame
+    std::array<SceneLighting::PointLight, SceneLighting::kMaxPointLights> pointLights{};
     std::vector<GlInstance> unsorted, instances;
     std::vector<bool> unsortedShadows;
     std::vector<Item> items;
