@@ -2,12 +2,22 @@
 
 #include "platform/core/Entity.h"
 #include "platform/core/Reflection.h"
+#include "platform/core/World.h"
+#include "platform/render/ModelRenderer.h"
 #include "player/IKillable.h"
 
 namespace ib {
 
+void Health::OnStart() {
+    currentHealth = startingHealth;
+    models_ = entity().GetComponentsInChildren<ModelRenderer>(true);  // inactive forms too
+}
+
 void Health::TakeDamage(float damageAmount) {
     if (isDead) return;
+    if (damageAmount > 0)
+        for (const Ref<ModelRenderer>& ref : models_)
+            if (ModelRenderer* m = ref.Get()) m->Flash(world().clock().time);
     currentHealth -= damageAmount;
     if (currentHealth <= 0) Die();
 }

@@ -14,7 +14,7 @@ public:
     /// Linear light as a display (sRGB) channel [0, 1] → [0, 1] (clamped).
     static float ToDisplay(float linear);
     /// The filmic tone curve [>= 0] → [0, 1]: a toe that keeps shadows deep, a near-straight middle
-    /// and a shoulder that rolls highlights off toward white (reached near 5) instead of clipping
+    /// and a shoulder that rolls highlights off toward white (reached near 7) instead of clipping
     /// them at 1. 0 stays 0, 0.18 (mid grey) becomes about 0.27, 1 about 0.8.
     static float Filmic(float linear);
     /// A lit linear channel as the display shows it: Filmic, then ToDisplay.
