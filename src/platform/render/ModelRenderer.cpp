@@ -34,22 +34,25 @@ Color Display(const Color& linear) {
 MeshRenderer& AddPart(Entity& e, const Model& m, const std::string& file, int part, bool castShadows) {
     auto& r = e.AddComponent<MeshRenderer>();
     r.mesh = ModelRenderer::PartMeshName(file, part);
-    const int material = m.parts[part].material;
-    if (material >= 0) {
-        const Model::Surface& s = m.materials[material];
-        // The file's factors are linear light; the renderer's colours are display colours.
-        Material look = s.material;
-        look.color = Display(look.color);
-        look.emissive = Display(look.emissive);
-        look.metallic = s.metallic;
-        look.roughness = s.roughness;
-        r.SetMaterial(look);
-        if (s.image >= 0) r.texture = ModelRenderer::ImageTextureName(file, s.image);
-    }
+    if (m.parts[part].material >= 0) r.SetMaterial(ModelRenderer::PartMaterial(m, part));
     r.castShadows = castShadows;
     return r;
 }
 }  // namespace
+
+Material ModelRenderer::PartMaterial(const Model& m, int part) {
+    const int material = part >= 0 && static_cast<size_t>(part) < m.parts.size() ? m.parts[part].material : -1;
+    if (material < 0) return {};
+    const Model::Surface& s = m.materials[material];
+    // The file's factors are linear light; the renderer's colours are display colours.
+    Material look = s.material;
+    look.color = Display(look.color);
+    look.emissive = Display(look.emissive);
+    look.metallic = s.metallic;
+    look.roughness = s.roughness;
+    if (s.image >= 0) look.texture = ImageTextureName(m.file, s.image);
+    return look;
+}
 
 std::string ModelRenderer::ImageTextureName(const std::string& file, int image) {
     return file + "#image" + std::to_string(image);

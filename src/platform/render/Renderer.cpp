@@ -82,6 +82,7 @@ Renderer::Impl::~Impl() {
     meshes.clear();
     glDeleteBuffers(1, &instanceBuffer);
     glDeleteBuffers(1, &blendedBuffer);
+    if (previewBuffer) glDeleteBuffers(1, &previewBuffer);
     glDeleteVertexArrays(1, &emptyVao);
     glDeleteVertexArrays(1, &particleVao);
     glDeleteBuffers(1, &particleBuffer);

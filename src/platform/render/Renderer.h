@@ -28,6 +28,7 @@ namespace ib {
 
 class Gizmos;
 class OverlayPass;
+struct ModelView;
 struct SceneView;
 
 class RenderError : public std::runtime_error {
@@ -102,6 +103,11 @@ public:
     /// Meant for overlay passes, which run once the cameras have drawn; leaves the screen's
     /// framebuffer bound. Ids of other textures are ignored.
     void DrawView(const SceneView& view, int target);
+    /// Draws `view`'s model alone into render texture `target`, cleared to its background first,
+    /// under a studio light of its own (the day preset's sun and sky, no shadows, no fog, no lamps),
+    /// whatever lights the scene. For previews in the UI; like DrawView, leaves the screen's
+    /// framebuffer bound. Ids of other textures are ignored.
+    void DrawModel(const ModelView& view, int target);
 
     /// What the last frame drew.
     const RenderStats& stats() const { return stats_; }

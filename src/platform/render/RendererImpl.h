@@ -24,6 +24,8 @@ namespace ib {
 
 class Camera;
 class MeshRenderer;
+class Model;
+struct ModelView;
 struct SceneView;
 class OverlayPass;
 class ParticleEffect;
@@ -79,6 +81,8 @@ struct Renderer::Impl {
     void DrawGroups(const SkinUniforms& skin, bool shadowCastersOnly, bool bindTextures, RenderStats& stats);
     void DrawTransparent(const SceneView& view, RenderStats& stats);
     void DrawView(const SceneView& view, int target, int screenWidth, int screenHeight, RenderStats& stats);
+    // One model alone into a render texture, under the studio light (RendererPreview.cpp).
+    void DrawModelView(const ModelView& view, int target, int screenWidth, int screenHeight, RenderStats& stats);
     void DrawParticles(World& world, const Camera& camera, const Mat4& viewProj, RenderStats& stats);
     void DrawGizmos(World& world, const Mat4& viewProj);
     void EnsureShadowMap();
@@ -151,6 +155,18 @@ struct Renderer::Impl {
     std::vector<Ref<ParticleEffect>> effects;
     uint64_t effectsVersion = UINT64_MAX;  // the world's structure version the snapshot was taken at
     const World* effectsWorld = nullptr;
+
+    // What a previewed model's parts draw with, resolved once per model file.
+    struct PreviewPart {
+        int mesh = 0, texture = 0, node = 0, skin = -1;
+        GlInstance look{};  // colour, emissive and surface; the matrix is set per draw
+    };
+    std::unordered_map<std::string, std::vector<PreviewPart>> previewParts;
+    std::vector<Mat4> previewWorld;  // per node of the model being previewed
+    std::vector<Mat4> previewPalette;
+    std::vector<GlInstance> previewInstances;
+    GLuint previewBuffer = 0;
+    size_t previewCapacity = 0;
 
     Gizmos gizmos;
     OverlayBatch batch;
