@@ -4,6 +4,7 @@
 #include "platform/core/Reflection.h"
 #include "platform/core/World.h"
 #include "platform/render/ModelRenderer.h"
+#include "player/HitFeedback.h"
 #include "player/IKillable.h"
 
 namespace ib {
@@ -19,6 +20,7 @@ void Health::TakeDamage(float damageAmount) {
         for (const Ref<ModelRenderer>& ref : models_)
             if (ModelRenderer* m = ref.Get()) m->Flash(world().clock().time);
     currentHealth -= damageAmount;
+    HitFeedback::Report(*this, damageAmount);
     if (currentHealth <= 0) Die();
 }
 

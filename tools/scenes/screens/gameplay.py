@@ -51,6 +51,7 @@ def build():
         tutorial_manager(),
         tutorial_robots(),
         sounds(),
+        ent("HitFeedback", [{"type": "HitFeedback"}]),
         player(),
         ent("Spawns", None, spawns),
         *skins(),
