@@ -1,5 +1,6 @@
 #include "player/Health.h"
 
+#include "platform/anim/Animator.h"
 #include "platform/core/Entity.h"
 #include "platform/core/Reflection.h"
 #include "player/IKillable.h"
@@ -9,7 +10,13 @@ namespace ib {
 void Health::TakeDamage(float damageAmount) {
     if (isDead) return;
     currentHealth -= damageAmount;
-    if (currentHealth <= 0) Die();
+    if (currentHealth <= 0) {
+        Die();
+        return;
+    }
+    // A blow that does not kill shows: the body that took it flinches.
+    if (Ref<Animator> anim = entity().GetComponentInChildren<Animator>())
+        if (anim->HasParameter("Hit")) anim->SetTrigger("Hit");
 }
 
 void Health::Die() {
