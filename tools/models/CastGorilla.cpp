@@ -186,11 +186,10 @@ std::vector<AnimationClip> Clips(const Skeleton& sk) {
                                   {w.way, w.stride, w.stance, 0.1f, 0.06f, 0.015f}, sway));
     // Run: a gallop, both arms reaching together and the legs landing behind them, the back flexing.
     clips.push_back(Gait::Key(keyer, sk, "run", 0.36f, 25, limbs(0.0f, 0.08f, 0.5f, 0.58f),
-                              {{0, 1}, 2.52f, 0.25f, 0.16f, 0.07f, 0.0f}, [](float p, ClipKeyer::Pose& pose) {
-                                  pose.Turn("hips", {8.0f * Wave(p, 0.5f), 0, 0});
-                                  pose.Turn("chest", {-8.0f * Wave(p), 0, 0});
+                              {{0, 1}, 2.52f, 0.25f, 0.16f, 0.1f, 0.0f}, [](float p, ClipKeyer::Pose& pose) {
+                                  pose.Turn("hips", {6.0f * Wave(p, 0.5f), 0, 0});
+                                  pose.Turn("chest", {-4.0f * Wave(p), 0, 0});
                                   pose.Turn("neck", {8.0f * Wave(p), 0, 0});
-                                  pose.MoveRoot({0, 0.04f * Wave(p, 0.1f), 0});
                               }));
     // Punches: the arm draws back, then swings forward and up across the body; the chest twists into it.
     for (const std::string side : {"_l", "_r"}) {

@@ -12,8 +12,13 @@ glm::vec3 Gait::EndOffset(const Step& step, float phase) {
     if (u < step.stance) {
         along = sweep * (0.5f - u / step.stance);
     } else {
+        // Leaves and lands moving back as fast as when planted, so the foot is still on the ground
+        // at both ends of the swing (a Hermite curve with those speeds as its tangents).
         const float q = (u - step.stance) / (1 - step.stance);
-        along = sweep * (q * q * (3 - 2 * q) - 0.5f);
+        const float q2 = q * q, q3 = q2 * q;
+        const float tangent = -step.stride * (1 - step.stance);
+        along = (2 * q3 - 3 * q2 + 1) * -0.5f * sweep + (q3 - 2 * q2 + q) * tangent +
+                (-2 * q3 + 3 * q2) * 0.5f * sweep + (q3 - q2) * tangent;
         up = step.lift * std::sin(std::numbers::pi_v<float> * q);
     }
     return {step.direction.x * along, up, step.direction.y * along};
