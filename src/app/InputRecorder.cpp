@@ -1,7 +1,9 @@
 #include "app/InputRecorder.h"
 
 #include <cstdio>
+#include <nlohmann/json.hpp>
 
+#include "app/InputScript.h"
 #include "platform/input/InputSystem.h"
 #include "platform/input/Key.h"
 
@@ -10,7 +12,7 @@ namespace ib {
 namespace {
 // Shortest text that reads back as the same double.
 void Append(std::string& line, const char* format, double value) {
-    char text[40];
+    char text[96];
     std::snprintf(text, sizeof text, format, value);
     line += text;
 }
@@ -26,8 +28,17 @@ bool InputRecorder::Open(const std::string& file, uint64_t seed, std::string& er
     return true;
 }
 
-void InputRecorder::Frame(const InputSystem& input, double dt) {
+void InputRecorder::Frame(const std::vector<const ScriptCommand*>& direct, const InputSystem& input,
+                          double dt) {
     if (!out_.is_open()) return;
+    for (const ScriptCommand* c : direct) {
+        nlohmann::json j{{"do", c->action}};
+        if (c->action == "tap") j["entity"] = c->entity;
+        if (c->action == "set_active") j.update({{"entity", c->entity}, {"active", c->held}});
+        if (c->action == "axis") j.update({{"name", c->name}, {"value", c->value}});
+        if (c->action == "button") j.update({{"name", c->name}, {"held", c->held}});
+        out_ << j.dump() << '\n';
+    }
     using Kind = InputSystem::FedInput::Kind;
     for (const InputSystem::FedInput& f : input.pending()) {
         line_.clear();

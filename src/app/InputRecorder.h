@@ -7,19 +7,22 @@
 #include <cstdint>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace ib {
 
 class InputSystem;
+struct ScriptCommand;
 
 class InputRecorder {
 public:
     /// Opens `file` for writing and writes the seed line. False, with the reason in `error`, when the
     /// file cannot be written.
     bool Open(const std::string& file, uint64_t seed, std::string& error);
-    /// Writes the input queued for the next frame and that frame's step [seconds]; call just before
-    /// the frame runs.
-    void Frame(const InputSystem& input, double dt);
+    /// Writes the script commands that worked the game directly this frame (`direct`: taps, virtual
+    /// axes and buttons), the input queued for the frame and the frame's step [seconds]; call just
+    /// before the frame runs.
+    void Frame(const std::vector<const ScriptCommand*>& direct, const InputSystem& input, double dt);
     /// Ends the script with a quit, flushes and closes. False when writing failed.
     bool Close();
     bool open() const { return out_.is_open(); }

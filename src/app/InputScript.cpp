@@ -169,6 +169,7 @@ bool InputScript::Parse(const std::string& file, const std::string& text, std::s
 }
 
 bool InputScript::BeforeFrame(World& world, double realDt) {
+    direct_.clear();
     if (!error_.empty()) return false;
     waited_ += realDt;
     while (next_ < commands_.size() && !quit_) {
@@ -187,6 +188,8 @@ bool InputScript::BeforeFrame(World& world, double realDt) {
             return false;
         }
         if (!finished) return true;  // a condition not met yet: look again next frame
+        if (c.action == "tap" || c.action == "axis" || c.action == "button" || c.action == "set_active")
+            direct_.push_back(&c);
         ++next_;
         waited_ = 0;
     }

@@ -61,6 +61,9 @@ public:
     /// The time step the script gives the coming frame (a recording's step line) [seconds]; false
     /// when this frame has none (then the frame takes the clock's).
     bool TakeStep(double& dt);
+    /// The commands of the last BeforeFrame that worked the game directly rather than through the
+    /// input queue (tap, axis, button, set_active): a recording writes them as they are.
+    const std::vector<const ScriptCommand*>& directlyRun() const { return direct_; }
 
 private:
     bool Run(World& world, const ScriptCommand& c, bool& finished);
@@ -74,6 +77,7 @@ private:
     uint64_t seed_ = 0;
     bool hasStep_ = false;
     double step_ = 0;
+    std::vector<const ScriptCommand*> direct_;
 };
 
 }  // namespace ib

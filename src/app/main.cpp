@@ -188,7 +188,7 @@ int main(int argc, char** argv) {
             // The result panel stays a moment, as a player would see it, then the run ends.
             if (autoplayer->done() && ++afterResult > 30) break;
         }
-        recorder.Frame(InputSystem::Of(world), dt);
+        recorder.Frame(script.directlyRun(), InputSystem::Of(world), dt);
         if (renderer && !opt.screenshot.empty() && opt.frames > 0 && frame == opt.frames - 1)
             renderer->RequestScreenshot(opt.screenshot);
         world.Step(dt);
