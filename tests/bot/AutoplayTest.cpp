@@ -85,4 +85,27 @@ INSTANTIATE_TEST_SUITE_P(EveryLevel, Autoplay, testing::Range(1, kLevels + 1),
                              return "Level" + std::to_string(p.param);
                          });
 
+// The autoplayer acts only through the player's input: its recorded run, replayed as an input script
+// without it, ends in the same state.
+TEST(AutoplayRecording, ReplaysWithoutTheAutoplayerToTheSameState) {
+    const fs::path dir = fs::temp_directory_path() / ("ib-bot-record-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const std::string recording = (dir / "run.jsonl").string();
+    ib::test::GameExit played = kGame.Run(
+        {"--headless", "--autoplay", "--level", "8", "--seed", "3", "--log-level", "error", "--record",
+         recording, "--dump", (dir / "played.json").string(), "--data-dir", (dir / "a").string()});
+    ASSERT_EQ(played.code, ib::kExitOk) << played.output << played.errors;
+    ib::test::GameExit replayed =
+        kGame.Run({"--headless", "--input-script", recording, "--log-level", "error", "--dump",
+                   (dir / "replayed.json").string(), "--data-dir", (dir / "b").string()});
+    ASSERT_EQ(replayed.code, ib::kExitOk) << replayed.errors;
+    json a = json::parse(std::ifstream(dir / "played.json"), nullptr, false);
+    json b = json::parse(std::ifstream(dir / "replayed.json"), nullptr, false);
+    ASSERT_TRUE(a.is_object() && b.is_object());
+    EXPECT_EQ(b["analytics"], a["analytics"]);
+    EXPECT_EQ(b["hash"], a["hash"]);
+    fs::remove_all(dir);
+}
+
 }  // namespace
