@@ -46,6 +46,11 @@ Autoplayer::Autoplayer(int level) : level_(level) {
 
 std::string Autoplayer::Summary() const {
     char line[160];
+    if (!done_) {
+        std::snprintf(line, sizeof line, "autoplay: level %d not finished (stopped after %.1f s of play)",
+                      level_, started_ ? now_ - startTime_ : 0.0);
+        return line;
+    }
     std::snprintf(line, sizeof line, "autoplay: level %d %s in %.1f s, health %.0f, stars %d", level_,
                   won_ ? "won" : "lost", endTime_ - startTime_, static_cast<double>(healthLeft_), stars_);
     return line;
