@@ -35,6 +35,8 @@ const OrbitCameraState kFallback{};
 float Approach(float current, float goal, float t) {
     return current + (goal - current) * t;
 }
+float g_turnScale = 1;
+bool g_invertPitch = false;
 }  // namespace
 
 const OrbitCameraState& OrbitCamera::Find(const std::string& name) const {
@@ -46,6 +48,17 @@ const OrbitCameraState& OrbitCamera::Find(const std::string& name) const {
 
 const OrbitCameraState& OrbitCamera::targetState() const {
     return Find(currentState);
+}
+
+void OrbitCamera::SetTurnSettings(float speedScale, bool invertPitch) {
+    g_turnScale = speedScale == speedScale ? Math::Clamp(speedScale, 0.25f, 3.0f) : 1.0f;
+    g_invertPitch = invertPitch;
+}
+float OrbitCamera::turnScale() {
+    return g_turnScale;
+}
+bool OrbitCamera::pitchInverted() {
+    return g_invertPitch;
 }
 
 void OrbitCamera::SetOrbitInput(Vec2 input) {
@@ -86,8 +99,10 @@ void OrbitCamera::OnLateFrame() {
     if (!t) return;
     if (!placed_) Snap();
 
-    yaw = Math::Repeat(yaw + orbitInput_.x * orbitSpeed.x * dt, 360);
-    pitch = Math::Clamp(pitch - orbitInput_.y * orbitSpeed.y * dt, minPitch, maxPitch);
+    const float turn = g_turnScale * dt;
+    const float look = g_invertPitch ? -orbitInput_.y : orbitInput_.y;
+    yaw = Math::Repeat(yaw + orbitInput_.x * orbitSpeed.x * turn, 360);
+    pitch = Math::Clamp(pitch - look * orbitSpeed.y * turn, minPitch, maxPitch);
 
     const OrbitCameraState& goal = targetState();
     const float k = 1 - std::exp(-std::max(goal.smoothFollow, 0.f) * dt);

@@ -47,6 +47,11 @@ public:
 
     /// Holds the orbit input in [-1, 1]² (a stick: x turns right, y looks up) until set again.
     void SetOrbitInput(Vec2 input);
+    /// The player's turn settings, process-wide: orbit speeds times `speedScale` [0.25, 3; default 1],
+    /// and the look up/down input reversed when `invertPitch`.
+    static void SetTurnSettings(float speedScale, bool invertPitch);
+    static float turnScale();
+    static bool pitchInverted();
     /// Switches to the state named `name`: blending there at its smoothFollow rate, or at once
     /// (pivot included) when `smooth` is false. Throws std::out_of_range for an unknown name.
     void ChangeState(const std::string& name, bool smooth = true);
