@@ -2,6 +2,7 @@
 
 #include "platform/core/Entity.h"
 #include "platform/core/Reflection.h"
+#include "player/HitFeedback.h"
 #include "player/IKillable.h"
 
 namespace ib {
@@ -9,6 +10,7 @@ namespace ib {
 void Health::TakeDamage(float damageAmount) {
     if (isDead) return;
     currentHealth -= damageAmount;
+    HitFeedback::Report(*this, damageAmount);
     if (currentHealth <= 0) Die();
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/anim/AnimatorController.h"
 #include "platform/core/Entity.h"
 #include "platform/core/Log.h"
 #include "platform/core/Reflection.h"
@@ -104,6 +105,9 @@ bool ModelRenderer::Build() {
     world_.resize(m->nodes.size());
     pose_.resize(m->nodes.size());
     next_.resize(m->nodes.size());
+    mix_.resize(m->nodes.size());
+    layer_.resize(m->nodes.size());
+    maskedFor_ = nullptr;
     for (const Skin& skin : m->skins)
         if (skin.joints.size() > MeshRenderer::kMaxJoints)
             Log::Warn(entity().Path() + ": model " + model + ": skin \"" + skin.name + "\" has " +
@@ -122,7 +126,7 @@ void ModelRenderer::OnLateFrame() {
     const Animator* animator = animator_.Get();
     if (animator && animator->isActiveAndEnabled() && animator->layerCount() > 0) {
         // Without a clip the nodes go back to rest once, then stay for whoever else moves them.
-        if (SampleClips(animator->Pose(0), pose_) || posed_) ApplyPose(pose_);
+        if (EvaluatePose(*animator, pose_) || posed_) ApplyPose(pose_);
         posed_ = !pose_.empty();
     }
     if (skinned_.empty()) return;
@@ -143,28 +147,109 @@ Entity* ModelRenderer::NodeEntity(int node) const {
     return nodes_[node].Get();
 }
 
-bool ModelRenderer::SampleClips(const AnimatorPose& pose, std::vector<NodePose>& out) {
-    if (!loaded_) return false;
+namespace {
+void Lerp(NodePose& a, const NodePose& b, float w) {
+    a.translation += (b.translation - a.translation) * w;
+    a.rotation = Math::Slerp(a.rotation, b.rotation, w);
+    a.scale += (b.scale - a.scale) * w;
+}
+}  // namespace
+
+float ModelRenderer::Mix(std::span<const AnimatorClipShare> shares, std::vector<NodePose>& out) {
     const Model& m = *loaded_;
-    const AnimationClip* a = ClipOf(m, pose.clip);
-    const AnimationClip* b =
-        pose.nextClip.empty() && pose.nextPose.empty() ? nullptr : ClipOf(m, pose.nextClip);
     out.resize(m.nodes.size());
     for (size_t i = 0; i < out.size(); ++i) out[i] = m.nodes[i].rest;
-    if (!a && !b) return false;
-    // The phase is already wrapped (or held at the end), so the clip is sampled without looping.
-    if (a) ClipSampler::Sample(*a, pose.phase * a->duration, false, out);
-    if (pose.nextClip.empty() && pose.nextPose.empty()) return true;
-    next_.resize(out.size());
-    for (size_t i = 0; i < out.size(); ++i) next_[i] = m.nodes[i].rest;
-    if (b) ClipSampler::Sample(*b, pose.nextPhase * b->duration, false, next_);
-    const float w = Math::Clamp01(pose.blend);
-    for (size_t i = 0; i < out.size(); ++i) {
-        out[i].translation += (next_[i].translation - out[i].translation) * w;
-        out[i].rotation = Math::Slerp(out[i].rotation, next_[i].rotation, w);
-        out[i].scale += (next_[i].scale - out[i].scale) * w;
+    float total = 0, found = 0;
+    for (const AnimatorClipShare& share : shares) {
+        if (!(share.weight > 0)) continue;
+        const AnimationClip* clip = ClipOf(m, share.clip);
+        if (clip) found += share.weight;
+        if (total == 0) {
+            // The phase is already wrapped (or held at the end), so the clip is sampled without looping.
+            if (clip) ClipSampler::Sample(*clip, share.phase * clip->duration, false, out);
+        } else {
+            mix_.resize(out.size());
+            for (size_t i = 0; i < out.size(); ++i) mix_[i] = m.nodes[i].rest;
+            if (clip) ClipSampler::Sample(*clip, share.phase * clip->duration, false, mix_);
+            // Each further share takes its part of the running sum, so all end at their own weights.
+            const float w = share.weight / (total + share.weight);
+            for (size_t i = 0; i < out.size(); ++i) Lerp(out[i], mix_[i], w);
+        }
+        total += share.weight;
     }
+    return total > 0 ? Math::Clamp01(found / total) : 0.0f;
+}
+
+bool ModelRenderer::SampleClips(const AnimatorPose& pose, std::vector<NodePose>& out) {
+    if (!loaded_) return false;
+    const bool a = Mix(pose.clips, out) > 0;
+    if (!pose.fading) return a;
+    const bool b = Mix(pose.nextClips, next_) > 0;
+    if (!a && !b) return false;
+    const float w = Math::Clamp01(pose.blend);
+    for (size_t i = 0; i < out.size(); ++i) Lerp(out[i], next_[i], w);
     return true;
+}
+
+float ModelRenderer::SampleLayer(const AnimatorPose& pose) {
+    const float a = Mix(pose.clips, layer_) > 0 ? 1.0f : 0.0f;
+    if (!pose.fading) return a;
+    const float b = Mix(pose.nextClips, next_) > 0 ? 1.0f : 0.0f;
+    const float w = Math::Clamp01(pose.blend);
+    // Fading between a clip and nothing: the clip's pose, showing as much as the clip's side weighs.
+    if (a == 0 && b > 0) layer_.swap(next_);
+    if (a > 0 && b > 0)
+        for (size_t i = 0; i < layer_.size(); ++i) Lerp(layer_[i], next_[i], w);
+    return a * (1 - w) + b * w;
+}
+
+void ModelRenderer::Masks(const AnimatorController& controller) {
+    if (maskedFor_ == &controller) return;
+    maskedFor_ = &controller;
+    const Model& m = *loaded_;
+    masks_.assign(controller.layers.size(), std::vector<char>(m.nodes.size(), 1));
+    for (size_t l = 0; l < controller.layers.size(); ++l) {
+        const auto& names = controller.layers[l].mask;
+        if (names.empty()) continue;
+        for (size_t n = 0; n < m.nodes.size(); ++n) {
+            bool in = false;
+            // A node is masked in when it or an ancestor is named (parents are checked by the loader).
+            for (int k = static_cast<int>(n); k >= 0 && !in; k = m.nodes[static_cast<size_t>(k)].parent)
+                in = std::find(names.begin(), names.end(), m.nodes[static_cast<size_t>(k)].name) !=
+                     names.end();
+            masks_[l][n] = in;
+        }
+    }
+}
+
+bool ModelRenderer::EvaluatePose(const Animator& animator, std::vector<NodePose>& out) {
+    if (!loaded_ || animator.layerCount() == 0) return false;
+    bool played = SampleClips(animator.Pose(0), out);
+    const AnimatorController* controller = animator.controllerAsset();
+    if (!controller) return played;
+    Masks(*controller);
+    const Model& m = *loaded_;
+    for (int l = 1; l < animator.layerCount(); ++l) {
+        const AnimatorPose pose = animator.Pose(l);
+        const float w = Math::Clamp01(pose.layerWeight) * SampleLayer(pose);
+        if (!(w > 0)) continue;
+        played = true;
+        const std::vector<char>& mask = masks_.at(static_cast<size_t>(l));
+        for (size_t i = 0; i < out.size() && i < layer_.size(); ++i) {
+            if (!mask[i]) continue;
+            if (!pose.additive) {
+                Lerp(out[i], layer_[i], w);
+                continue;
+            }
+            const NodePose& rest = m.nodes[i].rest;
+            out[i].translation += (layer_[i].translation - rest.translation) * w;
+            out[i].rotation = glm::normalize(
+                out[i].rotation *
+                Math::Slerp(Quat(1, 0, 0, 0), glm::inverse(rest.rotation) * layer_[i].rotation, w));
+            out[i].scale += (layer_[i].scale - rest.scale) * w;
+        }
+    }
+    return played;
 }
 
 AnimatorPose ModelRenderer::ProceduralShare(AnimatorPose pose, const Model* clips) {

@@ -1,6 +1,7 @@
 #include "platform/render/Renderer.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -11,6 +12,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/ModelLoader.h"
 #include "platform/render/ModelRenderer.h"
 #include "platform/render/OverlayPass.h"
 #include "platform/render/ProceduralPose.h"
@@ -21,6 +23,9 @@
 
 namespace ib {
 namespace {
+
+// How much wider than its rest pose a skinned part may reach when posed.
+constexpr float kSkinnedReach = 1.5f;
 
 Vec3 Rgb(const Color& c) {
     return {c.r, c.g, c.b};
@@ -79,6 +84,7 @@ Renderer::Impl::Impl(bool es) : gles(es) {
 
     Mesh box = Mesh::Box();
     meshes.push_back(std::make_unique<GlMesh>(box));
+    meshNames.push_back("box");
     meshIds["box"] = 0;
 }
 
@@ -102,13 +108,31 @@ Renderer::Impl::~Impl() {
     if (scaledDepth) glDeleteRenderbuffers(1, &scaledDepth);
 }
 
+bool Renderer::Impl::LoadMesh(const std::string& name, Mesh& full, Mesh& lod, std::string& error) {
+    lod = {};
+    if (Mesh::Procedural(name, full)) return true;
+    std::string_view file;
+    size_t part = 0;
+    if (name.find('#') != std::string::npos && ModelLoader::SplitReference(name, "", file, part)) {
+        // A model part, with the simplified copy its loader made.
+        const std::shared_ptr<const Model> model = ModelLoader::Shared(file, error);
+        if (model && part < model->parts.size()) {
+            full = model->parts[part].mesh;
+            lod = model->parts[part].lod;
+            return true;
+        }
+    }
+    return Mesh::Load(name, full, error);
+}
+
 int Renderer::Impl::ResolveMesh(const std::string& name) {
     if (auto it = meshIds.find(name); it != meshIds.end()) return it->second;
-    Mesh m;
+    Mesh m, lod;
     std::string error;
     int id = 0;  // unknown names draw the box
-    if (Mesh::Procedural(name, m) || Mesh::Load(name, m, error)) {
-        meshes.push_back(std::make_unique<GlMesh>(m));
+    if (LoadMesh(name, m, lod, error)) {
+        meshes.push_back(std::make_unique<GlMesh>(m, &lod));
+        meshNames.push_back(name);
         id = static_cast<int>(meshes.size() - 1);
     } else {
         Log::Warn("mesh \"" + name + "\" is neither a shape nor a mesh file (" + error + "); drawing a box");
@@ -182,13 +206,10 @@ void Renderer::Impl::GatherLighting(World& world) {
 }
 
 void Renderer::Impl::Collect(World& world, RenderStats& stats) {
-    unsorted.clear();
-    unsortedShadows.clear();
-    items.clear();
+    candidates.clear();
     blended.clear();
     blendedParts.clear();
-    skinnedInstances.clear();
-    skinnedGroups.clear();
+    groups.clear();
     for (const Ref<MeshRenderer>& ref : MeshRenderer::all()) {
         MeshRenderer* r = ref.Get();
         if (!r || !InWorld(*r, world)) continue;
@@ -201,62 +222,36 @@ void Renderer::Impl::Collect(World& world, RenderStats& stats) {
             res.texture = r->texture;
             res.textureId = ResolveTexture(r->texture);
         }
-        GlInstance inst;
+        Candidate& c = candidates.emplace_back();
         const Mat4 model = ModelMatrix(*r);
-        std::memcpy(inst.model, &model[0][0], sizeof inst.model);
-        const Color& c = r->color;
+        std::memcpy(c.instance.model, &model[0][0], sizeof c.instance.model);
+        const Color& col = r->color;
         const Color& em = r->emissive;
-        inst.color[0] = c.r, inst.color[1] = c.g, inst.color[2] = c.b, inst.color[3] = c.a;
-        inst.emissive[0] = em.r, inst.emissive[1] = em.g, inst.emissive[2] = em.b, inst.emissive[3] = 0;
+        float* color = c.instance.color;
+        float* emissive = c.instance.emissive;
+        color[0] = col.r, color[1] = col.g, color[2] = col.b, color[3] = col.a;
+        emissive[0] = em.r, emissive[1] = em.g, emissive[2] = em.b, emissive[3] = 0;
+        const GlMesh& mesh = *meshes[static_cast<size_t>(res.meshId)];
+        const float scale =
+            std::max({glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2]))});
+        c.centre = Vec3(model * Vec4(mesh.boundsCentre(), 1));
+        c.radius = mesh.boundsRadius() * scale;
+        c.mesh = res.meshId;
+        c.texture = res.textureId;
+        c.shadows = r->castShadows;
         if (!r->skinPalette.empty()) {
-            // Its own palette: a group of one, after the shared ones.
-            skinnedGroups.push_back(
-                {res.meshId, res.textureId, skinnedInstances.size(), 1, r->castShadows, &r->skinPalette});
-            skinnedInstances.push_back(inst);
-            continue;
-        }
-        if (c.a < 1) {
+            // Limbs swing beyond the rest pose's sphere: a wider one keeps a posed body from being
+            // culled while part of it shows. A skinned part is always opaque.
+            c.radius *= kSkinnedReach;
+            c.palette = &r->skinPalette;
+        } else if (col.a < 1) {
             // Ordered per view when drawn (DrawTransparent).
-            blended.push_back(inst);
-            blendedParts.push_back({res.meshId, res.textureId, Vec3(model[3])});
-            continue;
+            blended.push_back(c.instance);
+            blendedParts.push_back({res.meshId, res.textureId, c.centre, c.radius});
+            candidates.pop_back();
         }
-        // Groups by mesh, then texture, then shadow casting.
-        const uint64_t key = (static_cast<uint64_t>(res.meshId) << 33) |
-                             (static_cast<uint64_t>(res.textureId) << 1) | (r->castShadows ? 0u : 1u);
-        items.push_back({key, static_cast<uint32_t>(unsorted.size())});
-        unsorted.push_back(inst);
     }
-    std::sort(items.begin(), items.end(), [](const Item& x, const Item& y) {
-        return x.key < y.key || (x.key == y.key && x.index < y.index);
-    });
-    instances.resize(unsorted.size());
-    groups.clear();
-    for (size_t i = 0; i < items.size(); ++i) {
-        instances[i] = unsorted[items[i].index];
-        const int mesh = static_cast<int>(items[i].key >> 33);
-        const int texture = static_cast<int>((items[i].key >> 1) & 0xffffffffu);
-        const bool shadows = (items[i].key & 1u) == 0;
-        if (groups.empty() || groups.back().mesh != mesh || groups.back().texture != texture ||
-            groups.back().shadows != shadows)
-            groups.push_back({mesh, texture, i, 0, shadows});
-        ++groups.back().count;
-    }
-    for (Group g : skinnedGroups) {
-        g.first += instances.size();
-        groups.push_back(g);
-    }
-    instances.insert(instances.end(), skinnedInstances.begin(), skinnedInstances.end());
-    stats.instances = static_cast<int64_t>(instances.size() + blended.size());
-
-    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
-    const size_t bytes = instances.size() * sizeof(GlInstance);
-    if (instances.size() > instanceCapacity) {
-        instanceCapacity = std::max(instances.size(), instanceCapacity * 2);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity * sizeof(GlInstance)), nullptr,
-                     GL_DYNAMIC_DRAW);
-    }
-    if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances.data());
+    stats.instances = static_cast<int64_t>(candidates.size() + blended.size());
 }
 
 // --- Renderer ----------------------------------------------------------------------------------------
@@ -304,6 +299,19 @@ void Renderer::Render(World& world) {
     Impl& m = *impl_;
     stats_ = {};
     const int width = Screen::width(), height = Screen::height();
+    // With pass timing on, each pass is measured from here to the GPU being done with it.
+    using PassClock = std::chrono::steady_clock;
+    PassClock::time_point mark = PassClock::now();
+    auto lap = [&](double& into) {
+        if (!passTiming_) return;
+        glFinish();
+        const PassClock::time_point now = PassClock::now();
+        into += std::chrono::duration<double, std::milli>(now - mark).count();
+        mark = now;
+    };
+    FrameRecord* record = m.record;
+    m.record = nullptr;
+    if (record) *record = {};
 
     m.GatherLighting(world);
     m.Collect(world, stats_);
@@ -322,7 +330,15 @@ void Renderer::Render(World& world) {
     if (!main && !m.cameras.empty()) main = m.cameras.front().Get();
 
     m.shadowsDrawn = false;
-    if (main && m.lighting.shadows && shadowsEnabled_) m.ShadowPass(*main, stats_);
+    if (main && m.lighting.shadows && shadowsEnabled_) {
+        // The shadow map's detail follows what the main camera shows.
+        const Impl::DetailView detail{main->transform().position(), main->projectionMatrix()[1][1],
+                                      !main->orthographic};
+        if (record) m.record = record;
+        m.ShadowPass(*main, detail, stats_);
+        m.record = nullptr;
+        lap(stats_.shadowMs);
+    }
 
     // A lighter graphics level draws the 3D view smaller and stretches it over the screen.
     const bool scaled = renderScale_ < 1;
@@ -368,14 +384,22 @@ void Renderer::Render(World& world) {
             glScissor(r.x, r.y, r.width, r.height);
         }
         if (first || !whole) m.DrawSky(view.view, view.projection);
+        lap(stats_.skyMs);
         glClear(GL_DEPTH_BUFFER_BIT);
         first = false;
-        m.DrawOpaque(view, stats_);
+        if (record && cam == main) {
+            m.record = record;
+            record->viewProj = viewProj;
+            record->eye = view.eye;
+        }
+        m.DrawOpaque(view, Impl::DetailOf(view), stats_);
         m.DrawTransparent(view, stats_);
+        m.record = nullptr;
         m.DrawParticles(world, *cam, viewProj, stats_);
         if (cam == main) m.DrawGizmos(world, viewProj);
         if (!whole) glDisable(GL_SCISSOR_TEST);
         ++stats_.cameras;
+        lap(stats_.litMs);
     }
     if (scaled) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, m.scaledFbo);
@@ -384,12 +408,42 @@ void Renderer::Render(World& world) {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
     glViewport(0, 0, width, height);
+    m.record = record;
     m.DrawOverlays(world, *this, width, height);
+    m.record = nullptr;
+    lap(stats_.uiMs);
+    if (record) {
+        const Impl::Lighting& l = m.lighting;
+        record->width = width;
+        record->height = height;
+        record->shadowMapSize = m.shadowsDrawn ? m.shadowSize : 0;
+        record->lightViewProj = m.lightViewProj;
+        record->toLight = l.toLight;
+        record->lightColor = l.color;
+        record->ambient = l.ambient;
+        record->skyTop = l.skyTop;
+        record->skyHorizon = l.skyHorizon;
+        record->skyBottom = l.skyBottom;
+        record->fogColor = l.fogColor;
+        record->fog = Vec4(l.fogStart, 1 / std::max(l.fogEnd - l.fogStart, 1e-3f), l.fog ? 1.0f : 0.0f, 0);
+        record->shadow = Vec2(m.shadowsDrawn ? 1.0f : 0.0f, l.shadowStrength);
+        if (main) {
+            Mat4 rotationOnly = main->worldToCameraMatrix();
+            rotationOnly[3] = Vec4(0, 0, 0, 1);
+            record->skyInverseViewProj = glm::inverse(main->projectionMatrix() * rotationOnly);
+        }
+        record->drawCalls = stats_.drawCalls;
+        record->recorded = true;
+    }
 
     if (!m.pendingScreenshot.empty()) {
         SaveScreenshot(m.pendingScreenshot);
         m.pendingScreenshot.clear();
     }
+}
+
+void Renderer::RecordNextFrame(FrameRecord* record) {
+    impl_->record = record;
 }
 
 void Renderer::RequestScreenshot(std::filesystem::path file) {

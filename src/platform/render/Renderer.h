@@ -3,10 +3,11 @@
 // order (lower first), each into its rect of the screen, then the overlay passes, into the current GL
 // context's default framebuffer. The screen is cleared to the sky's horizon colour; the first camera
 // draws the sky in its rect, later ones only clear depth, unless their rect is not the whole screen:
-// those draw their own sky inside it. Drawn: every enabled MeshRenderer (instanced by mesh and
-// texture), lit by the first enabled Light with a shadow map, fogged, over the Atmosphere's sky
-// gradient; see-through ones (colour alpha < 1) after the others, back to front, blended and without
-// writing depth (and casting no shadow); particle billboards of every playing ParticleEffect; gizmos
+// those draw their own sky inside it. Drawn: every enabled MeshRenderer (sorted and instanced
+// by mesh and texture, culled to each camera's view and to the shadow map's volume, far model parts
+// with their simplified mesh), lit by the first enabled Light with a shadow map, fogged, over the
+// Atmosphere's sky gradient; see-through ones (colour alpha < 1) after the others, back to front, blended and
+// without writing depth (and casting no shadow); particle billboards of every playing ParticleEffect; gizmos
 // while Gizmos::IsEnabled(). Overlay passes may draw further views of the scene into render textures
 // (DrawView), for maps.
 //
@@ -35,11 +36,19 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+struct FrameRecord;
+
 /// What the last frame drew.
 struct RenderStats {
     int cameras = 0;
     int drawCalls = 0;
+    /// Mesh instances gathered from the scene, drawn or not.
     int64_t instances = 0;
+    /// Instances drawn by the cameras (after culling to each view, summed over the cameras) and
+    /// into the shadow map (after culling to the light's volume).
+    int64_t litInstances = 0, shadowInstances = 0;
+    /// Of those, the instances drawn with their simplified mesh (far away).
+    int64_t lodInstances = 0;
     int64_t triangles = 0;
     int particles = 0;
     /// Side of the shadow map the shadow pass drew [texels]; 0: no shadow pass this frame.
@@ -47,6 +56,9 @@ struct RenderStats {
     /// Size the 3D view was drawn at before it was stretched to the screen [pixels].
     int viewWidth = 0;
     int viewHeight = 0;
+    /// Time each pass took, GPU work included [milliseconds]; measured only while SetPassTiming is
+    /// on. `lit` holds the opaque and see-through meshes and the particles, `ui` the overlay passes.
+    double shadowMs = 0, skyMs = 0, litMs = 0, uiMs = 0;
 };
 
 class Renderer : public Service {
@@ -72,6 +84,12 @@ public:
     /// screen (the UI stays sharp) [0.25, 1; default 1].
     void SetRenderScale(float scale);
     float renderScale() const { return renderScale_; }
+    /// Times each pass into stats() (waiting for the GPU after each, which slows the frame: for
+    /// benchmarks) [default off].
+    void SetPassTiming(bool on) { passTiming_ = on; }
+    /// Writes what the next frame draws into `record` (world-space triangles per pass, the overlay
+    /// quads and the passes' settings), for replaying it elsewhere; null stops. Slow: for benchmarks.
+    void RecordNextFrame(FrameRecord* record);
 
     /// Writes the frame at the end of the next Render to `file` (PNG).
     void RequestScreenshot(std::filesystem::path file);
@@ -130,6 +148,7 @@ private:
     bool enabled_ = true;
     bool shadowsEnabled_ = true;
     float renderScale_ = 1;
+    bool passTiming_ = false;
     RenderStats stats_;
 };
 

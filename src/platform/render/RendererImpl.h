@@ -13,6 +13,8 @@
 
 #include "platform/core/Gizmos.h"
 #include "platform/core/Ref.h"
+#include "platform/render/FrameRecord.h"
+#include "platform/render/Frustum.h"
 #include "platform/render/GlMeshImpl.h"
 #include "platform/render/GlShaderImpl.h"
 #include "platform/render/OverlayBatch.h"
@@ -34,12 +36,31 @@ struct Renderer::Impl {
         bool alphaOnly = false;
         GLuint fbo = 0, depth = 0;  // render textures only
     };
-    // One run of instances sharing a mesh and a texture.
+    // A mesh instance gathered this frame: what it draws with, where, and a sphere around it.
+    struct Candidate {
+        GlInstance instance;
+        Vec3 centre{0, 0, 0};  // [world]
+        float radius = 0;
+        int mesh = 0, texture = 0;
+        bool shadows = true;
+        const std::vector<Mat4>* palette = nullptr;  // a skinned part's joints
+    };
+    // One run of instances sharing a mesh, its detail and a texture (a skinned part: a run of one).
     struct Group {
         int mesh = 0, texture = 0;
+        size_t first = 0, count = 0;  // into the instance buffer
+        bool lod = false;
+        const std::vector<Mat4>* palette = nullptr;
+    };
+    // The groups one view draws, in order: a range of `groups`.
+    struct DrawList {
         size_t first = 0, count = 0;
-        bool shadows = true;
-        const std::vector<Mat4>* palette = nullptr;  // a skinned part's joints (a group of one)
+    };
+    // How far detail reaches for a view: its eye and its projection's vertical scale.
+    struct DetailView {
+        Vec3 eye{0, 0, 0};
+        float scale = 1;  // projection[1][1]
+        bool perspective = true;
     };
     // Where a program takes a skin's palette.
     struct SkinUniforms {
@@ -47,12 +68,13 @@ struct Renderer::Impl {
     };
     struct Item {
         uint64_t key;
-        uint32_t index;  // into instances
+        uint32_t index;  // into candidates
     };
     // A see-through instance: what it draws with and where it sits, for ordering.
     struct BlendedPart {
         int mesh = 0, texture = 0;
         Vec3 centre{0, 0, 0};
+        float radius = 0;
     };
     struct BlendedItem {
         float farness;   // larger draws first
@@ -73,21 +95,34 @@ struct Renderer::Impl {
     explicit Impl(bool gles);
     ~Impl();
 
-    // Scene → instances (Renderer.cpp).
+    // Scene → candidates (Renderer.cpp).
     void Collect(World& world, RenderStats& stats);
     int ResolveMesh(const std::string& name);
+    // The CPU data of a mesh name (its simplified copy too, for model parts): false when unknown.
+    static bool LoadMesh(const std::string& name, Mesh& full, Mesh& lod, std::string& error);
+    // The candidates `frustum` may see (only shadow casters when `castersOnly`), sorted by mesh,
+    // detail and texture, uploaded and grouped into runs (RendererLists.cpp).
+    DrawList BuildList(const Frustum& frustum, const DetailView& detail, bool castersOnly);
+    // Streams `count` instances into the instance buffer; returns the index of the first.
+    size_t StreamInstances(const GlInstance* data, size_t count);
     Mat4 ModelMatrix(const MeshRenderer& r) const;
     void GatherLighting(World& world);
 
     // Passes (RendererPasses.cpp).
-    void ShadowPass(const Camera& main, RenderStats& stats);
+    void ShadowPass(const Camera& main, const DetailView& detail, RenderStats& stats);
     void DrawSky(const Mat4& view, const Mat4& projection);
     void UseLit(const SceneView& view);
-    void DrawOpaque(const SceneView& view, RenderStats& stats);
-    // Draws `groups` with the current program, handing each skinned one its palette.
-    void DrawGroups(const SkinUniforms& skin, bool shadowCastersOnly, bool bindTextures, RenderStats& stats);
+    void DrawOpaque(const SceneView& view, const DetailView& detail, RenderStats& stats);
+    // Draws `list` with the current program, handing each skinned group its palette.
+    void DrawGroups(const DrawList& list, const SkinUniforms& skin, bool bindTextures, RenderStats& stats);
     void DrawTransparent(const SceneView& view, RenderStats& stats);
     void DrawView(const SceneView& view, int target, int screenWidth, int screenHeight, RenderStats& stats);
+    static DetailView DetailOf(const SceneView& view);
+    // Frame records (RendererRecord.cpp): the triangles of `list` / of the see-through parts.
+    void RecordList(const DrawList& list, std::vector<Vec3>* positions,
+                    std::vector<FrameRecord::Vertex>* shaded);
+    void RecordBlended(std::vector<FrameRecord::Vertex>& out);
+    const Mesh& RecordedMesh(int mesh, bool lod);
     void DrawParticles(World& world, const Camera& camera, const Mat4& viewProj, RenderStats& stats);
     void DrawGizmos(World& world, const Mat4& viewProj);
     void EnsureShadowMap();
@@ -123,12 +158,13 @@ struct Renderer::Impl {
     GLint lineViewProj = -1, overlayScreen = -1, overlayTexture = -1;
 
     std::vector<std::unique_ptr<GlMesh>> meshes;
+    std::vector<std::string> meshNames;  // by id
     std::unordered_map<std::string, int> meshIds;
     std::vector<Texture> textures;  // id → texture; 0 is plain white
     std::unordered_map<std::string, int> textureIds;
 
     GLuint instanceBuffer = 0;
-    size_t instanceCapacity = 0;
+    size_t instanceCapacity = 0, instanceUsed = 0;  // [instances]
     GLuint blendedBuffer = 0;  // the see-through instances, ordered for the view being drawn
     size_t blendedCapacity = 0;
     GLuint emptyVao = 0;
@@ -147,12 +183,11 @@ struct Renderer::Impl {
     bool shadowsDrawn = false;
 
     Lighting lighting;
-    std::vector<GlInstance> unsorted, instances;
-    std::vector<bool> unsortedShadows;
+    std::vector<Candidate> candidates;
     std::vector<Item> items;
-    std::vector<Group> groups;
-    std::vector<GlInstance> skinnedInstances;
-    std::vector<Group> skinnedGroups;
+    std::vector<GlInstance> listInstances;  // the list being built, in draw order
+    std::vector<Group> groups;              // every list's of this frame
+    DrawList shadowList;
     std::vector<GlInstance> blended, blendedOrdered;
     std::vector<BlendedPart> blendedParts;
     std::vector<BlendedItem> blendedOrder;
@@ -167,6 +202,10 @@ struct Renderer::Impl {
     OverlayBatch batch;
     std::vector<OverlayPass*> overlays;
     std::filesystem::path pendingScreenshot;
+
+    // Recording a frame (RecordNextFrame): the mesh data by id, loaded on first use.
+    FrameRecord* record = nullptr;
+    std::unordered_map<int, Mesh> recordMeshes;
 };
 
 }  // namespace ib

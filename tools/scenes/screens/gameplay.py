@@ -53,6 +53,7 @@ def build():
         tutorial_manager(),
         tutorial_robots(),
         sounds(),
+        ent("HitFeedback", [{"type": "HitFeedback"}]),
         player(),
         ent("Spawns", None, spawns),
         *skins(),
