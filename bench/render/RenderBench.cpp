@@ -4,17 +4,20 @@
 //                                  passes, the GPU finishing, the present)
 //   render.frame_ms.minimal        the same frame's triangles drawn again by a minimal GL loop with
 //                                  the same passes (MinimalLoop.h)
-//   render.ratio_vs_minimal        the first over the second, each the median of repetitions that
-//                                  run interleaved (random order), ≥ 1 s timed per side
+//   render.ratio_vs_minimal        the first over the second, repetition by repetition (they run
+//                                  interleaved in random order, >= 1 s timed per side), the median
+//   render.draw_calls.{level,minimal,ui}  draw calls per frame (ui: the engine's overlay draws)
 //   render.frame_ms.<pass>         each pass of the level frame (shadow, sky, lit, ui), timed with
 //                                  the GPU waited for after each pass
-//   render.frame_ms.skinned_30     the level frame with 30 more skinned, animated soldiers on screen
+//   render.frame_ms.skinned_30     the level frame with 30 more skinned, walking soldiers on screen
+//                                  (and .shadow/.lit/.ui: its passes, timed after the figure's frames)
 // The level is level 12 (IB_BENCH_LEVEL picks another), the hero standing at its start, enemies
 // patrolling, kept alive so the level never ends. IB_BENCH_SHOTS=DIR writes each side's frame there.
 
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -112,6 +115,25 @@ void BM_MinimalFrame(benchmark::State& state) {
     state.counters["draw_calls"] = g_minimal->drawCalls();
 }
 
+// Runs `frames` frames with each pass timed; the mean of each pass as counters "<pass>_ms".
+void TimePasses(benchmark::State& state, bench::LevelView& level, int frames) {
+    Renderer& r = level.renderer();
+    r.SetPassTiming(true);
+    double shadow = 0, sky = 0, lit = 0, ui = 0;
+    for (int i = 0; i < frames; ++i) {
+        level.Step();
+        Present();
+        const RenderStats& s = r.stats();
+        shadow += s.shadowMs, sky += s.skyMs, lit += s.litMs, ui += s.uiMs;
+    }
+    r.SetPassTiming(false);
+    const double n = std::max(frames, 1);
+    state.counters["shadow_ms"] = shadow / n;
+    state.counters["sky_ms"] = sky / n;
+    state.counters["lit_ms"] = lit / n;
+    state.counters["ui_ms"] = ui / n;
+}
+
 void BM_LevelPasses(benchmark::State& state) {
     bench::LevelView* level = Level(state);
     if (!level) return;
@@ -145,16 +167,8 @@ void BM_Skinned30(benchmark::State& state) {
         Present();
     }
     state.counters["skinned_on_screen"] = level->CrowdOnScreen();
-    if (std::getenv("IB_BENCH_PASSES")) {
-        Renderer& r = level->renderer();
-        r.SetPassTiming(true);
-        level->Step();
-        Present();
-        const RenderStats& s = r.stats();
-        std::printf("skinned_30 passes: shadow %.2f sky %.2f lit %.2f ui %.2f ms\n", s.shadowMs, s.skyMs,
-                    s.litMs, s.uiMs);
-        r.SetPassTiming(false);
-    }
+    // Where the crowd's frame goes: a few frames more, each pass timed (not part of the figure).
+    TimePasses(state, *level, 10);
     Report(state, level->renderer().stats());
     level->ShowCrowd(false);
 }
@@ -199,6 +213,9 @@ int main(int argc, char** argv) {
             {passes, "render.frame_ms.lit", "ms", 1, "lit_ms"},
             {passes, "render.frame_ms.ui", "ms", 1, "ui_ms"},
             {skinned, "render.frame_ms.skinned_30", "ms", 1e-6},
+            {skinned, "render.frame_ms.skinned_30.shadow", "ms", 1, "shadow_ms"},
+            {skinned, "render.frame_ms.skinned_30.lit", "ms", 1, "lit_ms"},
+            {skinned, "render.frame_ms.skinned_30.ui", "ms", 1, "ui_ms"},
         },
         {{"render.ratio_vs_minimal", "x", bench::Ratio("render.frame_ms.level", "render.frame_ms.minimal")}},
         {kRepetitions});

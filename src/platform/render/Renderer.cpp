@@ -24,6 +24,8 @@ namespace {
 
 // How much wider than its rest pose a skinned part may reach when posed.
 constexpr float kSkinnedReach = 1.5f;
+// Casters take their simplified mesh at this share of the distance at which the view does.
+constexpr float kShadowDetail = 0.25f;
 
 bool InWorld(const Component& c, const World& world) {
     return c.entity().world() == &world;
@@ -308,9 +310,10 @@ void Renderer::Render(World& world) {
 
     m.shadowsDrawn = false;
     if (main && m.lighting.shadows && shadowsEnabled_) {
-        // The shadow map's detail follows what the main camera shows.
-        const Impl::DetailView detail{main->transform().position(), main->projectionMatrix()[1][1],
-                                      !main->orthographic};
+        // The shadow map's detail follows what the main camera shows, simplified sooner: a shadow
+        // shows an outline at the map's resolution, not the surface.
+        const Impl::DetailView detail{main->transform().position(),
+                                      main->projectionMatrix()[1][1] * kShadowDetail, !main->orthographic};
         if (record) m.record = record;
         m.ShadowPass(*main, detail, stats_);
         m.record = nullptr;
@@ -417,6 +420,10 @@ void Renderer::Render(World& world) {
         SaveScreenshot(m.pendingScreenshot);
         m.pendingScreenshot.clear();
     }
+}
+
+void Renderer::SetBatching(bool on) {
+    impl_->batching = on;
 }
 
 void Renderer::RecordNextFrame(FrameRecord* record) {

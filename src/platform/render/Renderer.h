@@ -89,6 +89,10 @@ public:
     /// Times each pass into stats() (waiting for the GPU after each, which slows the frame: for
     /// benchmarks) [default off].
     void SetPassTiming(bool on) { passTiming_ = on; }
+    /// Sorting, instancing and culling [default on]. Off, every mesh is drawn with a call of its
+    /// own in the order the renderers were enabled, nothing culled: the plain way, as a reference
+    /// picture for tests. Far model parts still take their simplified mesh.
+    void SetBatching(bool on);
     /// Writes what the next frame draws into `record` (world-space triangles per pass, the overlay
     /// quads and the passes' settings), for replaying it elsewhere; null stops. Slow: for benchmarks.
     void RecordNextFrame(FrameRecord* record);

@@ -104,6 +104,8 @@ struct Renderer::Impl {
     // The candidates `frustum` may see (only shadow casters when `castersOnly`), sorted by mesh,
     // detail and texture, uploaded and grouped into runs (RendererLists.cpp).
     DrawList BuildList(const Frustum& frustum, const DetailView& detail, bool castersOnly);
+    // Whether `c` draws its simplified mesh in `detail`'s view.
+    bool UsesLod(const Candidate& c, const DetailView& detail) const;
     // Streams `count` instances into the instance buffer; returns the index of the first.
     size_t StreamInstances(const GlInstance* data, size_t count);
     Mat4 ModelMatrix(const MeshRenderer& r) const;
@@ -119,7 +121,8 @@ struct Renderer::Impl {
     void DrawTransparent(const SceneView& view, RenderStats& stats);
     void DrawView(const SceneView& view, int target, int screenWidth, int screenHeight, RenderStats& stats);
     // One model alone into a render texture, under the studio light (RendererPreview.cpp).
-    void DrawModelView(const ModelView& view, int target, int screenWidth, int screenHeight, RenderStats& stats);
+    void DrawModelView(const ModelView& view, int target, int screenWidth, int screenHeight,
+                       RenderStats& stats);
     static DetailView DetailOf(const SceneView& view);
     // Frame records (RendererRecord.cpp): the triangles of `list` / of the see-through parts.
     void RecordList(const DrawList& list, FrameRecord::Geometry& out);
@@ -203,6 +206,7 @@ struct Renderer::Impl {
     std::vector<GlInstance> listInstances;  // the list being built, in draw order
     std::vector<Group> groups;              // every list's of this frame
     DrawList shadowList;
+    bool batching = true;  // see Renderer::SetBatching
     std::vector<GlInstance> blended, blendedOrdered;
     std::vector<BlendedPart> blendedParts;
     std::vector<BlendedItem> blendedOrder;

@@ -40,23 +40,25 @@ size_t Renderer::Impl::StreamInstances(const GlInstance* data, size_t count) {
     return first;
 }
 
+bool Renderer::Impl::UsesLod(const Candidate& c, const DetailView& detail) const {
+    if (!meshes[static_cast<size_t>(c.mesh)]->hasLod()) return false;
+    const float distance = detail.perspective ? glm::distance(c.centre, detail.eye) : 1.0f;
+    return c.radius * detail.scale < kLodScreenShare * std::max(distance, 1e-3f);
+}
+
 Renderer::Impl::DrawList Renderer::Impl::BuildList(const Frustum& frustum, const DetailView& detail,
                                                    bool castersOnly) {
     items.clear();
     for (uint32_t i = 0; i < candidates.size(); ++i) {
         const Candidate& c = candidates[i];
         if (castersOnly && !c.shadows) continue;
-        if (!frustum.Intersects(c.centre, c.radius)) continue;
-        bool lod = false;
-        if (meshes[static_cast<size_t>(c.mesh)]->hasLod()) {
-            const float distance = detail.perspective ? glm::distance(c.centre, detail.eye) : 1.0f;
-            lod = c.radius * detail.scale < kLodScreenShare * std::max(distance, 1e-3f);
-        }
+        if (batching && !frustum.Intersects(c.centre, c.radius)) continue;
+        const bool lod = UsesLod(c, detail);
         // Mesh, then detail, then texture; skinned parts (each with its palette) after the rigid
         // runs of their mesh. Ties keep the gathering order, so the image never flickers.
         const uint64_t key = (static_cast<uint64_t>(c.mesh) << 40) | (static_cast<uint64_t>(lod) << 39) |
                              (static_cast<uint64_t>(c.texture & 0x3fffffff) << 1) | (c.palette ? 1u : 0u);
-        items.push_back({key, i});
+        items.push_back({batching ? key : 0, i});
     }
     std::sort(items.begin(), items.end(), [](const Item& x, const Item& y) {
         return x.key < y.key || (x.key == y.key && x.index < y.index);
@@ -65,10 +67,10 @@ Renderer::Impl::DrawList Renderer::Impl::BuildList(const Frustum& frustum, const
     DrawList list{groups.size(), 0};
     for (const Item& item : items) {
         const Candidate& c = candidates[item.index];
-        const bool lod = ((item.key >> 39) & 1u) != 0;
+        const bool lod = batching ? ((item.key >> 39) & 1u) != 0 : UsesLod(c, detail);
         Group* last = groups.size() > list.first ? &groups.back() : nullptr;
-        if (!last || c.palette || last->palette || last->mesh != c.mesh || last->texture != c.texture ||
-            last->lod != lod)
+        if (!batching || !last || c.palette || last->palette || last->mesh != c.mesh ||
+            last->texture != c.texture || last->lod != lod)
             groups.push_back({c.mesh, c.texture, listInstances.size(), 0, lod, c.palette});
         ++groups.back().count;
         listInstances.push_back(c.instance);

@@ -3,11 +3,9 @@
 // OpenGL 3.3 core and an OpenGL ES 3.0 context.
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
-#include <stb_image.h>
-#include <stb_image_write.h>
 
+#include <algorithm>
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -160,10 +158,10 @@ TEST_P(RenderBatch, FarModelPartsDrawTheirSimplifiedMesh) {
     EXPECT_GT(far.triangles, 0);
 }
 
-// A small scene of repeated and mixed meshes, colours, a see-through pane and a shadow, drawn as the
-// renderer drew it before it sorted, instanced and culled (one draw per mesh in enabling order);
-// data/batched_scene.png is that frame. IB_WRITE_GOLDEN=DIR writes this build's frame there instead.
-TEST_P(RenderBatch, SortingAndInstancingLeaveThePictureAsItWas) {
+// A small scene of repeated and mixed meshes, colours, a see-through pane and shadows, drawn
+// batched (sorted, instanced, culled) and the plain way (a draw per mesh in enabling order, nothing
+// culled): the two pictures match.
+TEST_P(RenderBatch, SortingInstancingAndCullingLeaveThePictureAsItWas) {
     AddSun().shadowDistance = 20;
     camera_->transform().SetPosition({0, 6, -8});
     camera_->transform().LookAt({0, 0.5f, 0});
@@ -179,32 +177,26 @@ TEST_P(RenderBatch, SortingAndInstancingLeaveThePictureAsItWas) {
     }
     Add("Pane", "box", {0, 1.2f, -2.5f}, {1, 1, 1, 0.5f}).transform().SetLocalScale({4, 1.5f, 0.1f});
     Add("Outside", "sphere", {40, 0.5f, 0}, Color::Red());
-    t_->Step(0.02);
-    std::vector<uint8_t> rgba;
-    Frame();
-    renderer_->ReadPixels(rgba);
-    const int w = Screen::width(), h = Screen::height();
-    if (const char* dir = std::getenv("IB_WRITE_GOLDEN")) {
-        const std::string out = std::string(dir) + "/batched_scene.png";
-        ASSERT_NE(stbi_write_png(out.c_str(), w, h, 4, rgba.data(), w * 4), 0);
-        GTEST_SKIP() << "wrote " << out;
-    }
-    const std::string file = std::string(IB_TEST_DATA_DIR) + "/batched_scene.png";
-    int gw = 0, gh = 0, channels = 0;
-    stbi_uc* golden = stbi_load(file.c_str(), &gw, &gh, &channels, 4);
-    ASSERT_NE(golden, nullptr) << file;
-    ASSERT_EQ(gw, w);
-    ASSERT_EQ(gh, h);
-    // Rasterisers may round a sample differently with another draw order; nothing more.
+    Add("Edge", "box", {-5.5f, 0.5f, 0}, {0.9f, 0.2f, 0.2f, 1});  // half in the view
+    std::vector<uint8_t> batched, plain;
+    const RenderStats s = Frame();
+    renderer_->ReadPixels(batched);
+    renderer_->SetBatching(false);
+    const RenderStats p = Frame();
+    renderer_->ReadPixels(plain);
+    EXPECT_LT(s.drawCalls, p.drawCalls / 2) << "batching draws far fewer calls";
+    EXPECT_LT(s.litInstances, p.litInstances) << "and culls what the view misses";
+    ASSERT_EQ(batched.size(), plain.size());
+    // Rasterisers may round a sample differently when the draw order changes; nothing more.
     int off = 0, worst = 0;
-    for (size_t i = 0; i < rgba.size(); ++i) {
+    for (size_t i = 0; i < batched.size(); ++i) {
         if (i % 4 == 3) continue;
-        const int d = std::abs(int(rgba[i]) - int(golden[i]));
+        const int d = std::abs(int(batched[i]) - int(plain[i]));
         worst = std::max(worst, d);
         if (d > 2) ++off;
     }
-    stbi_image_free(golden);
-    EXPECT_LE(off, w * h / 500) << "channels more than 2 steps off; the worst by " << worst;
+    EXPECT_LE(off, Screen::width() * Screen::height() / 500)
+        << "channels more than 2 steps off; the worst by " << worst;
 }
 
 std::string ContextName(const testing::TestParamInfo<bool>& info) {
