@@ -30,25 +30,58 @@ GLuint Compile(GLenum stage, const std::string& source) {
     return s;
 }
 
-// The instance attributes the engine's programs read (model matrix, colour, emissive), held at
-// constants: the geometry is already in world space and coloured per vertex.
-void ConstantInstance(bool perVertexEmissive) {
-    for (GLuint column = 0; column < 4; ++column) {
-        glDisableVertexAttribArray(3 + column);
+// The instance attributes the engine's programs read: the model matrix held at the identity (the
+// geometry is in world space already); colour, emissive and surface come per vertex (`perVertex`)
+// or stay at constants. Arrays are the vertex array's state; the constants are the context's, set
+// each frame (ConstantValues).
+void ConstantArrays(bool perVertex) {
+    for (GLuint slot : {2u, 3u, 4u, 5u, 6u, 10u, 11u}) glDisableVertexAttribArray(slot);
+    if (!perVertex)
+        for (GLuint slot : {7u, 8u, 12u}) glDisableVertexAttribArray(slot);
+}
+
+void ConstantValues() {
+    for (GLuint column = 0; column < 4; ++column)
         glVertexAttrib4f(3 + column, column == 0, column == 1, column == 2, column == 3);
-    }
-    glDisableVertexAttribArray(7);
     glVertexAttrib4f(7, 1, 1, 1, 1);
-    if (!perVertexEmissive) {
-        glDisableVertexAttribArray(8);
-        glVertexAttrib4f(8, 0, 0, 0, 0);
-    }
-    glDisableVertexAttribArray(2);
+    glVertexAttrib4f(8, 0, 0, 0, 0);
+    glVertexAttrib4f(12, 0, 1, 0, 0);
     glVertexAttrib2f(2, 0, 0);
-    glDisableVertexAttribArray(10);
     glVertexAttribI4ui(10, 0, 0, 0, 0);
-    glDisableVertexAttribArray(11);
     glVertexAttrib4f(11, 1, 0, 0, 0);
+}
+
+// Sets `program`'s uniforms to the values the engine's pass had (same names: same sources).
+void Apply(GLuint program, const std::vector<FrameRecord::Uniform>& uniforms) {
+    glUseProgram(program);
+    for (const FrameRecord::Uniform& u : uniforms) {
+        const GLint at = glGetUniformLocation(program, u.name.c_str());
+        if (at < 0) continue;
+        const float* v = u.values.data();
+        switch (u.type) {
+            case GL_FLOAT:
+                glUniform1fv(at, 1, v);
+                break;
+            case GL_FLOAT_VEC2:
+                glUniform2fv(at, 1, v);
+                break;
+            case GL_FLOAT_VEC3:
+                glUniform3fv(at, 1, v);
+                break;
+            case GL_FLOAT_VEC4:
+                glUniform4fv(at, 1, v);
+                break;
+            case GL_FLOAT_MAT3:
+                glUniformMatrix3fv(at, 1, GL_FALSE, v);
+                break;
+            case GL_FLOAT_MAT4:
+                glUniformMatrix4fv(at, 1, GL_FALSE, v);
+                break;
+            default:
+                if (!u.ints.empty()) glUniform1i(at, u.ints[0]);
+                break;
+        }
+    }
 }
 
 }  // namespace
@@ -77,8 +110,13 @@ MinimalLoop::Baked MinimalLoop::Bake(const FrameRecord::Geometry& g, bool shadow
         glEnableVertexAttribArray(8);
         glVertexAttribPointer(8, 3, GL_FLOAT, GL_FALSE, stride,
                               Offset(offsetof(FrameRecord::Vertex, emissive)));
+        glEnableVertexAttribArray(7);
+        glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(FrameRecord::Vertex, tint)));
+        glEnableVertexAttribArray(12);
+        glVertexAttribPointer(12, 4, GL_FLOAT, GL_FALSE, stride,
+                              Offset(offsetof(FrameRecord::Vertex, surface)));
     }
-    ConstantInstance(!shadowOnly);
+    ConstantArrays(!shadowOnly);
     glBindVertexArray(0);
     b.count = static_cast<GLsizei>(g.indices.size());
     return b;
@@ -224,17 +262,12 @@ void MinimalLoop::Draw(const Baked& b) {
 }
 
 void MinimalLoop::SetLitView(const Mat4& viewProj, const Vec3& eye, bool fog) {
+    // Everything as the engine's lit pass had it, but the view's own matrix, eye and fog.
     const FrameRecord& f = frame_;
-    glUseProgram(lit_.id);
+    Apply(lit_.id, f.litUniforms);
     glUniformMatrix4fv(lit_.Uniform("uViewProj"), 1, GL_FALSE, &viewProj[0][0]);
-    glUniformMatrix4fv(lit_.Uniform("uLightViewProj"), 1, GL_FALSE, &f.lightViewProj[0][0]);
-    glUniform3f(lit_.Uniform("uToLight"), f.toLight.x, f.toLight.y, f.toLight.z);
-    glUniform3f(lit_.Uniform("uLightColor"), f.lightColor.x, f.lightColor.y, f.lightColor.z);
-    glUniform3f(lit_.Uniform("uAmbient"), f.ambient.x, f.ambient.y, f.ambient.z);
     glUniform3f(lit_.Uniform("uCameraPosition"), eye.x, eye.y, eye.z);
     glUniform4f(lit_.Uniform("uFog"), f.fog.x, f.fog.y, fog ? f.fog.z : 0.0f, f.fog.w);
-    glUniform3f(lit_.Uniform("uFogColor"), f.fogColor.x, f.fogColor.y, f.fogColor.z);
-    glUniform2f(lit_.Uniform("uShadow"), f.shadowOn.x, f.shadowOn.y);
     glUniform1i(lit_.Uniform("uJointCount"), 0);
     glUniform1i(lit_.Uniform("uTexture"), 0);
     glUniform1i(lit_.Uniform("uShadowMap"), 1);
@@ -266,6 +299,7 @@ void MinimalLoop::DrawMeshes(const Baked& opaque, const Baked& blended) {
 void MinimalLoop::Draw() {
     const FrameRecord& f = frame_;
     drawCalls_ = 0;
+    ConstantValues();
     // Shadow map.
     if (shadowFbo_) {
         glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
@@ -278,8 +312,7 @@ void MinimalLoop::Draw() {
         glEnable(GL_POLYGON_OFFSET_FILL);
         glPolygonOffset(2.0f, 4.0f);
         glDisable(GL_CULL_FACE);
-        glUseProgram(shadow_.id);
-        glUniformMatrix4fv(shadow_.Uniform("uLightViewProj"), 1, GL_FALSE, &f.lightViewProj[0][0]);
+        Apply(shadow_.id, f.shadowUniforms);
         glUniform1i(shadow_.Uniform("uJointCount"), 0);
         Draw(shadowGeometry_);
         glDisable(GL_POLYGON_OFFSET_FILL);
@@ -293,11 +326,7 @@ void MinimalLoop::Draw() {
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
-    glUseProgram(sky_.id);
-    glUniformMatrix4fv(sky_.Uniform("uInverseViewProj"), 1, GL_FALSE, &f.skyInverseViewProj[0][0]);
-    glUniform3f(sky_.Uniform("uTop"), f.skyTop.x, f.skyTop.y, f.skyTop.z);
-    glUniform3f(sky_.Uniform("uHorizon"), f.skyHorizon.x, f.skyHorizon.y, f.skyHorizon.z);
-    glUniform3f(sky_.Uniform("uBottom"), f.skyBottom.x, f.skyBottom.y, f.skyBottom.z);
+    Apply(sky_.id, f.skyUniforms);
     glBindVertexArray(skyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++drawCalls_;

@@ -6,6 +6,7 @@
 // Renderer::RecordNextFrame.
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/math/Math.h"
@@ -17,14 +18,24 @@ struct FrameRecord {
     struct Vertex {
         Vec3 position{0, 0, 0};  // [world]
         Vec3 normal{0, 1, 0};    // [world, unit]
-        Vec4 color{1, 1, 1, 1};  // the material's colour times the vertex colour
+        Vec4 color{1, 1, 1, 1};  // the vertex colour
+        Vec4 tint{1, 1, 1, 1};   // the material's colour (a display colour, as renderers hold it)
         Vec3 emissive{0, 0, 0};
+        Vec4 surface{0, 1, 0, 0};  // metallic, roughness, rim light, unused
     };
     /// Indexed triangles, as the meshes were: each instance's vertices placed in the world.
     struct Geometry {
         std::vector<Vertex> vertices;
         std::vector<uint32_t> indices;
         size_t triangleCount() const { return indices.size() / 3; }
+    };
+    /// A uniform of one of the engine's programs as the pass had set it (arrays element by element):
+    /// `type` is the GL type enum, `values` its floats or, for integer and sampler types, `ints`.
+    struct Uniform {
+        std::string name;
+        uint32_t type = 0;
+        std::vector<float> values;
+        std::vector<int> ints;
     };
     /// A view drawn into a render texture during the overlay passes.
     struct View {
@@ -39,6 +50,8 @@ struct FrameRecord {
     Geometry blended;  // back to front, as drawn
     std::vector<View> views;
     std::vector<OverlayBatch::Quad> overlayQuads;
+    /// The uniforms of the shadow, sky and lit programs as the main camera's passes used them.
+    std::vector<Uniform> shadowUniforms, skyUniforms, litUniforms;
 
     int width = 0, height = 0;  // the screen [pixels]
     int shadowMapSize = 0;      // 0: no shadow pass

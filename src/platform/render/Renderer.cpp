@@ -364,6 +364,7 @@ void Renderer::Render(World& world) {
             glScissor(r.x, r.y, r.width, r.height);
         }
         if (first || !whole) m.DrawSky(view.view, view.projection);
+        if (record && cam == main) Impl::RecordUniforms(m.sky.id(), record->skyUniforms);
         lap(stats_.skyMs);
         glClear(GL_DEPTH_BUFFER_BIT);
         first = false;

@@ -127,6 +127,8 @@ struct Renderer::Impl {
     // Frame records (RendererRecord.cpp): the triangles of `list` / of the see-through parts.
     void RecordList(const DrawList& list, FrameRecord::Geometry& out);
     void RecordBlended(FrameRecord::Geometry& out);
+    // The current values of `program`'s uniforms (skin palettes left out).
+    static void RecordUniforms(GLuint program, std::vector<FrameRecord::Uniform>& out);
     const Mesh& RecordedMesh(int mesh, bool lod);
     void DrawParticles(World& world, const Camera& camera, const Mat4& viewProj, RenderStats& stats);
     void DrawGizmos(World& world, const Mat4& viewProj);

@@ -116,7 +116,10 @@ void Renderer::Impl::ShadowPass(const Camera& main, const DetailView& detail, Re
     DrawGroups(shadowList, shadowSkin, false, stats);
     for (size_t g = shadowList.first; g < shadowList.first + shadowList.count; ++g)
         stats.shadowInstances += static_cast<int64_t>(groups[g].count);
-    if (record) RecordList(shadowList, record->shadow);
+    if (record) {
+        RecordList(shadowList, record->shadow);
+        RecordUniforms(shadow.id(), record->shadowUniforms);
+    }
     glDisable(GL_POLYGON_OFFSET_FILL);
     shadowsDrawn = true;
     stats.shadowMapSize = shadowSize;
@@ -194,10 +197,12 @@ void Renderer::Impl::DrawOpaque(const SceneView& view, const DetailView& detail,
         stats.litInstances += static_cast<int64_t>(groups[g].count);
         if (groups[g].lod) stats.lodInstances += static_cast<int64_t>(groups[g].count);
     }
-    if (recordView)
+    if (recordView) {
         RecordList(list, recordView->opaque);
-    else if (record)
+    } else if (record) {
         RecordList(list, record->opaque);
+        RecordUniforms(lit.id(), record->litUniforms);
+    }
     glBindVertexArray(0);
 }
 

@@ -42,14 +42,69 @@ void Append(const Mesh& mesh, const GlInstance& inst, const std::vector<Mat4>* p
     for (const Mesh::Vertex& v : mesh.vertices) {
         FrameRecord::Vertex o;
         Place(v, model, palette, o.position, o.normal);
-        o.color = color * v.color;
+        o.color = v.color;
+        o.tint = color;
         o.emissive = Vec3(inst.emissive[0], inst.emissive[1], inst.emissive[2]);
+        o.surface = Vec4(inst.surface[0], inst.surface[1], inst.surface[2], inst.surface[3]);
         out.vertices.push_back(o);
     }
     for (uint32_t index : mesh.indices) out.indices.push_back(base + index);
 }
 
 }  // namespace
+
+void Renderer::Impl::RecordUniforms(GLuint program, std::vector<FrameRecord::Uniform>& out) {
+    out.clear();
+    GLint count = 0;
+    glGetProgramiv(program, GL_ACTIVE_UNIFORMS, &count);
+    for (GLint i = 0; i < count; ++i) {
+        char name[128] = {};
+        GLint size = 0;
+        GLenum type = 0;
+        glGetActiveUniform(program, static_cast<GLuint>(i), sizeof name, nullptr, &size, &type, name);
+        std::string base(name);
+        if (base.rfind("uJoints", 0) == 0) continue;  // palettes are per draw
+        if (const size_t bracket = base.find('['); bracket != std::string::npos) base.resize(bracket);
+        int floats = 0;
+        switch (type) {
+            case GL_FLOAT:
+                floats = 1;
+                break;
+            case GL_FLOAT_VEC2:
+                floats = 2;
+                break;
+            case GL_FLOAT_VEC3:
+                floats = 3;
+                break;
+            case GL_FLOAT_VEC4:
+                floats = 4;
+                break;
+            case GL_FLOAT_MAT3:
+                floats = 9;
+                break;
+            case GL_FLOAT_MAT4:
+                floats = 16;
+                break;
+            default:
+                break;  // integers and samplers
+        }
+        for (GLint k = 0; k < size; ++k) {
+            FrameRecord::Uniform u;
+            u.name = size > 1 ? base + "[" + std::to_string(k) + "]" : base;
+            u.type = type;
+            const GLint at = glGetUniformLocation(program, u.name.c_str());
+            if (at < 0) continue;
+            if (floats > 0) {
+                u.values.resize(static_cast<size_t>(floats));
+                glGetUniformfv(program, at, u.values.data());
+            } else {
+                u.ints.resize(1);
+                glGetUniformiv(program, at, u.ints.data());
+            }
+            out.push_back(std::move(u));
+        }
+    }
+}
 
 const Mesh& Renderer::Impl::RecordedMesh(int mesh, bool lod) {
     const int key = mesh * 2 + (lod ? 1 : 0);
