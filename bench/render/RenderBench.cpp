@@ -115,44 +115,36 @@ void BM_MinimalFrame(benchmark::State& state) {
     state.counters["draw_calls"] = g_minimal->drawCalls();
 }
 
-// Runs `frames` frames with each pass timed; the mean of each pass as counters "<pass>_ms".
-void TimePasses(benchmark::State& state, bench::LevelView& level, int frames) {
-    Renderer& r = level.renderer();
-    r.SetPassTiming(true);
+// Per-pass times summed over frames.
+struct PassTimes {
     double shadow = 0, sky = 0, lit = 0, ui = 0;
-    for (int i = 0; i < frames; ++i) {
+    int frames = 0;
+    void Frame(bench::LevelView& level) {
         level.Step();
         Present();
-        const RenderStats& s = r.stats();
+        const RenderStats& s = level.renderer().stats();
         shadow += s.shadowMs, sky += s.skyMs, lit += s.litMs, ui += s.uiMs;
+        ++frames;
     }
-    r.SetPassTiming(false);
-    const double n = std::max(frames, 1);
-    state.counters["shadow_ms"] = shadow / n;
-    state.counters["sky_ms"] = sky / n;
-    state.counters["lit_ms"] = lit / n;
-    state.counters["ui_ms"] = ui / n;
-}
+    // The means as counters "<pass>_ms".
+    void Report(benchmark::State& state) const {
+        const double n = std::max(frames, 1);
+        state.counters["shadow_ms"] = shadow / n;
+        state.counters["sky_ms"] = sky / n;
+        state.counters["lit_ms"] = lit / n;
+        state.counters["ui_ms"] = ui / n;
+    }
+};
 
 void BM_LevelPasses(benchmark::State& state) {
     bench::LevelView* level = Level(state);
     if (!level) return;
     level->ShowCrowd(false);
-    Renderer& r = level->renderer();
-    r.SetPassTiming(true);
-    double shadow = 0, sky = 0, lit = 0, ui = 0;
-    for (auto _ : state) {
-        level->Step();
-        Present();
-        const RenderStats& s = r.stats();
-        shadow += s.shadowMs, sky += s.skyMs, lit += s.litMs, ui += s.uiMs;
-    }
-    r.SetPassTiming(false);
-    using C = benchmark::Counter;
-    state.counters["shadow_ms"] = C(shadow, C::kAvgIterations);
-    state.counters["sky_ms"] = C(sky, C::kAvgIterations);
-    state.counters["lit_ms"] = C(lit, C::kAvgIterations);
-    state.counters["ui_ms"] = C(ui, C::kAvgIterations);
+    level->renderer().SetPassTiming(true);
+    PassTimes times;
+    for (auto _ : state) times.Frame(*level);
+    level->renderer().SetPassTiming(false);
+    times.Report(state);
 }
 
 void BM_Skinned30(benchmark::State& state) {
@@ -168,7 +160,11 @@ void BM_Skinned30(benchmark::State& state) {
     }
     state.counters["skinned_on_screen"] = level->CrowdOnScreen();
     // Where the crowd's frame goes: a few frames more, each pass timed (not part of the figure).
-    TimePasses(state, *level, 10);
+    level->renderer().SetPassTiming(true);
+    PassTimes times;
+    for (int i = 0; i < 10; ++i) times.Frame(*level);
+    level->renderer().SetPassTiming(false);
+    times.Report(state);
     Report(state, level->renderer().stats());
     level->ShowCrowd(false);
 }

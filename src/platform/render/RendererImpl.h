@@ -141,6 +141,9 @@ struct Renderer::Impl {
 
     // Textures (RendererTextures.cpp).
     int ResolveTexture(const std::string& name);
+    // A file of assets/sprites as a texture (an overlay one when `forOverlay`); 0, with a warning,
+    // when it cannot be read.
+    int LoadSprite(const std::string& name, bool forOverlay);
     // An image a model file holds, by its reference ("hero.glb#image0").
     int ResolveModelImage(const std::string& name, std::string_view file, size_t image);
     int AddTexture(int width, int height, const uint8_t* pixels, bool alphaOnly);

@@ -88,6 +88,21 @@ void Renderer::Impl::FreeTexture(Texture& t) {
     t = {};
 }
 
+int Renderer::Impl::LoadSprite(const std::string& name, bool forOverlay) {
+    int w = 0, h = 0, channels = 0;
+    stbi_uc* data = Assets::IsSafeName(name)
+                        ? stbi_load(Assets::PathOf("sprites", name).string().c_str(), &w, &h, &channels, 4)
+                        : nullptr;
+    if (!data) {
+        Log::Warn("texture \"" + name + "\" cannot be read from assets/sprites; drawing untextured");
+        return 0;
+    }
+    const std::vector<uint8_t> flipped = BottomRowFirst(data, w, h);
+    stbi_image_free(data);
+    return forOverlay ? AddOverlayTexture(w, h, flipped.data(), false)
+                      : AddTexture(w, h, flipped.data(), false);
+}
+
 int Renderer::Impl::ResolveTexture(const std::string& name) {
     if (name.empty()) return 0;
     if (auto it = textureIds.find(name); it != textureIds.end()) return it->second;
@@ -99,17 +114,7 @@ int Renderer::Impl::ResolveTexture(const std::string& name) {
         textureIds[name] = id;
         return id;
     }
-    int w = 0, h = 0, channels = 0;
-    stbi_uc* data = Assets::IsSafeName(name)
-                        ? stbi_load(Assets::PathOf("sprites", name).string().c_str(), &w, &h, &channels, 4)
-                        : nullptr;
-    if (data) {
-        const std::vector<uint8_t> flipped = BottomRowFirst(data, w, h);
-        stbi_image_free(data);
-        id = AddTexture(w, h, flipped.data(), false);
-    } else {
-        Log::Warn("texture \"" + name + "\" cannot be read from assets/sprites; drawing untextured");
-    }
+    id = LoadSprite(name, false);
     textureIds[name] = id;
     return id;
 }
@@ -132,18 +137,7 @@ int Renderer::SpriteTexture(const std::string& name) {
     // Overlays get their own copy, in the overlay atlas (a mesh may show the same file, repeated).
     Impl& m = *impl_;
     if (auto it = m.spriteIds.find(name); it != m.spriteIds.end()) return it->second;
-    int id = 0;
-    int w = 0, h = 0, channels = 0;
-    stbi_uc* data = Assets::IsSafeName(name)
-                        ? stbi_load(Assets::PathOf("sprites", name).string().c_str(), &w, &h, &channels, 4)
-                        : nullptr;
-    if (data) {
-        const std::vector<uint8_t> flipped = BottomRowFirst(data, w, h);
-        stbi_image_free(data);
-        id = m.AddOverlayTexture(w, h, flipped.data(), false);
-    } else {
-        Log::Warn("texture \"" + name + "\" cannot be read from assets/sprites; drawing untextured");
-    }
+    const int id = m.LoadSprite(name, true);
     m.spriteIds[name] = id;
     return id;
 }
