@@ -158,6 +158,32 @@ TEST_P(RenderBatch, FarModelPartsDrawTheirSimplifiedMesh) {
     EXPECT_GT(far.triangles, 0);
 }
 
+TEST_P(RenderBatch, SkinnedModelsAreCulledLikeTheRest) {
+    // Three soldiers ahead and one far to the side: skinned parts are culled by their posed reach,
+    // and the seen ones draw one call per part (each has its own joints), none for the far one.
+    const Vec3 at[] = {{-1.5f, -1, 2}, {0, -1, 2}, {1.5f, -1, 2}, {-60, -1, 2}};
+    for (const Vec3& p : at) {
+        Entity& e = t_->Create("Soldier");
+        e.transform().SetPosition(p);
+        auto& model = e.AddComponent<ModelRenderer>();
+        model.model = "soldier.glb";
+        model.castShadows = false;  // the view's draws alone
+        ASSERT_TRUE(model.Build());
+    }
+    const RenderStats& s = Frame();
+    ASSERT_EQ(s.instances % 4, 0);
+    const int64_t parts = s.instances / 4;
+    ASSERT_GT(parts, 0);
+    EXPECT_EQ(s.litInstances, 3 * parts);
+    EXPECT_EQ(s.shadowInstances, 0);
+    EXPECT_EQ(MeshDraws(), 3 * parts);
+    // Turned away, the camera sees none of them.
+    camera_->transform().SetEulerAngles({0, 180, 0});
+    EXPECT_EQ(Frame().litInstances, 0);
+    EXPECT_EQ(MeshDraws(), 0);
+    EXPECT_EQ(t_->Errors(), 0u);
+}
+
 // A small scene of repeated and mixed meshes, colours, a see-through pane and shadows, drawn
 // batched (sorted, instanced, culled) and the plain way (a draw per mesh in enabling order, nothing
 // culled): the two pictures match.
