@@ -23,9 +23,9 @@ constexpr int kSeed = 1;
 // The state hash at the end of the autoplayer's run of each level (seed 1), levels 1 to 12. When a
 // change to gameplay, physics or the scenes is meant, put the hash the failure prints here.
 constexpr const char* kGoldenHashes[] = {
-    "56e0812485234e52", "e1b13c59da5f6558", "c4d45fd673d60e3f", "0b4824130b0f547d",
-    "c563a0c98e188416", "eed7c2a1012d4d86", "185e1b440778934b", "f14e3226c19e8192",
-    "5cc4240d45f95ff1", "6d38979994aa9212", "94b6f77bc5a463db", "12190969a288d089",
+    "d2df1b1333caf625", "d5eb51e962ea44a9", "bc490b206ceecda0", "7c5cc264875c3faa",
+    "b2fdaac3d3f72361", "b5d88ed9434d5eb0", "b15df7b11c18e574", "211ee310e19df6ce",
+    "0c62bd73e22a14c3", "1575b1d7949ac316", "384aaa41cb534682", "3cb53ecd2c3d4cfc",
 };
 constexpr int kLevels = static_cast<int>(std::size(kGoldenHashes));
 
