@@ -46,8 +46,8 @@ struct RenderStats {
     int drawCalls = 0, overlayDrawCalls = 0;
     /// Mesh instances gathered from the scene, drawn or not.
     int64_t instances = 0;
-    /// Instances drawn by the cameras (after culling to each view, summed over the cameras) and
-    /// into the shadow map (after culling to the light's volume).
+    /// Instances drawn by the cameras and the views drawn into textures (after culling to each
+    /// view, summed over the views) and into the shadow map (after culling to the light's volume).
     int64_t litInstances = 0, shadowInstances = 0;
     /// Of those, the instances drawn with their simplified mesh (far away).
     int64_t lodInstances = 0;
