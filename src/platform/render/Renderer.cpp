@@ -56,8 +56,19 @@ Renderer::Impl::Impl(bool es) : gles(es) {
             lit.Uniform("uFog"),        lit.Uniform("uFogColor"),      lit.Uniform("uShadow"),
             lit.Uniform("uPointCount"), lit.Uniform("uPointPosition"), lit.Uniform("uPointColor")};
     shadowViewProj = shadow.Uniform("uLightViewProj");
-    litSkin = {lit.Uniform("uJoints"), lit.Uniform("uJointCount")};
-    shadowSkin = {shadow.Uniform("uJoints"), shadow.Uniform("uJointCount")};
+    litSkin = {lit.Uniform("uJoints"), lit.Uniform("uJointCount"), lit.Uniform("uSharedPalette")};
+    shadowSkin = {shadow.Uniform("uJoints"), shadow.Uniform("uJointCount"), shadow.Uniform("uSharedPalette")};
+    // Skinned runs read their joints from one uniform block, at binding 0.
+    for (const GlShader* program : {&lit, &shadow})
+        if (const GLuint block = glGetUniformBlockIndex(program->id(), "Palettes"); block != GL_INVALID_INDEX)
+            glUniformBlockBinding(program->id(), block, 0);
+    glGetIntegerv(GL_UNIFORM_BUFFER_OFFSET_ALIGNMENT, &paletteAlign);
+    paletteAlign = std::max(paletteAlign, 16);
+    paletteCapacity = 64 * kPaletteBlockBytes;
+    glGenBuffers(1, &paletteBuffer);
+    glBindBuffer(GL_UNIFORM_BUFFER, paletteBuffer);
+    glBufferData(GL_UNIFORM_BUFFER, static_cast<GLsizeiptr>(paletteCapacity), nullptr, GL_DYNAMIC_DRAW);
+    glBindBufferRange(GL_UNIFORM_BUFFER, 0, paletteBuffer, 0, static_cast<GLsizeiptr>(kPaletteBlockBytes));
     skyU = {sky.Uniform("uInverseViewProj"), sky.Uniform("uTop"), sky.Uniform("uHorizon"),
             sky.Uniform("uBottom")};
     particleU = {particle.Uniform("uViewProj"), particle.Uniform("uRight"), particle.Uniform("uUp")};
@@ -90,6 +101,7 @@ Renderer::Impl::~Impl() {
     if (atlas) glDeleteTextures(1, &atlas);
     meshes.clear();
     glDeleteBuffers(1, &instanceBuffer);
+    glDeleteBuffers(1, &paletteBuffer);
     glDeleteBuffers(1, &blendedBuffer);
     if (previewBuffer) glDeleteBuffers(1, &previewBuffer);
     glDeleteVertexArrays(1, &emptyVao);
@@ -180,6 +192,7 @@ void Renderer::Impl::GatherLighting(World& world) {
 
 void Renderer::Impl::Collect(World& world, RenderStats& stats) {
     candidates.clear();
+    paletteStream.clear();
     blended.clear();
     blendedParts.clear();
     groups.clear();

@@ -33,6 +33,11 @@ class OverlayPass;
 class ParticleEffect;
 class World;
 
+// The joints a skinned run's draw reads: 256 matrices, the 16 KB uniform block every GLES 3.0
+// device takes.
+constexpr size_t kPaletteBlock = 256;
+constexpr size_t kPaletteBlockBytes = kPaletteBlock * sizeof(Mat4);
+
 struct Renderer::Impl {
     struct Texture {
         GLuint id = 0;
@@ -57,12 +62,16 @@ struct Renderer::Impl {
         bool shadows = true;
         const std::vector<Mat4>* palette = nullptr;  // a skinned part's joints
     };
-    // One run of instances sharing a mesh, its detail and a texture (a skinned part: a run of one).
+    // One run of instances sharing a mesh, its detail and a texture.
     struct Group {
         int mesh = 0, texture = 0;
         size_t first = 0, count = 0;  // into the instance buffer
         bool lod = false;
-        const std::vector<Mat4>* palette = nullptr;
+        // Skinned runs: the joints of all their instances, one after another in paletteStream
+        // (at most a palette block's worth), and the most joints one instance has.
+        bool skinned = false;
+        int joints = 0;
+        size_t paletteFirst = 0, paletteCount = 0;
     };
     // The groups one view draws, in order: a range of `groups`.
     struct DrawList {
@@ -76,7 +85,7 @@ struct Renderer::Impl {
     };
     // Where a program takes a skin's palette.
     struct SkinUniforms {
-        GLint joints = -1, count = -1;
+        GLint joints = -1, count = -1, shared = -1;
     };
     struct Item {
         uint64_t key;
@@ -106,6 +115,8 @@ struct Renderer::Impl {
     DrawList BuildList(const Frustum& frustum, const DetailView& detail, bool castersOnly);
     // Whether `c` draws its simplified mesh in `detail`'s view.
     bool UsesLod(const Candidate& c, const DetailView& detail) const;
+    // Puts group `g`'s joints into the palette block the next draw reads.
+    void BindPalettes(const Group& g);
     // Streams `count` instances into the instance buffer; returns the index of the first.
     size_t StreamInstances(const GlInstance* data, size_t count);
     Mat4 ModelMatrix(const MeshRenderer& r) const;
@@ -208,8 +219,13 @@ struct Renderer::Impl {
     std::array<SceneLighting::PointLight, SceneLighting::kMaxPointLights> pointLights{};
     std::vector<Candidate> candidates;
     std::vector<Item> items;
-    std::vector<GlInstance> listInstances;  // the list being built, in draw order
-    std::vector<Group> groups;              // every list's of this frame
+    std::vector<GlInstance> listInstances;               // the list being built, in draw order
+    std::vector<const std::vector<Mat4>*> listPalettes;  // its instances' joints (null: rigid)
+    std::vector<Mat4> paletteStream;                     // every skinned run's joints this frame
+    GLuint paletteBuffer = 0;
+    size_t paletteCapacity = 0, paletteUsed = 0;  // [bytes]
+    GLint paletteAlign = 256;
+    std::vector<Group> groups;  // every list's of this frame
     DrawList shadowList;
     bool batching = true;  // see Renderer::SetBatching
     std::vector<GlInstance> blended, blendedOrdered;

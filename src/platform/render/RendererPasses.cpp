@@ -208,28 +208,27 @@ void Renderer::Impl::DrawOpaque(const SceneView& view, const DetailView& detail,
 
 void Renderer::Impl::DrawGroups(const DrawList& list, const SkinUniforms& skin, bool bindTextures,
                                 RenderStats& stats) {
-    int bound = -1;
+    int bound = -1, joints = 0;
     GlShader::Set(skin.count, 0);
-    bool skinning = false;
+    GlShader::Set(skin.shared, 1);
     for (size_t i = list.first; i < list.first + list.count; ++i) {
         const Group& g = groups[i];
         if (bindTextures && g.texture != bound) {
             glBindTexture(GL_TEXTURE_2D, textures.at(static_cast<size_t>(g.texture)).id);
             bound = g.texture;
         }
-        if (g.palette || skinning) {
-            const size_t joints = g.palette ? std::min(g.palette->size(), MeshRenderer::kMaxJoints) : 0;
-            const auto count = static_cast<GLsizei>(joints);
-            GlShader::Set(skin.count, static_cast<int>(count));
-            if (count > 0) glUniformMatrix4fv(skin.joints, count, GL_FALSE, &(*g.palette)[0][0][0]);
-            skinning = count > 0;
-        }
+        // Skinned runs: their joints in the palette block; per run, never per instance.
+        const int wanted = g.skinned ? g.joints : 0;
+        if (g.skinned) BindPalettes(g);
+        if (wanted != joints) GlShader::Set(skin.count, joints = wanted);
         const GlMesh& mesh = *meshes.at(static_cast<size_t>(g.mesh));
         mesh.DrawInstanced(instanceBuffer, g.first, g.count, g.lod);
         ++stats.drawCalls;
         stats.triangles += static_cast<int64_t>(mesh.triangleCount(g.lod) * g.count);
     }
+    // Others (previews) hand their joints over in uJoints.
     GlShader::Set(skin.count, 0);
+    GlShader::Set(skin.shared, 0);
 }
 
 void Renderer::Impl::DrawTransparent(const SceneView& view, RenderStats& stats) {

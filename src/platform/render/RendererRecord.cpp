@@ -124,7 +124,7 @@ void Renderer::Impl::RecordList(const DrawList& list, FrameRecord::Geometry& out
         const Mesh& mesh = RecordedMesh(group.mesh, group.lod);
         const size_t first = group.first - (instanceUsed - listInstances.size());
         for (size_t k = 0; k < group.count; ++k)
-            Append(mesh, listInstances.at(first + k), group.palette, out);
+            Append(mesh, listInstances.at(first + k), listPalettes.at(first + k), out);
     }
 }
 

@@ -158,9 +158,9 @@ TEST_P(RenderBatch, FarModelPartsDrawTheirSimplifiedMesh) {
     EXPECT_GT(far.triangles, 0);
 }
 
-TEST_P(RenderBatch, SkinnedModelsAreCulledLikeTheRest) {
+TEST_P(RenderBatch, SkinnedModelsAreCulledAndInstancedLikeTheRest) {
     // Three soldiers ahead and one far to the side: skinned parts are culled by their posed reach,
-    // and the seen ones draw one call per part (each has its own joints), none for the far one.
+    // and the seen ones share one draw per part, their joints side by side in the palette block.
     const Vec3 at[] = {{-1.5f, -1, 2}, {0, -1, 2}, {1.5f, -1, 2}, {-60, -1, 2}};
     for (const Vec3& p : at) {
         Entity& e = t_->Create("Soldier");
@@ -176,7 +176,7 @@ TEST_P(RenderBatch, SkinnedModelsAreCulledLikeTheRest) {
     ASSERT_GT(parts, 0);
     EXPECT_EQ(s.litInstances, 3 * parts);
     EXPECT_EQ(s.shadowInstances, 0);
-    EXPECT_EQ(MeshDraws(), 3 * parts);
+    EXPECT_EQ(MeshDraws(), parts);
     // Turned away, the camera sees none of them.
     camera_->transform().SetEulerAngles({0, 180, 0});
     EXPECT_EQ(Frame().litInstances, 0);
@@ -204,6 +204,19 @@ TEST_P(RenderBatch, SortingInstancingAndCullingLeaveThePictureAsItWas) {
     Add("Pane", "box", {0, 1.2f, -2.5f}, {1, 1, 1, 0.5f}).transform().SetLocalScale({4, 1.5f, 0.1f});
     Add("Outside", "sphere", {40, 0.5f, 0}, Color::Red());
     Add("Edge", "box", {-5.5f, 0.5f, 0}, {0.9f, 0.2f, 0.2f, 1});  // half in the view
+    // Skinned soldiers, each bent its own way: batched, their joints share one block.
+    for (int i = 0; i < 3; ++i) {
+        Entity& e = t_->Create("Soldier" + std::to_string(i));
+        e.transform().SetPosition({-2.0f + 2.0f * static_cast<float>(i), 0, 2.5f});
+        e.transform().SetEulerAngles({0, 180, 0});
+        auto& model = e.AddComponent<ModelRenderer>();
+        model.model = "soldier.glb";
+        ASSERT_TRUE(model.Build());
+        for (int node = 1; node < 8; ++node)
+            if (Entity* joint = model.NodeEntity(node))
+                joint->transform().SetLocalRotation(
+                    Math::AngleAxis(25.0f * static_cast<float>(i + 1), Axis::Right));
+    }
     std::vector<uint8_t> batched, plain;
     const RenderStats s = Frame();
     renderer_->ReadPixels(batched);
