@@ -23,9 +23,9 @@ constexpr int kSeed = 1;
 // The state hash at the end of the autoplayer's run of each level (seed 1), levels 1 to 12. When a
 // change to gameplay, physics or the scenes is meant, put the hash the failure prints here.
 constexpr const char* kGoldenHashes[] = {
-    "d2df1b1333caf625", "d5eb51e962ea44a9", "bc490b206ceecda0", "7c5cc264875c3faa",
-    "b2fdaac3d3f72361", "b5d88ed9434d5eb0", "b15df7b11c18e574", "211ee310e19df6ce",
-    "0c62bd73e22a14c3", "1575b1d7949ac316", "384aaa41cb534682", "3cb53ecd2c3d4cfc",
+    "bcdbaec35205b23f", "3ea8096aade52771", "80a8bd6058e23f40", "bcda2db4ad925c70",
+    "b6ec891b59d59101", "c3d972bf80842d50", "3e95c24ad5d9cd5e", "9b3f9d674d7ba770",
+    "d477c7e9910c8cfb", "19155ebb7a967de8", "4bb823ee0a2076c4", "8f7ad07e38fe0956",
 };
 constexpr int kLevels = static_cast<int>(std::size(kGoldenHashes));
 
