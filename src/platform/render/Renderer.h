@@ -122,7 +122,7 @@ public:
     /// framebuffer bound. Ids of other textures are ignored.
     void DrawView(const SceneView& view, int target);
     /// Draws `view`'s model alone into render texture `target`, cleared to its background first,
-    /// under a studio light of its own (the day preset's sun and sky, no shadows, no fog, no lamps),
+    /// under a studio light of its own (a key light and a soft sky; no shadows, fog or lamps),
     /// whatever lights the scene. For previews in the UI; like DrawView, leaves the screen's
     /// framebuffer bound. Ids of other textures are ignored.
     void DrawModel(const ModelView& view, int target);
