@@ -169,6 +169,20 @@ public:
     Canvas* canvas = nullptr;
 };
 
+// The allocations of one UI pass into `batch` after a warming one (scratch sized, glyphs cached),
+// whose quad count goes to `warmQuads`.
+size_t SteadyUiPassAllocations(UiFrame& f, OverlayBatch& batch, size_t* warmQuads = nullptr) {
+    UiRenderer& ui = *UiRenderer::Of(*f.renderer);
+    ui.DrawOverlay(f.t->world, batch, *f.renderer);
+    if (warmQuads) *warmQuads = batch.quads().size();
+    batch.Clear();
+    g_allocations = 0;
+    g_countAllocations = true;
+    ui.DrawOverlay(f.t->world, batch, *f.renderer);
+    g_countAllocations = false;
+    return g_allocations;
+}
+
 class RenderUi : public testing::TestWithParam<bool> {
 protected:
     void SetUp() override {
@@ -336,16 +350,9 @@ TEST_P(RenderUi, SteadyFramesAllocateNothing) {
     f_.t->Create("Glass").AddComponent<MeshRenderer>().color =
         Color{1, 1, 1, 0.5f};  // the map view orders it
     f_.Step(3);
-    UiRenderer& ui = *UiRenderer::Of(*f_.renderer);
     OverlayBatch batch;
-    ui.DrawOverlay(f_.t->world, batch, *f_.renderer);  // warm: scratch sized, glyphs cached
-    const size_t quads = batch.quads().size();
-    batch.Clear();
-    g_allocations = 0;
-    g_countAllocations = true;
-    ui.DrawOverlay(f_.t->world, batch, *f_.renderer);
-    g_countAllocations = false;
-    EXPECT_EQ(g_allocations, 0u);
+    size_t quads = 0;
+    EXPECT_EQ(SteadyUiPassAllocations(f_, batch, &quads), 0u);
     EXPECT_EQ(batch.quads().size(), quads);
     EXPECT_GT(quads, 20u);
 }
@@ -385,16 +392,8 @@ TEST_P(RenderUi, ModelPreviewShowsTheRealModelTurningInsideItsRect) {
     for (size_t i = 0; i < before.size(); i += 4) changed += before[i + 1] != after[i + 1];
     EXPECT_GT(changed, 200) << "it turns";
 
-    // Steady previews draw without allocating.
-    UiRenderer& ui = *UiRenderer::Of(*f_.renderer);
     OverlayBatch batch;
-    ui.DrawOverlay(f_.t->world, batch, *f_.renderer);
-    batch.Clear();
-    g_allocations = 0;
-    g_countAllocations = true;
-    ui.DrawOverlay(f_.t->world, batch, *f_.renderer);
-    g_countAllocations = false;
-    EXPECT_EQ(g_allocations, 0u);
+    EXPECT_EQ(SteadyUiPassAllocations(f_, batch), 0u) << "steady previews draw without allocating";
     EXPECT_EQ(f_.t->Errors(), 0u);
 }
 
