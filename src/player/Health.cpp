@@ -1,5 +1,6 @@
 #include "player/Health.h"
 
+#include "platform/anim/Animator.h"
 #include "platform/core/Entity.h"
 #include "platform/core/Reflection.h"
 #include "platform/core/World.h"
@@ -21,7 +22,13 @@ void Health::TakeDamage(float damageAmount) {
             if (ModelRenderer* m = ref.Get()) m->Flash(world().clock().time);
     currentHealth -= damageAmount;
     HitFeedback::Report(*this, damageAmount);
-    if (currentHealth <= 0) Die();
+    if (currentHealth <= 0) {
+        Die();
+        return;
+    }
+    // A blow that does not kill shows: the body that took it flinches.
+    if (Ref<Animator> anim = entity().GetComponentInChildren<Animator>())
+        if (anim->HasParameter("Hit")) anim->SetTrigger("Hit");
 }
 
 void Health::Die() {

@@ -99,6 +99,9 @@ Renderer::Impl::~Impl() {
     glDeleteBuffers(1, &overlayIndices);
     if (shadowFbo) glDeleteFramebuffers(1, &shadowFbo);
     if (shadowTexture) glDeleteTextures(1, &shadowTexture);
+    if (scaledFbo) glDeleteFramebuffers(1, &scaledFbo);
+    if (scaledColor) glDeleteRenderbuffers(1, &scaledColor);
+    if (scaledDepth) glDeleteRenderbuffers(1, &scaledDepth);
 }
 
 bool Renderer::Impl::LoadMesh(const std::string& name, Mesh& full, Mesh& lod, std::string& error) {
@@ -258,6 +261,10 @@ void Renderer::SetShadowMapSize(int texels) {
     impl_->wantedShadowSize = std::clamp(texels, 64, 8192);
 }
 
+void Renderer::SetRenderScale(float scale) {
+    renderScale_ = scale == scale ? std::clamp(scale, 0.25f, 1.0f) : 1.0f;
+}
+
 void Renderer::BeforeClear(World&) {
     impl_->effects.clear();
     impl_->effectsWorld = nullptr;
@@ -299,7 +306,7 @@ void Renderer::Render(World& world) {
     if (!main && !m.cameras.empty()) main = m.cameras.front().Get();
 
     m.shadowsDrawn = false;
-    if (main && m.lighting.shadows) {
+    if (main && m.lighting.shadows && shadowsEnabled_) {
         // The shadow map's detail follows what the main camera shows.
         const Impl::DetailView detail{main->transform().position(), main->projectionMatrix()[1][1],
                                       !main->orthographic};
@@ -309,8 +316,24 @@ void Renderer::Render(World& world) {
         lap(stats_.shadowMs);
     }
 
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, width, height);
+    // A lighter graphics level draws the 3D view smaller and stretches it over the screen.
+    const bool scaled = renderScale_ < 1;
+    const int viewWidth =
+        scaled ? std::max(1, static_cast<int>(static_cast<float>(width) * renderScale_)) : width;
+    const int viewHeight =
+        scaled ? std::max(1, static_cast<int>(static_cast<float>(height) * renderScale_)) : height;
+    stats_.viewWidth = viewWidth;
+    stats_.viewHeight = viewHeight;
+    auto toView = [&](const Camera::PixelRect& r) {
+        if (!scaled) return r;
+        auto at = [&](int v) { return static_cast<int>(std::lround(static_cast<float>(v) * renderScale_)); };
+        return Camera::PixelRect{at(r.x), at(r.y), at(r.x + r.width) - at(r.x), at(r.y + r.height) - at(r.y)};
+    };
+    if (scaled)
+        m.BindScaledView(viewWidth, viewHeight);
+    else
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, viewWidth, viewHeight);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     glClearColor(m.lighting.skyHorizon.x, m.lighting.skyHorizon.y, m.lighting.skyHorizon.z, 1);
@@ -320,9 +343,9 @@ void Renderer::Render(World& world) {
     for (const Ref<Camera>& ref : m.cameras) {
         const Camera* cam = ref.Get();
         if (!cam) continue;
-        const Camera::PixelRect r = cam->pixelRect();
+        const Camera::PixelRect r = toView(cam->pixelRect());
         if (r.width < 1 || r.height < 1) continue;
-        const bool whole = r == screen;
+        const bool whole = r == toView(screen);
         SceneView view;
         view.view = cam->worldToCameraMatrix();
         view.projection = cam->projectionMatrix();
@@ -353,6 +376,12 @@ void Renderer::Render(World& world) {
         if (!whole) glDisable(GL_SCISSOR_TEST);
         ++stats_.cameras;
         lap(stats_.litMs);
+    }
+    if (scaled) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, m.scaledFbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, viewWidth, viewHeight, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
     glViewport(0, 0, width, height);
     m.record = record;

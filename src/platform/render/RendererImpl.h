@@ -122,6 +122,8 @@ struct Renderer::Impl {
     void DrawParticles(World& world, const Camera& camera, const Mat4& viewProj, RenderStats& stats);
     void DrawGizmos(World& world, const Mat4& viewProj);
     void EnsureShadowMap();
+    // The offscreen target of a scaled-down 3D view (RendererPasses.cpp); binds it.
+    void BindScaledView(int width, int height);
     void RefreshEffects(World& world);
     // The overlay passes (RendererOverlays.cpp).
     void DrawOverlays(World& world, Renderer& owner, int width, int height);
@@ -170,6 +172,8 @@ struct Renderer::Impl {
     size_t overlayCapacity = 0;  // quads
 
     GLuint shadowFbo = 0, shadowTexture = 0;
+    GLuint scaledFbo = 0, scaledColor = 0, scaledDepth = 0;  // the scaled-down 3D view
+    int scaledWidth = 0, scaledHeight = 0;
     int shadowSize = 0, wantedShadowSize = 2048;
     Mat4 lightViewProj{1};
     bool shadowsDrawn = false;

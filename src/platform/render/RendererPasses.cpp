@@ -40,6 +40,8 @@ void Renderer::Impl::EnsureShadowMap() {
     if (shadowFbo) glDeleteFramebuffers(1, &shadowFbo);
     if (shadowTexture) glDeleteTextures(1, &shadowTexture);
     shadowSize = wantedShadowSize;
+    GLint bound = 0;  // made mid-frame too (lit meshes with no shadow pass): keep the target drawn into
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
     glGenTextures(1, &shadowTexture);
     glBindTexture(GL_TEXTURE_2D, shadowTexture);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize, shadowSize, 0, GL_DEPTH_COMPONENT,
@@ -56,7 +58,28 @@ void Renderer::Impl::EnsureShadowMap() {
     const GLenum none = GL_NONE;
     glDrawBuffers(1, &none);
     glReadBuffer(GL_NONE);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(bound));
+}
+
+void Renderer::Impl::BindScaledView(int width, int height) {
+    if (!scaledFbo || scaledWidth != width || scaledHeight != height) {
+        // Only when the screen or the scale changes.
+        if (!scaledFbo) {
+            glGenFramebuffers(1, &scaledFbo);
+            glGenRenderbuffers(1, &scaledColor);
+            glGenRenderbuffers(1, &scaledDepth);
+        }
+        scaledWidth = width;
+        scaledHeight = height;
+        glBindRenderbuffer(GL_RENDERBUFFER, scaledColor);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+        glBindRenderbuffer(GL_RENDERBUFFER, scaledDepth);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+        glBindFramebuffer(GL_FRAMEBUFFER, scaledFbo);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, scaledColor);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, scaledDepth);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, scaledFbo);
 }
 
 void Renderer::Impl::ShadowPass(const Camera& main, const DetailView& detail, RenderStats& stats) {
@@ -96,6 +119,7 @@ void Renderer::Impl::ShadowPass(const Camera& main, const DetailView& detail, Re
     if (record) RecordList(shadowList, &record->shadowTriangles, nullptr);
     glDisable(GL_POLYGON_OFFSET_FILL);
     shadowsDrawn = true;
+    stats.shadowMapSize = shadowSize;
 }
 
 void Renderer::Impl::DrawSky(const Mat4& view, const Mat4& projection) {

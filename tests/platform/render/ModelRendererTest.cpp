@@ -199,6 +199,53 @@ TEST_F(ModelRendererTest, AnimatorStatesPlayTheModelsClips) {
     EXPECT_EQ(t.Errors(), 0u);
 }
 
+// A second layer goes over the first: by its weight, only on the nodes of its mask, replacing the
+// pose or adding its clip's change from rest; in a state without a clip it shows nothing.
+TEST_F(ModelRendererTest, UpperLayersBlendOverTheFirstByWeightAndMask) {
+    const struct {
+        const char* name;
+        const char* layer;  // the second layer's settings
+        const char* state;  // its state
+        float shoulder;     // share of Lift's shoulder turn shown
+        float elbow;        // share of Bend's elbow turn kept
+    } cases[] = {
+        {"override, whole body, half weight", R"("weight": 0.5)", "Lift", 0.5f, 0.5f},
+        {"override masked to the elbow", R"("mask": ["Elbow"])", "Lift", 0, 0},
+        {"override masked to the shoulder (and the elbow under it)", R"("mask": ["Shoulder"])", "Lift", 1, 0},
+        {"additive", R"("blending": "additive")", "Lift", 1, 1},
+        {"a state without a clip", R"("weight": 1)", "None", 0, 1},
+    };
+    std::vector<NodePose> bend, lift;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string asset = std::string(R"({"layers": [
+            {"states": [{"name": "Bend", "length": 1, "loop": true, "clip": "Bend"}]},
+            {)") + c.layer + R"(, "default": ")" +
+                                  c.state + R"(", "states": [
+              {"name": "None", "loop": true}, {"name": "Lift", "length": 1, "loop": true, "clip": "Lift"}]}]})";
+        Entity& hero = t.Create("Hero");
+        auto& animator = hero.AddComponent<Animator>();
+        animator.SetController(AnimatorController::Parse("layers.json", asset));
+        auto& r = hero.AddComponent<ModelRenderer>();
+        r.model = "arm.glb";
+        ASSERT_TRUE(r.Build());
+        const Model& m = *r.loaded();
+        animator.Advance(0.5f);
+        bend = lift = m.RestPose();
+        ClipSampler::Sample(*m.FindClip("Bend"), 0.5f, false, bend);
+        ClipSampler::Sample(*m.FindClip("Lift"), 0.5f, false, lift);
+        std::vector<NodePose> out;
+        ASSERT_TRUE(r.EvaluatePose(animator, out));
+        const Quat shoulder = Math::Slerp(bend[1].rotation, lift[1].rotation, c.shoulder);
+        const Quat elbow = Math::Slerp(m.nodes[2].rest.rotation, bend[2].rotation, c.elbow);
+        EXPECT_LT(Math::Angle(out[1].rotation, shoulder), 0.01f);
+        EXPECT_LT(Math::Angle(out[2].rotation, elbow), 0.01f);
+        t.world.Destroy(hero);
+        t.Step(0.01);
+    }
+    EXPECT_EQ(t.Errors(), 0u);
+}
+
 TEST_F(ModelRendererTest, ABrokenModelLogsItsNameAndShowsNothing) {
     Entity& e = t.Create("Enemy");
     auto& r = e.AddComponent<ModelRenderer>();

@@ -544,6 +544,30 @@ TEST_P(RenderWindowEvents, KeysAndMouseReachTheInputAndCloseQuits) {
     window_->Attach(nullptr);
 }
 
+// A lighter graphics level: no shadow pass, and the 3D view drawn smaller and stretched to the screen.
+TEST_P(RenderGl, ShadowsOffAndARenderScaleChangeThePasses) {
+    auto& light = t_->Create("Sun").AddComponent<Light>();
+    light.shadows = true;
+    Add("Cube", "box", {0, 0, 0}, {0.9f, 0.1f, 0.1f, 1});
+    t_->Step(0.02);
+    EXPECT_EQ(renderer_->stats().shadowMapSize, 512);
+    EXPECT_EQ(renderer_->stats().viewWidth, Screen::width());
+
+    renderer_->SetShadowsEnabled(false);
+    renderer_->SetRenderScale(0.5f);
+    const Pixel centre = Centre();
+    EXPECT_EQ(renderer_->stats().shadowMapSize, 0) << "no shadow pass";
+    EXPECT_EQ(renderer_->stats().viewWidth, Screen::width() / 2);
+    EXPECT_EQ(renderer_->stats().viewHeight, Screen::height() / 2);
+    EXPECT_TRUE(Reddish(centre)) << "the cube still fills the centre, stretched to the screen";
+    EXPECT_TRUE(Near(Frame(2, 2), kSky, 6)) << "and the sky its corner";
+
+    renderer_->SetShadowsEnabled(true);
+    renderer_->SetRenderScale(1);
+    t_->Step(0.02);
+    EXPECT_EQ(renderer_->stats().shadowMapSize, 512);
+}
+
 INSTANTIATE_TEST_SUITE_P(Desktop, RenderWindowEvents, testing::Values(false),
                          [](const auto&) { return "GL33"; });
 
