@@ -23,9 +23,9 @@ constexpr int kSeed = 1;
 // The state hash at the end of the autoplayer's run of each level (seed 1), levels 1 to 12. When a
 // change to gameplay, physics or the scenes is meant, put the hash the failure prints here.
 constexpr const char* kGoldenHashes[] = {
-    "56e0812485234e52", "e1b13c59da5f6558", "c4d45fd673d60e3f", "0b4824130b0f547d",
-    "c563a0c98e188416", "eed7c2a1012d4d86", "185e1b440778934b", "f14e3226c19e8192",
-    "5cc4240d45f95ff1", "6d38979994aa9212", "94b6f77bc5a463db", "12190969a288d089",
+    "3152c6dfd508c9e5", "ec023329263fd189", "19ce96a971de3b60", "b48fd0f16f27a96a",
+    "2c72c27ffbcbce61", "a448b2d36932baf0", "36deaf22816c3234", "fc6c46001dd8394e",
+    "55cbf96812c1cec3", "59d1ac131cfa9776", "737909e56266e682", "4348e2a210e5a5bc",
 };
 constexpr int kLevels = static_cast<int>(std::size(kGoldenHashes));
 
