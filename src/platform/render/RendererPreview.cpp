@@ -135,10 +135,10 @@ void Renderer::Impl::DrawModelView(const ModelView& view, int target, int screen
         const float distance = preview.radius / std::sin(kPreviewFov * 0.5f * Math::Deg2Rad) * 1.04f;
         SceneView seen;
         seen.eye = preview.centre + glm::normalize(Vec3(0, 0.25f, 1)) * distance;
-        seen.view = glm::lookAtLH(seen.eye, preview.centre, Axis::Up);
-        seen.projection = glm::perspectiveLH_NO(kPreviewFov * Math::Deg2Rad,
-                                                static_cast<float>(t.width) / static_cast<float>(t.height),
-                                                distance * 0.05f, distance * 3);
+        seen.view = Math::LookAtView(seen.eye, preview.centre, Axis::Up);
+        seen.projection =
+            Math::Perspective(kPreviewFov, static_cast<float>(t.width) / static_cast<float>(t.height),
+                              distance * 0.05f, distance * 3);
         // The studio light stands in for the scene's while the model draws.
         const SceneLighting sceneLight = lighting;
         World* const sceneWorld = lightingWorld;
