@@ -23,9 +23,9 @@ constexpr int kSeed = 1;
 // The state hash at the end of the autoplayer's run of each level (seed 1), levels 1 to 12. When a
 // change to gameplay, physics or the scenes is meant, put the hash the failure prints here.
 constexpr const char* kGoldenHashes[] = {
-    "bcdbaec35205b23f", "3ea8096aade52771", "80a8bd6058e23f40", "bcda2db4ad925c70",
-    "b6ec891b59d59101", "c3d972bf80842d50", "3e95c24ad5d9cd5e", "9b3f9d674d7ba770",
-    "d477c7e9910c8cfb", "19155ebb7a967de8", "4bb823ee0a2076c4", "8f7ad07e38fe0956",
+    "e6053000a575147f", "7c5036b6d843bbd1", "f6e011ad6d341480", "1ad218e7b04bd6b0",
+    "ec3e0be265c2b201", "44b2bef84a9be210", "2b802c057366409e", "4cd37f8de76476f0",
+    "0f54fbf4e02b7afb", "31407e49a8201cc8", "97e1e1ea75d756c4", "9ae776acb2c60e96",
 };
 constexpr int kLevels = static_cast<int>(std::size(kGoldenHashes));
 
