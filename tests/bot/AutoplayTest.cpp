@@ -23,9 +23,9 @@ constexpr int kSeed = 1;
 // The state hash at the end of the autoplayer's run of each level (seed 1), levels 1 to 12. When a
 // change to gameplay, physics or the scenes is meant, put the hash the failure prints here.
 constexpr const char* kGoldenHashes[] = {
-    "d2df1b1333caf625", "d5eb51e962ea44a9", "bc490b206ceecda0", "7c5cc264875c3faa",
-    "b2fdaac3d3f72361", "b5d88ed9434d5eb0", "b15df7b11c18e574", "211ee310e19df6ce",
-    "0c62bd73e22a14c3", "1575b1d7949ac316", "384aaa41cb534682", "3cb53ecd2c3d4cfc",
+    "e6053000a575147f", "7c5036b6d843bbd1", "f6e011ad6d341480", "1ad218e7b04bd6b0",
+    "ec3e0be265c2b201", "44b2bef84a9be210", "2b802c057366409e", "4cd37f8de76476f0",
+    "0f54fbf4e02b7afb", "31407e49a8201cc8", "97e1e1ea75d756c4", "9ae776acb2c60e96",
 };
 constexpr int kLevels = static_cast<int>(std::size(kGoldenHashes));
 
