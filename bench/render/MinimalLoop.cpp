@@ -319,7 +319,7 @@ void MinimalLoop::Draw() {
     }
     // Sky.
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, f.width, f.height);
+    glViewport(0, 0, f.viewWidth, f.viewHeight);  // the engine's 3D view, stretched after (when smaller)
     glClearColor(f.skyHorizon.x, f.skyHorizon.y, f.skyHorizon.z, 1);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);

@@ -73,6 +73,7 @@ void Report(benchmark::State& state, const RenderStats& s) {
     state.counters["shadow_instances"] = static_cast<double>(s.shadowInstances);
     state.counters["gathered"] = static_cast<double>(s.instances);
     state.counters["lod_instances"] = static_cast<double>(s.lodInstances);
+    state.counters["view_width"] = s.viewWidth;
 }
 
 void BM_LevelFrame(benchmark::State& state) {

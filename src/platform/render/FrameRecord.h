@@ -53,8 +53,9 @@ struct FrameRecord {
     /// The uniforms of the shadow, sky and lit programs as the main camera's passes used them.
     std::vector<Uniform> shadowUniforms, skyUniforms, litUniforms;
 
-    int width = 0, height = 0;  // the screen [pixels]
-    int shadowMapSize = 0;      // 0: no shadow pass
+    int width = 0, height = 0;          // the screen [pixels]
+    int viewWidth = 0, viewHeight = 0;  // the 3D view (smaller at a lower render scale) [pixels]
+    int shadowMapSize = 0;              // 0: no shadow pass
     Mat4 viewProj{1}, lightViewProj{1}, skyInverseViewProj{1};
     Vec3 eye{0, 0, 0};
     Vec3 toLight{0, 1, 0}, lightColor{1, 1, 1}, ambient{0, 0, 0};

@@ -409,6 +409,8 @@ void Renderer::Render(World& world) {
     if (record) {
         const SceneLighting& l = m.lighting;
         record->width = width;
+        record->viewWidth = viewWidth;
+        record->viewHeight = viewHeight;
         record->height = height;
         record->shadowMapSize = m.shadowsDrawn ? m.shadowSize : 0;
         record->lightViewProj = m.lightViewProj;
