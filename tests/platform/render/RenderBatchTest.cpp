@@ -26,6 +26,12 @@ namespace {
 
 constexpr Color kSky{0.2f, 0.4f, 0.8f, 1};
 
+// Keeps the GL driver loaded across windows (see RenderGlTest.cpp), for the leak checker.
+void KeepGlDriverLoaded() {
+    static const bool kept = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 && SDL_GL_LoadLibrary(nullptr) == 0;
+    (void)kept;
+}
+
 class RenderBatch : public testing::TestWithParam<bool> {
 protected:
     void SetUp() override {
@@ -42,6 +48,7 @@ protected:
         } catch (const WindowError& e) {
             GTEST_SKIP() << "no GL context here: " << e.what();
         }
+        KeepGlDriverLoaded();
         t_ = std::make_unique<test::TestWorld>();
         renderer_ = &t_->world.AddService(std::make_unique<Renderer>());
         renderer_->SetShadowMapSize(512);
