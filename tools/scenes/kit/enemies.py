@@ -1,7 +1,7 @@
 # The enemies a level places: robots that close in and strike, and foot soldiers that patrol a route
 # and shoot.
 from kit.scene import ent
-from kit.visuals import model
+from kit.visuals import model, tracer
 
 
 def threat(tier):
@@ -51,15 +51,16 @@ def soldier(level, k, at, route=None, y=0.0, damage=2, fire_rate=1.5, chase=15, 
         {"type": "SphereCollider", "isTrigger": True, "radius": 1.0, "center": [0, 1, 0]},
         {"type": "MapIcon", "sprite": "map_enemy.png", "color": "#FF8030"},
         {"type": "AudioSource"},
-        {"type": "GunScript", "Damage": damage, "Range": 60, "MuzzleFlash": f"{path}/Muzzle", "Impact": "BulletImpact.json",
+        {"type": "GunScript", "Damage": damage, "Range": 60, "MuzzleFlash": f"{path}/Muzzle", "Tracer": f"{path}/Tracer", "Impact": "BulletImpact.json",
          "FireRate": fire_rate, "FireSound": "shot.wav"},
         {"type": "Patrol", "points": [f"/Levels/Level{level}/Route{k}/P{i}" for i in range(len(points))], "StartChaseDistance": chase,
          "LoseDistance": chase + 10, "AttackRange": attack, "graceDistance": 0.5, "health": 300, "enemytype": "Range", "AIState": "Idle",
          "RayColor": "#FF4040"}],
         [ent("Hull", [{"type": "CapsuleCollider", "radius": 0.4, "height": 2, "center": [0, 1, 0]}]),
          ent("Muzzle", [{"type": "ParticleEffect", "playOnEnable": False, "loop": False, "duration": 0.1, "startSpeed": 12,
-                         "startLifetime": 0.08, "spreadAngle": 10, "rateOverTime": 0, "bursts": [{"time": 0, "count": 6}],
-                         "maxParticles": 12}], pos=[0, 1.3, 0.6])] + model("soldier.glb"),
+                         "startLifetime": 0.08, "startSize": 0.16, "spreadAngle": 10, "rateOverTime": 0, "bursts": [{"time": 0, "count": 6}], "startColor": "#FFE890", "endColor": "#FF802000",
+                         "maxParticles": 12}], pos=[0, 1.3, 0.6]),
+         tracer("Tracer", "#FFD070", "#FF603060")] + model("soldier.glb"),
         tag="Enemy", pos=[x, y, z], layer="Enemy")]
 
 
