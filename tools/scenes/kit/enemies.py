@@ -8,8 +8,8 @@ def threat(tier):
     """How hard a level's robots press, rising with `tier` (1 for the first fighting level): how near
     the hero must come before one gives chase, its pace, its toughness, its blow, and the wind-up
     that warns of it."""
-    return {"chaseDistance": 14 + tier, "speed": round(2.2 + 0.15 * tier, 2), "health": 60 + 6 * tier,
-            "strikeDamage": round(3 + 0.6 * tier, 1), "windUp": round(max(0.55, 0.95 - 0.04 * tier), 2),
+    return {"chaseDistance": 12 + tier / 2, "speed": round(2.2 + 0.15 * tier, 2), "health": 60 + 5 * tier,
+            "strikeDamage": round(3 + 0.4 * tier, 1), "windUp": round(max(0.6, 0.95 - 0.035 * tier), 2),
             "strikeCooldown": round(max(0.9, 1.7 - 0.08 * tier), 2)}
 
 

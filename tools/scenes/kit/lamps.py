@@ -1,4 +1,5 @@
-# Street lamps: a post with a glowing head, so a night level has pools of light to read by.
+# Street lamps: a post with a glowing head that lights the ground around it (a point light), so a
+# night level has pools of light to read by.
 from kit.scene import ent
 from kit.visuals import part
 
@@ -6,10 +7,9 @@ from kit.visuals import part
 def lamp(name, x, z, y=0.0, color="#FFE0A0", height=4.5):
     head = ent("Head", [{"type": "MeshRenderer", "mesh": "sphere", "color": color, "emissive": color, "castShadows": False}],
                pos=[0, height, 0], scale=[0.6, 0.45, 0.6])
-    pool = ent("Pool", [{"type": "MeshRenderer", "mesh": "cylinder", "color": "#FFE0A040", "emissive": "#302810", "castShadows": False}],
-               pos=[0, 0.03, 0], scale=[6, 0.02, 6])
+    bulb = ent("Bulb", [{"type": "Light", "kind": "point", "color": color, "intensity": 2.5, "range": 11}], pos=[0, height - 0.4, 0])
     return ent(name, [{"type": "BoxCollider", "size": [0.3, height, 0.3], "center": [0, height / 2, 0]}],
-               [part("Post", "cylinder", "#2A2A30", (0, height / 2, 0), (0.18, height, 0.18)), head, pool],
+               [part("Post", "cylinder", "#2A2A30", (0, height / 2, 0), (0.18, height, 0.18)), head, bulb],
                pos=[x, y, z], nav=True, layer="Ground")
 
 

@@ -12,5 +12,5 @@ def level(n):
                crate_stack("Stack1", -12, 10), crate_stack("Stack2", 13, 18, rot=20), crate_stack("Stack3", -8, 30, rot=-15),
                barrels("Barrels", 18, 32), crate("Loose1", 4, 6), crate("Loose2", -17, 22, rot=30)]
     t = threat(1)
-    robots = [((0, 0, 12), dict(t)), ((6, 0, 17), dict(t))]
+    robots = [((0, 0, 12), dict(t)), ((5, 0, 14), dict(t))]
     return place(n, "The yard: walls, crate stacks and a loading dock.", "day", scenery, robots, [], spawn=(0, 0, 0))

@@ -9,7 +9,7 @@ from kit.terrain import block, ground
 
 def level(n):
     scenery = [ground((110, 110), "#7A7060", (0, 25)),
-               block("WallWest", -31, 34, 54, 3, 7.0, "#8A8070"), block("WallEast", 31, 34, 54, 3, 7.0, "#8A8070"),
+               block("WallWest", -31, 34, 54, 3, 7.0, "#5E5850"), block("WallEast", 31, 34, 54, 3, 7.0, "#5E5850"),
                tower("GateTowerWest", -7, 34, 5, 11, top="#A03020"), tower("GateTowerEast", 7, 34, 5, 11, top="#A03020"),
                block("Lintel", 0, 34, 9, 3, 2.0, "#7A7060", base=6.0),
                sandbags("BagsWest", -6, 26, length=4), sandbags("BagsEast", 6, 26, length=4),
