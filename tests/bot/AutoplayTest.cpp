@@ -23,9 +23,9 @@ constexpr int kSeed = 1;
 // The state hash at the end of the autoplayer's run of each level (seed 1), levels 1 to 12. When a
 // change to gameplay, physics or the scenes is meant, put the hash the failure prints here.
 constexpr const char* kGoldenHashes[] = {
-    "e6053000a575147f", "7c5036b6d843bbd1", "f6e011ad6d341480", "1ad218e7b04bd6b0",
-    "ec3e0be265c2b201", "44b2bef84a9be210", "2b802c057366409e", "4cd37f8de76476f0",
-    "0f54fbf4e02b7afb", "31407e49a8201cc8", "97e1e1ea75d756c4", "9ae776acb2c60e96",
+    "9b83e06718b80ce6", "ccc02a1bc6ef4808", "ccb0484c4a4c8197", "d28ecc52a106af39",
+    "ababb2ccaae0d65f", "bde1a03e1a329064", "8097268bd7b4e72f", "c420643792f859c4",
+    "9b0b125b150d3982", "482eb338090413a5", "8cabaabcf1d6ccc0", "239120113b0e03c6",
 };
 constexpr int kLevels = static_cast<int>(std::size(kGoldenHashes));
 

@@ -26,7 +26,11 @@ protected:
         Analytics::Instance().ClearEvents();
     }
     /// Loads the level scene as the level selection does for `level`.
-    void Choose(int level) { EnterLevel(level, 0.25); }  // starts; the instruction freezes the game
+    // Starts; the instruction freezes the game. The robots stand still: the clock alone decides.
+    void Choose(int level) {
+        EnterLevel(level, 0.25);
+        HoldRobots();
+    }
     LevelManager& Level() { return E("/GameController").RequireComponent<LevelManager>(); }
     std::string TimerText() { return E("/UI/Hud/Timer/TimerText").RequireComponent<Text>().text; }
     void CloseInstruction() { Tap("/UI/InstructionPanel/Close"); }
