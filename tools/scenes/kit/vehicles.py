@@ -42,18 +42,19 @@ def aircraft(at, facing):
 
 def motorbike(level, at, facing):
     # Ridden with the stick (throttle and steer); tipping over or a hard hit is a crash, and a crash
-    # wrecks the bike and loses the level.
+    # wrecks the bike and loses the level. Heavy, with springs and torques to match: the bike
+    # camera's righting kick (500 kN over one 0.02-s step) lifts two tonnes by 5 m/s, a hop.
     def wheel(name, z):
-        return ent(name, [{"type": "WheelCollider", "radius": 0.34, "suspensionDistance": 0.25, "spring": 7000, "damper": 300,
+        return ent(name, [{"type": "WheelCollider", "radius": 0.34, "suspensionDistance": 0.25, "spring": 70000, "damper": 3000,
                            "sidewaysGrip": 0.9}], pos=[0, -0.2, z])
     x, y, z = at
     bike = f"/Levels/Level{level}/Bike"
     return ent("Bike", [
         {"type": "BoxCollider", "size": [0.4, 0.5, 1.8]},
-        {"type": "Rigidbody", "mass": 200},
+        {"type": "Rigidbody", "mass": 2000},
         {"type": "MotorbikeController", "frontWheel": {"entity": f"{bike}/Front", "component": "WheelCollider"},
          "rearWheel": {"entity": f"{bike}/Rear", "component": "WheelCollider"}, "leanModel": f"{bike}/Lean",
-         "engineTorque": 500, "maxSpeed": 15, "maxSteerAngle": 25, "crashAngle": 65, "crashSpeed": 11},
+         "engineTorque": 5000, "brakeTorque": 15000, "handBrakeTorque": 40000, "maxSpeed": 15, "maxSteerAngle": 25, "crashAngle": 65, "crashSpeed": 11},
         {"type": "Health", "startingHealth": 100},
         {"type": "MotorbikeKillHandler"},
         {"type": "VirtualBikeInput"},
