@@ -1,6 +1,6 @@
 # The enemies a level places: robots that stand their ground and foot soldiers that patrol and shoot.
 from kit.scene import ent
-from kit.visuals import model
+from kit.visuals import model, tracer
 
 
 def robot(level, k, pos=None, health=100, death=None, active=True, look="robot_enemy.glb"):
@@ -29,15 +29,16 @@ def soldier(level, k, at):
         {"type": "SphereCollider", "isTrigger": True, "radius": 1.0, "center": [0, 1, 0]},
         {"type": "MapIcon", "sprite": "map_enemy.png", "color": "#FF8030"},
         {"type": "AudioSource"},
-        {"type": "GunScript", "Damage": 2, "Range": 60, "MuzzleFlash": f"{path}/Muzzle", "Impact": "BulletImpact.json",
+        {"type": "GunScript", "Damage": 2, "Range": 60, "MuzzleFlash": f"{path}/Muzzle", "Tracer": f"{path}/Tracer", "Impact": "BulletImpact.json",
          "FireRate": 1.5, "FireSound": "shot.wav"},
         {"type": "Patrol", "points": [f"/Levels/Level{level}/Route{k}/P{i}" for i in range(4)], "StartChaseDistance": 15,
          "LoseDistance": 25, "AttackRange": 10, "graceDistance": 0.5, "health": 300, "enemytype": "Range", "AIState": "Idle",
          "RayColor": "#FF4040"}],
         [ent("Hull", [{"type": "CapsuleCollider", "radius": 0.4, "height": 2, "center": [0, 1, 0]}]),
          ent("Muzzle", [{"type": "ParticleEffect", "playOnEnable": False, "loop": False, "duration": 0.1, "startSpeed": 12,
-                         "startLifetime": 0.08, "spreadAngle": 10, "rateOverTime": 0, "bursts": [{"time": 0, "count": 6}],
-                         "maxParticles": 12}], pos=[0, 1.3, 0.6])] + model("soldier.glb"),
+                         "startLifetime": 0.08, "startSize": 0.16, "spreadAngle": 10, "rateOverTime": 0, "bursts": [{"time": 0, "count": 6}], "startColor": "#FFE890", "endColor": "#FF802000",
+                         "maxParticles": 12}], pos=[0, 1.3, 0.6]),
+         tracer("Tracer", "#FFD070", "#FF603060")] + model("soldier.glb"),
         tag="Enemy", pos=[x, 0, z], layer="Enemy")]
 
 

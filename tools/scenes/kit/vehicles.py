@@ -9,7 +9,7 @@ from kit.ui import rect, image, text
 
 # What a vehicle level takes away from the hero while it runs (a fresh load of the scene has it all).
 HERO = ["/Player/Gorilla", "/Player/Robot", "/GorillaCamera", "/RobotCamera", "/UI/Controls/GorillaControls",
-        "/UI/Controls/RobotControls", "/UI/Controls/Run", "/UI/Hud/HealthBar", "/Skins"]
+        "/UI/Controls/RobotControls", "/UI/Controls/Run", "/UI/Controls/Look", "/UI/Hud/HealthBar", "/Skins"]
 
 
 def vehicle_level(level, vehicle):

@@ -20,3 +20,10 @@ def model(file):
 def world_dressing():
     return [ent("Sun", [{"type": "Light", "intensity": 1.0, "shadows": True}], rot=[50, -30, 0]),
             ent("Sky", [{"type": "Atmosphere"}])]
+
+
+def tracer(name, start, end):
+    # A quick stream along a shot; the gun stretches the lifetime to end where the shot does.
+    return ent(name, [{"type": "ParticleEffect", "playOnEnable": False, "loop": False, "duration": 0.06, "startSpeed": 60,
+                       "startLifetime": 1, "startSize": 0.18, "spreadAngle": 1, "rateOverTime": 250, "maxParticles": 64,
+                       "bursts": [{"time": 0, "count": 3}], "startColor": start, "endColor": end}])

@@ -1,6 +1,6 @@
 # The level screen's canvas: the display, the on-screen controls, the tutorial's pieces and the panels.
 from kit.scene import ent, bind
-from kit.ui import rect, image, text, button, canvas, panel, load_failed_panel
+from kit.ui import rect, image, text, button, canvas, panel, load_failed_panel, options_panel
 from screens.player import TRANSFORM
 from screens.tutorial import tutorial_step, tutorial_hints, tutorial_messages, tutorial_cards
 
@@ -27,11 +27,22 @@ def display():
         ent("MapDisplay", [rect((0.9,0.75), size=(200,200)), image("#00000080")], [ent("Minimap", [{"type": "Minimap", "size": 80}])]),
         ent("Timer", [rect((0.5,0.94), size=(200,60)), image("#00000080")], [ent("TimerText", [rect((0,0),(1,1),(0,0)), text("00:00", 40)])], active=False),
         ent("RobotHud", [rect((0.22,0.89), size=(140,34)), image("#30C0FF90")], [ent("Label", [rect((0,0),(1,1),(0,0)), text("ROBOT", 24)])], active=False),
+        ent("EnemiesLeft", [rect((0,0),(1,1),(0,0)), {"type": "EnemiesLeftCounter", "label": "/UI/Hud/EnemiesLeft/Panel/Text",
+                                                      "panel": "/UI/Hud/EnemiesLeft/Panel"}], [
+            ent("Panel", [rect((0.5,0.87), size=(260,40)), dict(image("#00000080"), raycastTarget=False)],
+                [ent("Text", [rect((0,0),(1,1),(0,0)), text("Enemies left: 0", 26)])], active=False)]),
+        # A red wash that pulses over the whole screen while the hero is nearly beaten.
+        ent("LowHealth", [rect((0,0),(1,1),(0,0)), {"type": "LowHealthWarning", "overlay": "/UI/Hud/LowHealth/Warning"}], [
+            ent("Warning", [rect((0,0),(1,1),(0,0)), dict(image("#FF102040"), raycastTarget=False)],
+                [ent("Label", [rect((0.5,0.06), size=(320,44)), dict(image("#60000090"), raycastTarget=False)],
+                     [ent("Text", [rect((0,0),(1,1),(0,0)), text("Low health!", 30, "#FFD0D0")])])], active=False)]),
     ])
 
 
 def controls():
-    return ent("Controls", [rect((0,0),(1,1),(0,0))], [
+    return ent("Controls", [rect((0,0),(1,1),(0,0)), {"type": "ControlsLook"}], [
+        # Under the other controls: a drag on the free part of the screen turns the view.
+        ent("Look", [rect((0,0),(1,1),(0,0)), {"type": "DragArea"}]),
         ent("Joystick", [rect((0,0),(0.4,0.6),(0,0)), {"type": "Joystick", "radius": 90}]),
         ent("Run", [rect((0.93,0.42), size=(100,100)), {"type": "Image", "sprite": "run.png", "color": "#FFFFFFC0"},
                     {"type": "Button", "shortcut": "LeftShift", "onPress": [bind("/Player", "Powers", "OnPressed_RunButton")],
@@ -64,8 +75,10 @@ def panels():
         panel("PausePanel", [
             ent("Title", [rect((0.5,0.7), size=(600,100)), text("Paused", 56)]),
             button("Resume", "Resume", [lm("ResumeGame"), bind("/UI/PausePanel", "ActiveSwitch", "Hide")], pos=(0, 0)),
-            button("Menu", "Main menu", [lm("MainMenu")], pos=(0, -100)),
+            button("OptionsButton", "Options", [bind("/Options", "OptionsMenu", "Show")], pos=(0, -90)),
+            button("Menu", "Main menu", [lm("MainMenu")], pos=(0, -180)),
         ]),
+        options_panel("/Options"),
         result_panel("LevelComplete", "Level complete!", [
             button("Next", "Next", [lm("NextLevel")], pos=(0, 0)),
             button("Retry", "Retry", [lm("RetryLevel")], pos=(0, -100)),

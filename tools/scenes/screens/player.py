@@ -1,7 +1,7 @@
 # The hero: both forms, the stand-in while it changes form, the form cameras and the looks to pick.
 from kit.scene import ent, bind
 from kit.ui import rect, image, text, panel
-from kit.visuals import model
+from kit.visuals import model, tracer
 
 CAMERA_STATES = [{"name": "Default", "distance": 9, "height": 2.5, "fov": 60, "smoothFollow": 8},
                  {"name": "Aiming", "distance": 6, "height": 2, "rightOffset": 1, "fov": 50, "smoothFollow": 12},
@@ -20,13 +20,6 @@ def form_camera(name, target, active=True):
 
 def form_cameras():
     return [form_camera("GorillaCamera", "/Player/Gorilla"), form_camera("RobotCamera", "/Player/Robot", active=False)]
-
-
-def shot_effect(name, start, end):
-    # A tracer: a quick stream along the shot; the weapon stretches the lifetime to end at the hit.
-    return ent(name, [{"type": "ParticleEffect", "playOnEnable": False, "loop": False, "duration": 0.06, "startSpeed": 60,
-                       "startLifetime": 1, "startSize": 0.18, "spreadAngle": 1, "rateOverTime": 250, "maxParticles": 64,
-                       "bursts": [{"time": 0, "count": 3}], "startColor": start, "endColor": end}])
 
 
 def weapon_model(name, mesh, color, active=True, scale=(0.18, 0.18, 0.7)):
@@ -57,7 +50,7 @@ def robot_form():
                 weapon_model("Cannon", "box", "#303840"),
                 weapon_model("Blaster", "cylinder", "#B03020", active=False, scale=(0.24, 0.35, 0.24))],
                 pos=[0.3, 1.35, 0.75], layer="Weapon"),
-            shot_effect("ShotEffect1", "#FFF4B0", "#FFB03060"), shot_effect("ShotEffect2", "#A0F0FF", "#3070FF60")],
+            tracer("ShotEffect1", "#FFF4B0", "#FFB03060"), tracer("ShotEffect2", "#A0F0FF", "#3070FF60")],
         tag="Player", layer="Player", active=False)
 
 
@@ -73,7 +66,8 @@ def player():
                           {"type": "GorillaPowers", "rageModeButton": "/UI/Controls/GorillaControls/Rage"},
                           {"type": "RobotPowers", "weapon1": "/Player/Robot/Gun/Cannon", "weapon2": "/Player/Robot/Gun/Blaster",
                            "weaponSwapButton": "/UI/Controls/RobotControls/Swap"},
-                          {"type": "Powers", "runButton": "/UI/Controls/Run"}], [
+                          {"type": "Powers", "runButton": "/UI/Controls/Run"},
+                          {"type": "CameraTurnInput", "dragArea": "/UI/Controls/Look"}], [
         gorilla(),
         robot_form(),
         # Stands in for the hero while it changes form.
