@@ -1,10 +1,12 @@
 #include "vehicles/Course.h"
 
+#include "combat/AirCraft.h"
 #include "level/LevelManager.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Entity.h"
 #include "platform/core/Log.h"
 #include "platform/core/Reflection.h"
+#include "platform/packages/motorbike/MotorbikeController.h"
 #include "platform/physics/Collider.h"
 #include "platform/ui/Text.h"
 
@@ -31,8 +33,20 @@ bool Course::Pass(const Entity& gate, const Collider& other) {
     Log::Info("course: " + gate.name() + " passed, " + std::to_string(next) + " of " +
               std::to_string(gates.size()));
     ShowProgress();
+    if (!NextGate()) StopRider();
     LevelManager::Instance().CompleteObjective();
     return true;
+}
+
+// Past the finish the ride is over: the aircraft's controls and thrust go (its drag stops it), the
+// bike's engine stops and its brake goes on, so a run-out into a wall cannot undo the win.
+void Course::StopRider() {
+    Entity& vehicle = *rider;
+    if (Ref<AirCraft> plane = vehicle.GetComponent<AirCraft>()) plane->SetEnabled(false);
+    if (Ref<MotorbikeController> bike = vehicle.GetComponent<MotorbikeController>()) {
+        bike->StopEngine();
+        bike->HandBrake(true);
+    }
 }
 
 void Course::OnEnable() {

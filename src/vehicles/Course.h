@@ -6,7 +6,8 @@
 //
 // What the player (and a bot) sees: only the next gate shows its child "Beacon"; a gate shows its
 // child "Ahead" until it is passed and its child "Done" from then on (each optional). `next` and
-// NextGate() tell which gate is due.
+// NextGate() tell which gate is due. Past the last gate the rider stops: the aircraft's controls are
+// off, the bike's engine is off and its brake on.
 
 #include <string>
 #include <vector>
@@ -44,6 +45,7 @@ public:
 
 private:
     void ShowProgress();
+    void StopRider();
 };
 
 }  // namespace ib

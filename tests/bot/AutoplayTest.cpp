@@ -24,8 +24,8 @@ constexpr int kSeed = 1;
 // change to gameplay, physics or the scenes is meant, put the hash the failure prints here.
 constexpr const char* kGoldenHashes[] = {
     "4219be6ee3f84bd7", "feaea606ac078a9f", "52b8e0ad1b8082aa", "81ff824ea55fad08",
-    "ec6bcabb0b9318ef", "343e58a8c01b44af", "19b897a71b5fa542", "e7d728bb57fd9fb6",
-    "676faebad9b3ff53", "4297f8eb2c43292c", "4f16b454e0039be8", "38d475a5a23796c2",
+    "ec6bcabb0b9318ef", "a5f243e5f1d0fe45", "19b897a71b5fa542", "e7d728bb57fd9fb6",
+    "8a3da8411086a2f0", "4297f8eb2c43292c", "4f16b454e0039be8", "38d475a5a23796c2",
 };
 constexpr int kLevels = static_cast<int>(std::size(kGoldenHashes));
 

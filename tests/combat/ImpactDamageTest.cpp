@@ -41,35 +41,29 @@ INSTANTIATE_TEST_SUITE_P(Knocks, ImpactDamageCase,
                                            Knock{"Bump", 5, 80}, Knock{"Crash", 18, -50}),
                          [](const auto& knock) { return std::string(knock.param.name); });
 
-TEST(ImpactDamage, AnAircraftFlownIntoTheGroundIsDestroyed) {
+TEST(ImpactDamage, AnAircraftFlownIntoTheGroundIsDestroyedAndASlowLandingDoesNoHarm) {
     test::TestWorld t;
     Entity& ground = t.Create("Ground");
     ground.transform().SetPosition({0, -0.5f, 0});
     ground.AddComponent<BoxCollider>().size = {50, 1, 50};
-    Entity& plane = t.Create("Plane");
-    plane.transform().SetPosition({0, 3, 0});
-    plane.AddComponent<BoxCollider>().size = {1.6f, 1, 3.4f};
-    auto& body = plane.AddComponent<Rigidbody>();
-    body.useGravity = false;
-    auto& health = plane.AddComponent<Health>();
-    plane.AddComponent<ImpactDamage>();
-    t.Step(0.02);
-    body.SetVelocity({0, -18, 0});
-    t.Step(0.02, 25);
-    EXPECT_TRUE(health.isDead);
-
-    // A slow landing does no harm.
-    Entity& other = t.Create("Glider");
-    other.transform().SetPosition({10, 1.5f, 0});
-    other.AddComponent<BoxCollider>().size = {1, 1, 1};
-    auto& slow = other.AddComponent<Rigidbody>();
-    slow.useGravity = false;
-    auto& unhurt = other.AddComponent<Health>();
-    other.AddComponent<ImpactDamage>();
-    t.Step(0.02);
-    slow.SetVelocity({0, -2, 0});
-    t.Step(0.02, 50);
-    EXPECT_FLOAT_EQ(unhurt.CurrentHealth(), 100);
+    // A body without gravity at `x`, 3 m up, sent down at `speed` [m/s].
+    auto dive = [&t](const char* name, float x, float speed) -> Health& {
+        Entity& plane = t.Create(name);
+        plane.transform().SetPosition({x, 3, 0});
+        plane.AddComponent<BoxCollider>().size = {1.6f, 1, 3.4f};
+        auto& body = plane.AddComponent<Rigidbody>();
+        body.useGravity = false;
+        auto& health = plane.AddComponent<Health>();
+        plane.AddComponent<ImpactDamage>();
+        t.Step(0.02);
+        body.SetVelocity({0, -speed, 0});
+        return health;
+    };
+    Health& crashed = dive("Plane", 0, 18);
+    Health& landed = dive("Glider", 10, 2);
+    t.Step(0.02, 100);
+    EXPECT_TRUE(crashed.isDead);
+    EXPECT_FLOAT_EQ(landed.CurrentHealth(), 100);
 }
 
 }  // namespace

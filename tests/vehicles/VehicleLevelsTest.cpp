@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "combat/AirCraft.h"
 #include "level/LevelManager.h"
 #include "level/SceneFixture.h"
 #include "platform/input/InputSystem.h"
@@ -112,6 +113,14 @@ TEST_P(VehicleLevel, GatesCountInOrderOnlyForTheVehicleAndTheLastWinsTheLevel) {
     EXPECT_EQ(counter.text,
               std::string(c.label) + " " + std::to_string(c.gates) + "/" + std::to_string(c.gates));
     EXPECT_EQ(TheCourse().NextGate(), nullptr);
+    // The ride is over: no more drive.
+    if (Ref<AirCraft> plane = Vehicle().GetComponent<AirCraft>()) {
+        EXPECT_FALSE(plane->enabled());
+    }
+    if (Ref<MotorbikeController> bike = Vehicle().GetComponent<MotorbikeController>()) {
+        EXPECT_FALSE(bike->engineRunning);
+        EXPECT_TRUE(bike->handBrake());
+    }
     Run(2.5);
     EXPECT_TRUE(Active("/UI/LevelComplete"));
     EXPECT_EQ(Events().back(), "Level_Complete_" + std::to_string(c.level));
