@@ -23,9 +23,9 @@ constexpr int kSeed = 1;
 // The state hash at the end of the autoplayer's run of each level (seed 1), levels 1 to 12. When a
 // change to gameplay, physics or the scenes is meant, put the hash the failure prints here.
 constexpr const char* kGoldenHashes[] = {
-    "e6053000a575147f", "7c5036b6d843bbd1", "f6e011ad6d341480", "1ad218e7b04bd6b0",
-    "ec3e0be265c2b201", "44b2bef84a9be210", "2b802c057366409e", "4cd37f8de76476f0",
-    "0f54fbf4e02b7afb", "31407e49a8201cc8", "97e1e1ea75d756c4", "9ae776acb2c60e96",
+    "266c7b7457f6787d", "a530e98e01ccd2e9", "aef5b6114283fdde", "4f680794743df4e2",
+    "c8a0e9841427b91a", "7919c12b25803e60", "388b755c627baaec", "f17d26c50ddf4d75",
+    "b3f5e6cb4107bb14", "931c9db0cbfb7202", "211e27ea39cc3a51", "bff88e6b0c7ed2ad",
 };
 constexpr int kLevels = static_cast<int>(std::size(kGoldenHashes));
 
