@@ -56,7 +56,9 @@ void GunScript::Fire() {
                      static_cast<float>(Random::Range(-1, 1)));
     const Vec3 origin = flash.transform().position() + kShotLift;
     RaycastHit hit;
-    if (!Physics::Raycast(origin, fwd + error, hit, Range)) return;
+    const bool struckSomething = Physics::Raycast(origin, fwd + error, hit, Range);
+    ShowTracer(origin, fwd + error, struckSomething ? hit.distance : Range);
+    if (!struckSomething) return;
     if (!LevelManager::Instance().PlayerMain) return;
 
     Entity& struck = hit.collider->entity();
@@ -69,6 +71,17 @@ void GunScript::Fire() {
     temporaryImpact =
         &impacts_.Spawn(world(), Impact, hit.point, Math::LookRotation(hitObject.transform().forward()),
                         Time::Now(), kImpactLifetime);
+}
+
+void GunScript::ShowTracer(const Vec3& from, const Vec3& direction, float length) {
+    ParticleEffect* tracer = Tracer.Get();
+    const float reach = glm::length(direction);
+    if (!tracer || !(reach > 1e-6f) || !std::isfinite(length)) return;
+    tracer->transform().SetPosition(from);
+    tracer->transform().SetForward(direction / reach);
+    if (tracer->startSpeed > 0) tracer->startLifetimeMultiplier = std::max(0.f, length) / tracer->startSpeed;
+    if (tracer->isPlaying()) tracer->Stop();
+    tracer->Play();
 }
 
 void GunScript::OnFrame() {
@@ -85,6 +98,7 @@ const bool reflected = [] {
         .Field("Damage", &GunScript::Damage)
         .Field("Range", &GunScript::Range)
         .Field("MuzzleFlash", &GunScript::MuzzleFlash)
+        .Field("Tracer", &GunScript::Tracer)
         .Asset("Impact", &GunScript::Impact, "prefabs")
         .Field("FireRate", &GunScript::FireRate)
         .Asset("FireSound", &GunScript::FireSound, "sounds")

@@ -26,6 +26,9 @@ public:
     float Range = 100;
     /// Its position is the muzzle.
     Ref<ParticleEffect> MuzzleFlash;
+    /// A streak along each shot (optional): placed at the muzzle, turned along the shot and lived
+    /// just long enough to reach where the shot ends, so the player sees where fire comes from.
+    Ref<ParticleEffect> Tracer;
     /// Prefab name (assets/prefabs/) of the effect left where a shot hits the hero or the motorbike;
     /// empty: no effect.
     std::string Impact;
@@ -61,6 +64,7 @@ public:
 
 private:
     void Fire();
+    void ShowTracer(const Vec3& from, const Vec3& direction, float length);
     ImpactPool impacts_;
 };
 

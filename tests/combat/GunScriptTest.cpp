@@ -243,4 +243,34 @@ TEST_F(GunScriptTest, TheImpactsGoWithTheirGun) {
     EXPECT_FALSE(impact);
 }
 
+TEST_F(GunScriptTest, EachShotsTracerRunsFromTheMuzzleAlongTheShotToWhereItEnds) {
+    ParticleEffect& tracer = t.Create("Tracer", &gun->entity()).AddComponent<ParticleEffect>();
+    tracer.playOnEnable = false;
+    tracer.startSpeed = 60;
+    gun->Tracer = tracer;
+    gun->Range = 60;
+    struct Case {
+        const char* name;
+        float wallAt;    // a wall this far ahead stops the shot (0: none)
+        float expected;  // the tracer's reach [metres]
+    } cases[] = {
+        {"into a wall 4 m ahead", 4, 4}, {"into a wall 10 m ahead", 10, 10}, {"into nothing", 0, 60}};
+    double time = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Entity* wall = c.wallAt > 0 ? &Target("Untagged", kMuzzle + Vec3(0, 1, c.wallAt)) : nullptr;
+        t.Step(kDt);
+        tracer.Stop();
+        time += 2;
+        ASSERT_TRUE(ShootAt(time));
+        EXPECT_TRUE(tracer.isPlaying());
+        EXPECT_EQ(tracer.transform().position(), kMuzzle + Vec3(0, 1, 0));
+        // Along the shot (its aim error tilts it a little off the straight line to the hero).
+        EXPECT_GT(glm::dot(tracer.transform().forward(), Vec3(0, 0, 1)), 0.9f);
+        EXPECT_NEAR(tracer.startLifetimeMultiplier * tracer.startSpeed, c.expected, 0.6f);
+        if (wall) t.world.Destroy(*wall);
+        t.Step(kDt);
+    }
+}
+
 }  // namespace

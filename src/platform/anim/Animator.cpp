@@ -1,5 +1,6 @@
 #include "platform/anim/Animator.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -42,10 +43,13 @@ bool Holds(const AnimatorCondition& c, float v) {
     return false;
 }
 
-float Phase(const AnimatorState& s, float time) {
-    float n = time / s.length;
-    if (s.loop) return n - std::floor(n);
+float Phase(bool loop, float length, float time) {
+    float n = time / length;
+    if (loop) return n - std::floor(n);
     return Math::Clamp01(n);
+}
+float Phase(const AnimatorState& s, float time) {
+    return Phase(s.loop, s.length, time);
 }
 }  // namespace
 
@@ -71,13 +75,23 @@ void Animator::Ensure() const {
 void Animator::Reset() const {
     values_.clear();
     layers_.clear();
+    shares_.clear();
+    nextShares_.clear();
+    weights_.clear();
     if (!asset_) return;
     for (const auto& p : asset_->parameters) values_.push_back(p.defaultValue);
+    size_t most = 1;
     for (const auto& l : asset_->layers) {
         LayerRun run;
         run.state = l.defaultState;
         layers_.push_back(run);
+        size_t layerMost = 1;
+        for (const AnimatorState& s : l.states) layerMost = std::max(layerMost, s.blend.motions.size());
+        shares_.emplace_back().reserve(layerMost);
+        nextShares_.emplace_back().reserve(layerMost);
+        most = std::max(most, layerMost);
     }
+    weights_.resize(most);
 }
 
 void Animator::SetController(std::shared_ptr<const AnimatorController> asset) {
@@ -116,6 +130,17 @@ void Animator::SetTrigger(std::string_view name) {
 }
 void Animator::ResetTrigger(std::string_view name) {
     SetBool(name, false);
+}
+bool Animator::HasParameter(std::string_view name) const {
+    Ensure();
+    return asset_ && asset_->FindParameter(name) >= 0;
+}
+bool Animator::HasState(std::string_view name) const {
+    Ensure();
+    if (!asset_) return false;
+    for (const AnimatorLayer& l : asset_->layers)
+        if (l.FindState(name) >= 0) return true;
+    return false;
 }
 bool Animator::GetBool(std::string_view name) const {
     int i = Parameter(name);
@@ -188,14 +213,15 @@ void Animator::Advance(float dt) {
         LayerRun& run = layers_[l];
         const AnimatorLayer& layer = asset_->layers[l];
         const AnimatorState& current = layer.states[static_cast<size_t>(run.state)];
-        float speedNow = current.travelSpeed;
-        float sideNow = current.travelSide;
+        Vec2 now = TravelOf(current);
+        float speedNow = now.x;
+        float sideNow = now.y;
         run.time += dt;
         if (run.next >= 0) {
             float w = Math::Clamp01(run.fadeElapsed / run.fadeDuration);
-            const AnimatorState& next = layer.states[static_cast<size_t>(run.next)];
-            speedNow += (next.travelSpeed - speedNow) * w;
-            sideNow += (next.travelSide - sideNow) * w;
+            const Vec2 next = TravelOf(layer.states[static_cast<size_t>(run.next)]);
+            speedNow += (next.x - speedNow) * w;
+            sideNow += (next.y - sideNow) * w;
             run.nextTime += dt;
             run.fadeElapsed += dt;
             if (run.fadeElapsed >= run.fadeDuration) {
@@ -210,6 +236,35 @@ void Animator::Advance(float dt) {
     }
     if (travel != 0 || side != 0) travelDelta_ = transform().forward() * travel + transform().right() * side;
     if (moveTransform) ApplyTravel(frameDt);
+}
+
+Vec2 Animator::TravelOf(const AnimatorState& state) const {
+    if (state.blend.empty()) return {state.travelSpeed, state.travelSide};
+    const AnimatorBlend& b = state.blend;
+    b.Weights(values_[static_cast<size_t>(b.x)], values_[static_cast<size_t>(b.y)], weights_);
+    Vec2 travel(0, 0);
+    for (size_t i = 0; i < b.motions.size() && i < weights_.size(); ++i)
+        travel += weights_[i] * Vec2(b.motions[i].travelSpeed, b.motions[i].travelSide);
+    return travel;
+}
+
+int Animator::SharesOf(const AnimatorState& state, float time, std::vector<AnimatorClipShare>& out) const {
+    out.clear();
+    if (state.blend.empty()) {
+        if (state.clip.empty()) return -1;
+        out.push_back({state.clip, Phase(state, time), 1});
+        return 0;
+    }
+    const AnimatorBlend& b = state.blend;
+    b.Weights(values_[static_cast<size_t>(b.x)], values_[static_cast<size_t>(b.y)], weights_);
+    int heaviest = 0;
+    // Reserved at load for the layer's largest blend, so this never allocates.
+    for (size_t i = 0; i < b.motions.size() && i < weights_.size() && out.size() < out.capacity(); ++i) {
+        const AnimatorMotion& m = b.motions[i];
+        out.push_back({m.clip, Phase(state.loop, m.length > 0 ? m.length : state.length, time), weights_[i]});
+        if (weights_[i] > out[static_cast<size_t>(heaviest)].weight) heaviest = static_cast<int>(i);
+    }
+    return heaviest;
 }
 
 void Animator::ApplyTravel(float dt) {
@@ -300,16 +355,36 @@ AnimatorPose Animator::Pose(int layer) const {
     const LayerRun& run = Run(layer);
     const AnimatorLayer& l = asset_->layers.at(static_cast<size_t>(layer));
     const AnimatorState& s = l.states[static_cast<size_t>(run.state)];
+    auto& shares = shares_[static_cast<size_t>(layer)];
+    auto& nextShares = nextShares_[static_cast<size_t>(layer)];
+    p.layerWeight = l.weight;
+    p.additive = l.additive;
     p.pose = s.pose;
     p.clip = s.clip;
     p.phase = Phase(s, run.time);
+    if (int h = SharesOf(s, run.time, shares); h >= 0 && !s.blend.empty()) {
+        const AnimatorMotion& m = s.blend.motions[static_cast<size_t>(h)];
+        p.pose = m.pose;
+        p.clip = m.clip;
+        p.phase = shares[static_cast<size_t>(h)].phase;
+    }
+    p.clips = shares;
+    nextShares.clear();
     if (run.next >= 0) {
         const AnimatorState& n = l.states[static_cast<size_t>(run.next)];
         p.nextPose = n.pose;
         p.nextClip = n.clip;
         p.nextPhase = Phase(n, run.nextTime);
         p.blend = Math::Clamp01(run.fadeElapsed / run.fadeDuration);
+        p.fading = true;
+        if (int h = SharesOf(n, run.nextTime, nextShares); h >= 0 && !n.blend.empty()) {
+            const AnimatorMotion& m = n.blend.motions[static_cast<size_t>(h)];
+            p.nextPose = m.pose;
+            p.nextClip = m.clip;
+            p.nextPhase = nextShares[static_cast<size_t>(h)].phase;
+        }
     }
+    p.nextClips = nextShares;
     return p;
 }
 

@@ -11,6 +11,7 @@
 // used; a missing or malformed file logs one error and the animator stays idle.
 
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,9 +22,18 @@
 namespace ib {
 
 class AnimatorController;
+struct AnimatorState;
+
+/// One clip a layer plays now, at its phase, with its share of the layer.
+struct AnimatorClipShare {
+    std::string_view clip;  // may be empty (a motion without a clip)
+    float phase = 0;        // [0, 1]
+    float weight = 0;       // [0, 1]; the shares of one state sum to 1
+};
 
 /// What the renderer needs to draw one layer: the clip and procedural pose of the current state and,
-/// during a crossfade, those being faded to. Views stay valid while the animator keeps its controller.
+/// during a crossfade, those being faded to. Views stay valid while the animator keeps its controller;
+/// the clip lists until the next Pose() of the same layer.
 struct AnimatorPose {
     std::string_view pose;      // current state's pose name
     std::string_view clip;      // current state's clip name, or empty
@@ -31,7 +41,14 @@ struct AnimatorPose {
     std::string_view nextPose;  // empty unless crossfading
     std::string_view nextClip;
     float nextPhase = 0;
-    float blend = 0;  // weight of nextPose [0, 1]
+    float blend = 0;      // weight of nextPose [0, 1]
+    bool fading = false;  // a crossfade is under way (towards nextPose / nextClips)
+    /// Every clip of the current state with its share (a blend state: one per motion; else its
+    /// clip alone, or nothing), and of the state being faded to. For a blend state, pose, clip and
+    /// phase above are its heaviest motion's.
+    std::span<const AnimatorClipShare> clips, nextClips;
+    float layerWeight = 1;  // the layer's weight over the ones before it [0, 1]
+    bool additive = false;  // the layer adds its clips' change from rest
 };
 
 class Animator : public Behaviour {
@@ -62,6 +79,10 @@ public:
     /// Sets a trigger; it stays set until a transition that tests it fires.
     void SetTrigger(std::string_view name);
     void ResetTrigger(std::string_view name);
+    /// Whether the controller declares a parameter `name` (false without a controller).
+    bool HasParameter(std::string_view name) const;
+    /// Whether some layer of the controller has a state `name` (false without a controller).
+    bool HasState(std::string_view name) const;
     bool GetBool(std::string_view name) const;
     float GetFloat(std::string_view name) const;
     int GetInt(std::string_view name) const;
@@ -109,6 +130,10 @@ private:
     void Start(LayerRun& run, int to, float duration);
     void Evaluate(size_t layer);
     void ApplyTravel(float dt);
+    // The state's travel (forward, side) [metres per second]; a blend weighs its motions'.
+    Vec2 TravelOf(const AnimatorState& state) const;
+    // The state's clips at `time` into `out`; the index of the heaviest one (or -1 when none).
+    int SharesOf(const AnimatorState& state, float time, std::vector<AnimatorClipShare>& out) const;
     bool drivingBody_ = false;  // the last frame set the body's travel velocity
 
     // Loaded lazily from const getters too, hence mutable.
@@ -117,6 +142,9 @@ private:
     mutable bool loadTried_ = false;
     mutable std::vector<float> values_;
     mutable std::vector<LayerRun> layers_;
+    // Per layer, the clip shares of Pose() (sized at load, so posing does not allocate).
+    mutable std::vector<std::vector<AnimatorClipShare>> shares_, nextShares_;
+    mutable std::vector<float> weights_;
     Vec3 travelDelta_{0, 0, 0};
 };
 

@@ -141,6 +141,46 @@ AnimatorCondition ParseCondition(const Reader& r, const Json& j, const std::stri
     return cond;
 }
 
+int FloatParameter(const Reader& r, const Json& j, const std::string& path, const char* key,
+                   const AnimatorController& c) {
+    std::string name = r.Text(j, path, key);
+    int p = c.FindParameter(name);
+    if (p < 0 || c.parameters[static_cast<size_t>(p)].type != AnimatorParameterType::Float)
+        r.Fail(path + "/" + key, "the name of a declared float parameter (not \"" + name + "\")");
+    return p;
+}
+
+AnimatorBlend ParseBlend(const Reader& r, const Json& j, const std::string& path,
+                         const AnimatorController& c) {
+    r.Object(j, path);
+    AnimatorBlend b;
+    b.x = FloatParameter(r, j, path, "x", c);
+    b.y = FloatParameter(r, j, path, "y", c);
+    const Json& motions = r.Array(j, path, "motions", true);
+    if (motions.empty()) r.Fail(path + "/motions", "at least one motion");
+    for (size_t i = 0; i < motions.size(); ++i) {
+        std::string mp = path + "/motions/" + std::to_string(i);
+        r.Object(motions[i], mp);
+        AnimatorMotion m;
+        if (motions[i].contains("clip")) m.clip = r.Text(motions[i], mp, "clip");
+        if (motions[i].contains("pose")) m.pose = r.Text(motions[i], mp, "pose");
+        const Json& at = r.Array(motions[i], mp, "at", true);
+        auto fits = [](const Json& v) {
+            return v.is_number() && std::abs(v.get<double>()) <= std::numeric_limits<float>::max();
+        };
+        if (at.size() != 2 || !fits(at[0]) || !fits(at[1]))
+            r.Fail(mp + "/at", "two numbers [x, y] that fit floats");
+        m.x = static_cast<float>(at[0].get<double>());
+        m.y = static_cast<float>(at[1].get<double>());
+        m.length = r.Number(motions[i], mp, "length", 0);
+        if (m.length < 0) r.Fail(mp + "/length", "a length in seconds >= 0");
+        m.travelSpeed = r.Number(motions[i], mp, "travelSpeed", 0);
+        m.travelSide = r.Number(motions[i], mp, "travelSide", 0);
+        b.motions.push_back(std::move(m));
+    }
+    return b;
+}
+
 void ParseLayer(const Reader& r, const Json& j, const std::string& path, AnimatorController& c) {
     r.Object(j, path);
     AnimatorLayer layer;
@@ -161,7 +201,25 @@ void ParseLayer(const Reader& r, const Json& j, const std::string& path, Animato
         s.travelSide = r.Number(states[i], sp, "travelSide", 0);
         if (states[i].contains("pose")) s.pose = r.Text(states[i], sp, "pose");
         if (states[i].contains("clip")) s.clip = r.Text(states[i], sp, "clip");
+        if (states[i].contains("blend")) {
+            if (states[i].contains("clip")) r.Fail(sp + "/blend", "either a clip or a blend, not both");
+            s.blend = ParseBlend(r, states[i]["blend"], sp + "/blend", c);
+        }
         layer.states.push_back(std::move(s));
+    }
+    layer.weight = r.Number(j, path, "weight", 1);
+    if (!(layer.weight >= 0 && layer.weight <= 1)) r.Fail(path + "/weight", "a weight in [0, 1]");
+    if (j.contains("blending")) {
+        std::string mode = r.Text(j, path, "blending");
+        if (mode != "override" && mode != "additive")
+            r.Fail(path + "/blending", "\"override\" or \"additive\"");
+        layer.additive = mode == "additive";
+    }
+    const Json& mask = r.Array(j, path, "mask", false);
+    for (size_t i = 0; i < mask.size(); ++i) {
+        if (!mask[i].is_string() || mask[i].get_ref<const std::string&>().empty())
+            r.Fail(path + "/mask/" + std::to_string(i), "a node name");
+        layer.mask.push_back(mask[i].get<std::string>());
     }
     if (j.contains("default")) {
         std::string d = r.Text(j, path, "default");

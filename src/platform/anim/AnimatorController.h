@@ -19,6 +19,21 @@
 // A state's "clip" names the model's animation clip it plays (stretched over the state's length, so
 // its normalised time is the clip's); "pose" is the procedural pose drawn where the model lacks it.
 //
+// A state may blend motions on two float parameters instead of playing one clip (see AnimatorBlend):
+//   { "name": "AimMove", "length": 0.5, "loop": true,
+//     "blend": { "x": "turn", "y": "forward", "motions": [
+//       { "clip": "idle", "at": [0, 0], "length": 2 },
+//       { "clip": "walk", "at": [0, 1], "travelSpeed": 3 },
+//       { "clip": "strafe_r", "at": [1, 0], "travelSide": 3 } ] } }
+// Its travel is the weighted sum of its motions'. A motion without a length keeps the state's, so
+// motions of one length stay in step.
+//
+// Layers after the first are drawn on top of the ones before: "weight" [0, 1] (default 1) scales
+// them, "blending" is "override" (default: the layer's clip replaces what is below) or "additive"
+// (its clip's change from the rest pose is added), and "mask" lists the nodes it moves, each with
+// everything under it (default: the whole body). A state without a clip leaves the layer empty, so a
+// layer idles in such a state and fades in when a transition leads to a state with a clip.
+//
 // Condition ops: "true" / "false" (bool and trigger parameters; "true" is the default), "greater",
 // "less", "equals", "notEquals" (float and int parameters, against "value"). A transition needs at
 // least one condition or an exit time, so that it cannot fire every frame.
@@ -28,6 +43,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/anim/AnimatorBlend.h"
 
 namespace ib {
 
@@ -69,6 +86,7 @@ struct AnimatorState {
     std::string pose;       // the procedural pose the renderer draws for this state
     float travelSide = 0;   // metres per second along the entity's right axis (< 0: to the left)
     std::string clip{};     // the model's animation clip played over the state's length, or empty
+    AnimatorBlend blend{};  // motions blended by two parameters instead of `clip`, or empty
 };
 
 struct AnimatorLayer {
@@ -76,6 +94,9 @@ struct AnimatorLayer {
     int defaultState = 0;
     std::vector<AnimatorState> states;
     std::vector<AnimatorTransition> transitions;  // in the file's order; any-state ones included
+    float weight = 1;                             // how much of the layer shows over those before it [0, 1]
+    bool additive = false;          // adds its clips' change from rest instead of replacing the pose
+    std::vector<std::string> mask;  // node names it moves (with their descendants); empty: all
     /// The index of the state named `name`, or -1.
     int FindState(std::string_view name) const;
 };

@@ -125,9 +125,11 @@ void AudioService::EndFrame(World& world) {
     mixSkipped_ = std::max(0.0, dt - static_cast<double>(total) / kSampleRate);
     if (!paused) {
         const float master = AudioListener::volume();
+        const float music = master * AudioListener::musicVolume();
+        const float effects = master * AudioListener::effectsVolume();
         for (const Ref<AudioSource>& r : sources_) {
             const AudioSource& src = *r.Get();
-            const float gain = std::clamp(src.volume, 0.f, 1.f) * master;
+            const float gain = std::clamp(src.volume, 0.f, 1.f) * (src.music ? music : effects);
             if (src.mainPlaying_)
                 voices_.push_back(
                     {src.main_.clip, src.main_.position, gain * src.main_.gain, src.pitch, src.loop});

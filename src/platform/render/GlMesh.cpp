@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <cstdint>
+#include <vector>
 
 #include "platform/render/GlMeshImpl.h"
 
@@ -9,7 +11,18 @@ const void* Offset(size_t bytes) {
 }
 }  // namespace
 
-GlMesh::GlMesh(const Mesh& mesh) {
+GlMesh::GlMesh(const Mesh& mesh, const Mesh* lod) {
+    if (!mesh.vertices.empty()) {
+        Vec3 lo = mesh.vertices[0].position, hi = lo;
+        for (const Mesh::Vertex& v : mesh.vertices) {
+            lo = glm::min(lo, v.position);
+            hi = glm::max(hi, v.position);
+        }
+        centre_ = (lo + hi) * 0.5f;
+        for (const Mesh::Vertex& v : mesh.vertices)
+            radius_ = std::max(radius_, glm::distance(v.position, centre_));
+    }
+    const bool withLod = lod && !lod->indices.empty() && lod->vertices.size() == mesh.vertices.size();
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);
     glGenBuffers(1, &ibo_);
@@ -30,14 +43,17 @@ GlMesh::GlMesh(const Mesh& mesh) {
     glVertexAttribIPointer(10, 4, GL_UNSIGNED_SHORT, stride, Offset(offsetof(Mesh::Vertex, joints)));
     glEnableVertexAttribArray(11);
     glVertexAttribPointer(11, 4, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(Mesh::Vertex, weights)));
-    for (GLuint slot = 3; slot <= 8; ++slot) {
+    for (GLuint slot : {3u, 4u, 5u, 6u, 7u, 8u, 12u}) {
         glEnableVertexAttribArray(slot);
         glVertexAttribDivisor(slot, 1);
     }
+    std::vector<uint32_t> indices = mesh.indices;
+    if (withLod) indices.insert(indices.end(), lod->indices.begin(), lod->indices.end());
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(uint32_t)),
-                 mesh.indices.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)),
+                 indices.data(), GL_STATIC_DRAW);
     indexCount_ = static_cast<GLsizei>(mesh.indices.size());
+    lodCount_ = withLod ? static_cast<GLsizei>(lod->indices.size()) : 0;
     glBindVertexArray(0);
 }
 
@@ -47,7 +63,7 @@ GlMesh::~GlMesh() {
     glDeleteBuffers(1, &ibo_);
 }
 
-void GlMesh::DrawInstanced(GLuint instances, size_t first, size_t count) const {
+void GlMesh::DrawInstanced(GLuint instances, size_t first, size_t count, bool lod) const {
     if (count == 0 || indexCount_ == 0) return;
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, instances);
@@ -59,7 +75,12 @@ void GlMesh::DrawInstanced(GLuint instances, size_t first, size_t count) const {
                               Offset(base + column * 4 * sizeof(float)));
     glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, stride, Offset(base + offsetof(GlInstance, color)));
     glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, stride, Offset(base + offsetof(GlInstance, emissive)));
-    glDrawElementsInstanced(GL_TRIANGLES, indexCount_, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(count));
+    glVertexAttribPointer(12, 4, GL_FLOAT, GL_FALSE, stride, Offset(base + offsetof(GlInstance, surface)));
+    const bool simplified = lod && lodCount_ > 0;
+    glDrawElementsInstanced(
+        GL_TRIANGLES, simplified ? lodCount_ : indexCount_, GL_UNSIGNED_INT,
+        simplified ? Offset(static_cast<size_t>(indexCount_) * sizeof(uint32_t)) : nullptr,
+        static_cast<GLsizei>(count));
 }
 
 }  // namespace ib

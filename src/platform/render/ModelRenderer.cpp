@@ -2,11 +2,13 @@
 
 #include <algorithm>
 
+#include "platform/anim/AnimatorController.h"
 #include "platform/core/Entity.h"
 #include "platform/core/Log.h"
 #include "platform/core/Reflection.h"
 #include "platform/core/World.h"
 #include "platform/render/ClipSampler.h"
+#include "platform/render/ColorSpace.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ModelLoader.h"
 
@@ -15,7 +17,8 @@ namespace {
 const bool reflected = [] {
     Reflect<ModelRenderer>()
         .Asset("model", &ModelRenderer::model, "models")
-        .Field("castShadows", &ModelRenderer::castShadows);
+        .Field("castShadows", &ModelRenderer::castShadows)
+        .Field("rim", &ModelRenderer::rim);
     return true;
 }();
 
@@ -24,19 +27,33 @@ const AnimationClip* ClipOf(const Model& m, std::string_view name) {
     return name.empty() ? nullptr : m.FindClip(name);
 }
 
+Color Display(const Color& linear) {
+    return {ColorSpace::ToDisplay(linear.r), ColorSpace::ToDisplay(linear.g), ColorSpace::ToDisplay(linear.b),
+            linear.a};
+}
+
 MeshRenderer& AddPart(Entity& e, const Model& m, const std::string& file, int part, bool castShadows) {
     auto& r = e.AddComponent<MeshRenderer>();
     r.mesh = ModelRenderer::PartMeshName(file, part);
-    const int material = m.parts[part].material;
-    if (material >= 0) {
-        const Model::Surface& s = m.materials[material];
-        r.SetMaterial(s.material);
-        if (s.image >= 0) r.texture = ModelRenderer::ImageTextureName(file, s.image);
-    }
+    if (m.parts[part].material >= 0) r.SetMaterial(ModelRenderer::PartMaterial(m, part));
     r.castShadows = castShadows;
     return r;
 }
 }  // namespace
+
+Material ModelRenderer::PartMaterial(const Model& m, int part) {
+    const int material = part >= 0 && static_cast<size_t>(part) < m.parts.size() ? m.parts[part].material : -1;
+    if (material < 0) return {};
+    const Model::Surface& s = m.materials[material];
+    // The file's factors are linear light; the renderer's colours are display colours.
+    Material look = s.material;
+    look.color = Display(look.color);
+    look.emissive = Display(look.emissive);
+    look.metallic = s.metallic;
+    look.roughness = s.roughness;
+    if (s.image >= 0) look.texture = ImageTextureName(m.file, s.image);
+    return look;
+}
 
 std::string ModelRenderer::ImageTextureName(const std::string& file, int image) {
     return file + "#image" + std::to_string(image);
@@ -56,6 +73,7 @@ bool ModelRenderer::Build() {
         if (Entity* e = n.Get(); e && world && e->parent() == &entity()) world->Destroy(*e);
     nodes_.clear();
     skinned_.clear();
+    parts_.clear();
     loaded_.reset();
     if (model.empty()) return false;
     std::string error;
@@ -67,6 +85,7 @@ bool ModelRenderer::Build() {
     // The tree is built offline, then taken into the world in one go per root (one activation pass).
     std::vector<Entity*> built(m->nodes.size(), nullptr);
     std::vector<std::pair<MeshRenderer*, int>> skinnedParts;  // renderer, node
+    std::vector<MeshRenderer*> partRenderers;
     std::vector<std::unique_ptr<Entity>> roots;
     auto make = [&](auto& self, int node) -> std::unique_ptr<Entity> {
         const Model::Node& n = m->nodes[node];
@@ -84,6 +103,8 @@ bool ModelRenderer::Build() {
                         : e->AddChild(std::make_unique<Entity>(n.name + " part " + std::to_string(k)));
                 MeshRenderer& r = AddPart(holder, *m, model, parts[k], castShadows);
                 r.clipSource = m;
+                if (!m->skins.empty()) r.rim = Math::Clamp01(rim);
+                partRenderers.push_back(&r);
                 if (n.skin >= 0 && m->parts[parts[k]].skinned) skinnedParts.emplace_back(&r, node);
             }
         }
@@ -99,11 +120,15 @@ bool ModelRenderer::Build() {
     }
     nodes_.reserve(built.size());
     for (Entity* e : built) nodes_.emplace_back(e);
+    for (MeshRenderer* r : partRenderers) parts_.emplace_back(r);
     for (auto [renderer, node] : skinnedParts)
         skinned_.push_back({Ref<MeshRenderer>(renderer), node, m->nodes[node].skin});
     world_.resize(m->nodes.size());
     pose_.resize(m->nodes.size());
     next_.resize(m->nodes.size());
+    mix_.resize(m->nodes.size());
+    layer_.resize(m->nodes.size());
+    maskedFor_ = nullptr;
     for (const Skin& skin : m->skins)
         if (skin.joints.size() > MeshRenderer::kMaxJoints)
             Log::Warn(entity().Path() + ": model " + model + ": skin \"" + skin.name + "\" has " +
@@ -122,7 +147,7 @@ void ModelRenderer::OnLateFrame() {
     const Animator* animator = animator_.Get();
     if (animator && animator->isActiveAndEnabled() && animator->layerCount() > 0) {
         // Without a clip the nodes go back to rest once, then stay for whoever else moves them.
-        if (SampleClips(animator->Pose(0), pose_) || posed_) ApplyPose(pose_);
+        if (EvaluatePose(*animator, pose_) || posed_) ApplyPose(pose_);
         posed_ = !pose_.empty();
     }
     if (skinned_.empty()) return;
@@ -138,33 +163,119 @@ void ModelRenderer::OnLateFrame() {
     }
 }
 
+void ModelRenderer::Flash(double now) {
+    for (const Ref<MeshRenderer>& ref : parts_)
+        if (MeshRenderer* r = ref.Get()) r->Flash(now);
+}
+
 Entity* ModelRenderer::NodeEntity(int node) const {
     if (node < 0 || static_cast<size_t>(node) >= nodes_.size()) return nullptr;
     return nodes_[node].Get();
 }
 
-bool ModelRenderer::SampleClips(const AnimatorPose& pose, std::vector<NodePose>& out) {
-    if (!loaded_) return false;
+namespace {
+void Lerp(NodePose& a, const NodePose& b, float w) {
+    a.translation += (b.translation - a.translation) * w;
+    a.rotation = Math::Slerp(a.rotation, b.rotation, w);
+    a.scale += (b.scale - a.scale) * w;
+}
+}  // namespace
+
+float ModelRenderer::Mix(std::span<const AnimatorClipShare> shares, std::vector<NodePose>& out) {
     const Model& m = *loaded_;
-    const AnimationClip* a = ClipOf(m, pose.clip);
-    const AnimationClip* b =
-        pose.nextClip.empty() && pose.nextPose.empty() ? nullptr : ClipOf(m, pose.nextClip);
     out.resize(m.nodes.size());
     for (size_t i = 0; i < out.size(); ++i) out[i] = m.nodes[i].rest;
-    if (!a && !b) return false;
-    // The phase is already wrapped (or held at the end), so the clip is sampled without looping.
-    if (a) ClipSampler::Sample(*a, pose.phase * a->duration, false, out);
-    if (pose.nextClip.empty() && pose.nextPose.empty()) return true;
-    next_.resize(out.size());
-    for (size_t i = 0; i < out.size(); ++i) next_[i] = m.nodes[i].rest;
-    if (b) ClipSampler::Sample(*b, pose.nextPhase * b->duration, false, next_);
-    const float w = Math::Clamp01(pose.blend);
-    for (size_t i = 0; i < out.size(); ++i) {
-        out[i].translation += (next_[i].translation - out[i].translation) * w;
-        out[i].rotation = Math::Slerp(out[i].rotation, next_[i].rotation, w);
-        out[i].scale += (next_[i].scale - out[i].scale) * w;
+    float total = 0, found = 0;
+    for (const AnimatorClipShare& share : shares) {
+        if (!(share.weight > 0)) continue;
+        const AnimationClip* clip = ClipOf(m, share.clip);
+        if (clip) found += share.weight;
+        if (total == 0) {
+            // The phase is already wrapped (or held at the end), so the clip is sampled without looping.
+            if (clip) ClipSampler::Sample(*clip, share.phase * clip->duration, false, out);
+        } else {
+            mix_.resize(out.size());
+            for (size_t i = 0; i < out.size(); ++i) mix_[i] = m.nodes[i].rest;
+            if (clip) ClipSampler::Sample(*clip, share.phase * clip->duration, false, mix_);
+            // Each further share takes its part of the running sum, so all end at their own weights.
+            const float w = share.weight / (total + share.weight);
+            for (size_t i = 0; i < out.size(); ++i) Lerp(out[i], mix_[i], w);
+        }
+        total += share.weight;
     }
+    return total > 0 ? Math::Clamp01(found / total) : 0.0f;
+}
+
+bool ModelRenderer::SampleClips(const AnimatorPose& pose, std::vector<NodePose>& out) {
+    if (!loaded_) return false;
+    const bool a = Mix(pose.clips, out) > 0;
+    if (!pose.fading) return a;
+    const bool b = Mix(pose.nextClips, next_) > 0;
+    if (!a && !b) return false;
+    const float w = Math::Clamp01(pose.blend);
+    for (size_t i = 0; i < out.size(); ++i) Lerp(out[i], next_[i], w);
     return true;
+}
+
+float ModelRenderer::SampleLayer(const AnimatorPose& pose) {
+    const float a = Mix(pose.clips, layer_) > 0 ? 1.0f : 0.0f;
+    if (!pose.fading) return a;
+    const float b = Mix(pose.nextClips, next_) > 0 ? 1.0f : 0.0f;
+    const float w = Math::Clamp01(pose.blend);
+    // Fading between a clip and nothing: the clip's pose, showing as much as the clip's side weighs.
+    if (a == 0 && b > 0) layer_.swap(next_);
+    if (a > 0 && b > 0)
+        for (size_t i = 0; i < layer_.size(); ++i) Lerp(layer_[i], next_[i], w);
+    return a * (1 - w) + b * w;
+}
+
+void ModelRenderer::Masks(const AnimatorController& controller) {
+    if (maskedFor_ == &controller) return;
+    maskedFor_ = &controller;
+    const Model& m = *loaded_;
+    masks_.assign(controller.layers.size(), std::vector<char>(m.nodes.size(), 1));
+    for (size_t l = 0; l < controller.layers.size(); ++l) {
+        const auto& names = controller.layers[l].mask;
+        if (names.empty()) continue;
+        for (size_t n = 0; n < m.nodes.size(); ++n) {
+            bool in = false;
+            // A node is masked in when it or an ancestor is named (parents are checked by the loader).
+            for (int k = static_cast<int>(n); k >= 0 && !in; k = m.nodes[static_cast<size_t>(k)].parent)
+                in = std::find(names.begin(), names.end(), m.nodes[static_cast<size_t>(k)].name) !=
+                     names.end();
+            masks_[l][n] = in;
+        }
+    }
+}
+
+bool ModelRenderer::EvaluatePose(const Animator& animator, std::vector<NodePose>& out) {
+    if (!loaded_ || animator.layerCount() == 0) return false;
+    bool played = SampleClips(animator.Pose(0), out);
+    const AnimatorController* controller = animator.controllerAsset();
+    if (!controller) return played;
+    Masks(*controller);
+    const Model& m = *loaded_;
+    for (int l = 1; l < animator.layerCount(); ++l) {
+        const AnimatorPose pose = animator.Pose(l);
+        const float w = Math::Clamp01(pose.layerWeight) * SampleLayer(pose);
+        if (!(w > 0)) continue;
+        played = true;
+        const std::vector<char>& mask = masks_.at(static_cast<size_t>(l));
+        for (size_t i = 0; i < out.size() && i < layer_.size(); ++i) {
+            if (!mask[i]) continue;
+            if (!pose.additive) {
+                Lerp(out[i], layer_[i], w);
+                continue;
+            }
+            const NodePose& rest = m.nodes[i].rest;
+            out[i].translation += (layer_[i].translation - rest.translation) * w;
+            out[i].rotation = glm::normalize(
+                out[i].rotation *
+                Math::Slerp(Quat(1, 0, 0, 0), glm::inverse(rest.rotation) * layer_[i].rotation, w));
+            out[i].scale += (layer_[i].scale - rest.scale) * w;
+        }
+    }
+    return played;
 }
 
 AnimatorPose ModelRenderer::ProceduralShare(AnimatorPose pose, const Model* clips) {

@@ -7,8 +7,11 @@
 // error naming it and what is wrong, and shows nothing.
 //
 // With an Animator on its entity or above, each frame poses the nodes with the clips its states name
-// (at the state's normalised time; a crossfade blends the two sampled poses). A state without a clip,
-// or whose clip the model lacks, holds the rest pose and keeps its procedural pose instead.
+// (at the state's normalised time; a crossfade blends the two sampled poses; a blend state mixes its
+// motions' clips by their weights). A state without a clip, or whose clip the model lacks, holds the
+// rest pose and keeps its procedural pose instead. The animator's further layers go on top, each by
+// its weight over the nodes of its mask: an override layer replaces the pose below, an additive one
+// adds its clips' change from rest (a flinch over a walk); a layer whose state has no clip shows nothing.
 
 #include <memory>
 #include <span>
@@ -31,6 +34,9 @@ public:
     std::string model;
     /// Whether the model's parts cast shadows from the scene's light.
     bool castShadows = true;
+    /// The rim light on the parts of a character (a model with a skin), so it stands out from the
+    /// ground [0, 1]; models without a skin (props) get none.
+    float rim = 0.5f;
 
     void OnCreate() override;
     /// Refreshes the palettes of the skinned parts from where their joint entities are now
@@ -40,6 +46,8 @@ public:
     /// (Re)builds the node entities for `model` under this entity; what a previous build made is
     /// destroyed first. False, with the reason logged, when the file cannot be read.
     bool Build();
+    /// Starts a hit flash on every part (see MeshRenderer::Flash) at game time `now`.
+    void Flash(double now);
     /// The model shown, or null before a successful build.
     const Model* loaded() const { return loaded_.get(); }
     /// The entity made for node `node`, or null (no build, or no such node).
@@ -49,9 +57,15 @@ public:
     /// Samples the clips `pose` names (at their phases, blended by the crossfade) from the rest pose
     /// into `out` (indexed by node; sized to the model). False when the model has neither clip.
     bool SampleClips(const AnimatorPose& pose, std::vector<NodePose>& out);
+    /// Every layer of `animator` into `out` (indexed by node): the first as SampleClips, each further
+    /// one on top by its weight and mask. False when no layer played a clip of the model.
+    bool EvaluatePose(const Animator& animator, std::vector<NodePose>& out);
     /// `pose` with the procedural poses dropped of the states whose clips `clips` plays (null: none).
     static AnimatorPose ProceduralShare(AnimatorPose pose, const Model* clips);
 
+    /// The material part `part` of `m` is drawn with, as a MeshRenderer holds it: display colours
+    /// (the file's factors are linear), metallic, roughness, and the embedded image's texture name.
+    static Material PartMaterial(const Model& m, int part);
     /// The MeshRenderer mesh name that draws part `part` of model file `file` ("arm.glb#0").
     static std::string PartMeshName(const std::string& file, int part);
     /// The MeshRenderer texture name that shows image `image` embedded in `file` ("arm.glb#image0").
@@ -67,12 +81,23 @@ private:
     std::shared_ptr<const Model> loaded_;
     std::vector<Ref<Entity>> nodes_;
     std::vector<SkinnedPart> skinned_;
+    std::vector<Ref<MeshRenderer>> parts_;
     std::vector<Mat4> world_;  // per node, refreshed each frame
     // Clip playback: the animator found on first use, and buffers sized at build (no per-frame allocation).
     Ref<Animator> animator_;
     bool animatorLooked_ = false;
     bool posed_ = false;  // the last frame moved the nodes
-    std::vector<NodePose> pose_, next_;
+    std::vector<NodePose> pose_, next_, mix_, layer_;
+    // Per animator layer, per node: whether the layer's mask covers the node (made on first use).
+    const AnimatorController* maskedFor_ = nullptr;
+    std::vector<std::vector<char>> masks_;
+
+    // The clips `shares` names, mixed by their weights, over the rest pose into `out`; the share of
+    // weight that found a clip of the model.
+    float Mix(std::span<const AnimatorClipShare> shares, std::vector<NodePose>& out);
+    // One upper layer's pose into layer_; how much of it shows [0, 1] before the layer's weight.
+    float SampleLayer(const AnimatorPose& pose);
+    void Masks(const AnimatorController& controller);
 };
 
 }  // namespace ib

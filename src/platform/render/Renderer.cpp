@@ -1,16 +1,16 @@
 #include "platform/render/Renderer.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/anim/Animator.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
-#include "platform/render/Atmosphere.h"
 #include "platform/render/Camera.h"
-#include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/ModelLoader.h"
 #include "platform/render/ModelRenderer.h"
 #include "platform/render/OverlayPass.h"
 #include "platform/render/ProceduralPose.h"
@@ -22,9 +22,8 @@
 namespace ib {
 namespace {
 
-Vec3 Rgb(const Color& c) {
-    return {c.r, c.g, c.b};
-}
+// How much wider than its rest pose a skinned part may reach when posed.
+constexpr float kSkinnedReach = 1.5f;
 
 bool InWorld(const Component& c, const World& world) {
     return c.entity().world() == &world;
@@ -49,10 +48,11 @@ Renderer::Impl::Impl(bool es) : gles(es) {
     for (size_t i = 0; i < 6; ++i)
         if (!programs[i]->Build(shaders::Get(names[i]), es, error))
             throw RenderError("shaders do not build: " + error);
-    litU = {lit.Uniform("uViewProj"),  lit.Uniform("uLightViewProj"),  lit.Uniform("uTexture"),
-            lit.Uniform("uShadowMap"), lit.Uniform("uToLight"),        lit.Uniform("uLightColor"),
-            lit.Uniform("uAmbient"),   lit.Uniform("uCameraPosition"), lit.Uniform("uFog"),
-            lit.Uniform("uFogColor"),  lit.Uniform("uShadow")};
+    litU = {lit.Uniform("uViewProj"),   lit.Uniform("uLightViewProj"), lit.Uniform("uTexture"),
+            lit.Uniform("uShadowMap"),  lit.Uniform("uToLight"),       lit.Uniform("uLightColor"),
+            lit.Uniform("uAmbientSky"), lit.Uniform("uAmbientGround"), lit.Uniform("uCameraPosition"),
+            lit.Uniform("uFog"),        lit.Uniform("uFogColor"),      lit.Uniform("uShadow"),
+            lit.Uniform("uPointCount"), lit.Uniform("uPointPosition"), lit.Uniform("uPointColor")};
     shadowViewProj = shadow.Uniform("uLightViewProj");
     litSkin = {lit.Uniform("uJoints"), lit.Uniform("uJointCount")};
     shadowSkin = {shadow.Uniform("uJoints"), shadow.Uniform("uJointCount")};
@@ -79,6 +79,7 @@ Renderer::Impl::Impl(bool es) : gles(es) {
 
     Mesh box = Mesh::Box();
     meshes.push_back(std::make_unique<GlMesh>(box));
+    meshNames.push_back("box");
     meshIds["box"] = 0;
 }
 
@@ -87,6 +88,7 @@ Renderer::Impl::~Impl() {
     meshes.clear();
     glDeleteBuffers(1, &instanceBuffer);
     glDeleteBuffers(1, &blendedBuffer);
+    if (previewBuffer) glDeleteBuffers(1, &previewBuffer);
     glDeleteVertexArrays(1, &emptyVao);
     glDeleteVertexArrays(1, &particleVao);
     glDeleteBuffers(1, &particleBuffer);
@@ -97,15 +99,36 @@ Renderer::Impl::~Impl() {
     glDeleteBuffers(1, &overlayIndices);
     if (shadowFbo) glDeleteFramebuffers(1, &shadowFbo);
     if (shadowTexture) glDeleteTextures(1, &shadowTexture);
+    if (scaledFbo) glDeleteFramebuffers(1, &scaledFbo);
+    if (scaledColor) glDeleteRenderbuffers(1, &scaledColor);
+    if (scaledDepth) glDeleteRenderbuffers(1, &scaledDepth);
+}
+
+bool Renderer::Impl::LoadMesh(const std::string& name, Mesh& full, Mesh& lod, std::string& error) {
+    lod = {};
+    if (Mesh::Procedural(name, full)) return true;
+    std::string_view file;
+    size_t part = 0;
+    if (name.find('#') != std::string::npos && ModelLoader::SplitReference(name, "", file, part)) {
+        // A model part, with the simplified copy its loader made.
+        const std::shared_ptr<const Model> model = ModelLoader::Shared(file, error);
+        if (model && part < model->parts.size()) {
+            full = model->parts[part].mesh;
+            lod = model->parts[part].lod;
+            return true;
+        }
+    }
+    return Mesh::Load(name, full, error);
 }
 
 int Renderer::Impl::ResolveMesh(const std::string& name) {
     if (auto it = meshIds.find(name); it != meshIds.end()) return it->second;
-    Mesh m;
+    Mesh m, lod;
     std::string error;
     int id = 0;  // unknown names draw the box
-    if (Mesh::Procedural(name, m) || Mesh::Load(name, m, error)) {
-        meshes.push_back(std::make_unique<GlMesh>(m));
+    if (LoadMesh(name, m, lod, error)) {
+        meshes.push_back(std::make_unique<GlMesh>(m, &lod));
+        meshNames.push_back(name);
         id = static_cast<int>(meshes.size() - 1);
     } else {
         Log::Warn("mesh \"" + name + "\" is neither a shape nor a mesh file (" + error + "); drawing a box");
@@ -148,44 +171,16 @@ Mat4 Renderer::Impl::ModelMatrix(const MeshRenderer& r) const {
 }
 
 void Renderer::Impl::GatherLighting(World& world) {
-    Lighting l;
-    l.toLight = glm::normalize(Vec3(0.35f, 1.0f, -0.45f));  // a sun from above, behind the default view
-    for (const Ref<Light>& ref : Light::all()) {
-        const Light* light = ref.Get();
-        if (!light || !InWorld(*light, world)) continue;
-        l.toLight = -light->transform().forward();
-        l.color = Rgb(light->color) * std::max(light->intensity, 0.0f);
-        l.ambient = Rgb(light->ambient);
-        l.shadows = light->shadows;
-        l.shadowDistance = std::max(light->shadowDistance, 1.0f);
-        l.shadowStrength = Math::Clamp01(light->shadowStrength);
-        break;
-    }
-    static const Atmosphere defaults;  // never enabled, so never in the registry
-    const Atmosphere* atmosphere = &defaults;
-    for (const Ref<Atmosphere>& ref : Atmosphere::all())
-        if (const Atmosphere* a = ref.Get(); a && InWorld(*a, world)) {
-            atmosphere = a;
-            break;
-        }
-    l.skyTop = Rgb(atmosphere->skyTop);
-    l.skyHorizon = Rgb(atmosphere->skyHorizon);
-    l.skyBottom = Rgb(atmosphere->skyBottom);
-    l.fog = atmosphere->fog && atmosphere->fogEnd > atmosphere->fogStart;
-    l.fogColor = Rgb(atmosphere->fogColor);
-    l.fogStart = atmosphere->fogStart;
-    l.fogEnd = atmosphere->fogEnd;
-    lighting = l;
+    lighting = SceneLighting::Of(world);
+    lightingWorld = &world;
 }
 
 void Renderer::Impl::Collect(World& world, RenderStats& stats) {
-    unsorted.clear();
-    unsortedShadows.clear();
-    items.clear();
+    candidates.clear();
     blended.clear();
     blendedParts.clear();
-    skinnedInstances.clear();
-    skinnedGroups.clear();
+    groups.clear();
+    const double now = world.clock().time;
     for (const Ref<MeshRenderer>& ref : MeshRenderer::all()) {
         MeshRenderer* r = ref.Get();
         if (!r || !InWorld(*r, world)) continue;
@@ -198,62 +193,41 @@ void Renderer::Impl::Collect(World& world, RenderStats& stats) {
             res.texture = r->texture;
             res.textureId = ResolveTexture(r->texture);
         }
-        GlInstance inst;
+        Candidate& c = candidates.emplace_back();
         const Mat4 model = ModelMatrix(*r);
-        std::memcpy(inst.model, &model[0][0], sizeof inst.model);
-        const Color& c = r->color;
+        std::memcpy(c.instance.model, &model[0][0], sizeof c.instance.model);
+        const Color& col = r->color;
         const Color& em = r->emissive;
-        inst.color[0] = c.r, inst.color[1] = c.g, inst.color[2] = c.b, inst.color[3] = c.a;
-        inst.emissive[0] = em.r, inst.emissive[1] = em.g, inst.emissive[2] = em.b, inst.emissive[3] = 0;
+        float* color = c.instance.color;
+        float* emissive = c.instance.emissive;
+        color[0] = col.r, color[1] = col.g, color[2] = col.b, color[3] = col.a;
+        // A hit flash glows white over the material's own glow.
+        const float flash = r->FlashAmount(now);
+        emissive[0] = em.r + flash, emissive[1] = em.g + flash, emissive[2] = em.b + flash, emissive[3] = 0;
+        float* surface = c.instance.surface;
+        surface[0] = Math::Clamp01(r->metallic), surface[1] = Math::Clamp01(r->roughness);
+        surface[2] = Math::Clamp01(r->rim), surface[3] = 0;
+        const GlMesh& mesh = *meshes[static_cast<size_t>(res.meshId)];
+        const float scale =
+            std::max({glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2]))});
+        c.centre = Vec3(model * Vec4(mesh.boundsCentre(), 1));
+        c.radius = mesh.boundsRadius() * scale;
+        c.mesh = res.meshId;
+        c.texture = res.textureId;
+        c.shadows = r->castShadows;
         if (!r->skinPalette.empty()) {
-            // Its own palette: a group of one, after the shared ones.
-            skinnedGroups.push_back(
-                {res.meshId, res.textureId, skinnedInstances.size(), 1, r->castShadows, &r->skinPalette});
-            skinnedInstances.push_back(inst);
-            continue;
-        }
-        if (c.a < 1) {
+            // Limbs swing beyond the rest pose's sphere: a wider one keeps a posed body from being
+            // culled while part of it shows. A skinned part is always opaque.
+            c.radius *= kSkinnedReach;
+            c.palette = &r->skinPalette;
+        } else if (col.a < 1) {
             // Ordered per view when drawn (DrawTransparent).
-            blended.push_back(inst);
-            blendedParts.push_back({res.meshId, res.textureId, Vec3(model[3])});
-            continue;
+            blended.push_back(c.instance);
+            blendedParts.push_back({res.meshId, res.textureId, c.centre, c.radius});
+            candidates.pop_back();
         }
-        // Groups by mesh, then texture, then shadow casting.
-        const uint64_t key = (static_cast<uint64_t>(res.meshId) << 33) |
-                             (static_cast<uint64_t>(res.textureId) << 1) | (r->castShadows ? 0u : 1u);
-        items.push_back({key, static_cast<uint32_t>(unsorted.size())});
-        unsorted.push_back(inst);
     }
-    std::sort(items.begin(), items.end(), [](const Item& x, const Item& y) {
-        return x.key < y.key || (x.key == y.key && x.index < y.index);
-    });
-    instances.resize(unsorted.size());
-    groups.clear();
-    for (size_t i = 0; i < items.size(); ++i) {
-        instances[i] = unsorted[items[i].index];
-        const int mesh = static_cast<int>(items[i].key >> 33);
-        const int texture = static_cast<int>((items[i].key >> 1) & 0xffffffffu);
-        const bool shadows = (items[i].key & 1u) == 0;
-        if (groups.empty() || groups.back().mesh != mesh || groups.back().texture != texture ||
-            groups.back().shadows != shadows)
-            groups.push_back({mesh, texture, i, 0, shadows});
-        ++groups.back().count;
-    }
-    for (Group g : skinnedGroups) {
-        g.first += instances.size();
-        groups.push_back(g);
-    }
-    instances.insert(instances.end(), skinnedInstances.begin(), skinnedInstances.end());
-    stats.instances = static_cast<int64_t>(instances.size() + blended.size());
-
-    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
-    const size_t bytes = instances.size() * sizeof(GlInstance);
-    if (instances.size() > instanceCapacity) {
-        instanceCapacity = std::max(instances.size(), instanceCapacity * 2);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity * sizeof(GlInstance)), nullptr,
-                     GL_DYNAMIC_DRAW);
-    }
-    if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances.data());
+    stats.instances = static_cast<int64_t>(candidates.size() + blended.size());
 }
 
 // --- Renderer ----------------------------------------------------------------------------------------
@@ -287,6 +261,10 @@ void Renderer::SetShadowMapSize(int texels) {
     impl_->wantedShadowSize = std::clamp(texels, 64, 8192);
 }
 
+void Renderer::SetRenderScale(float scale) {
+    renderScale_ = scale == scale ? std::clamp(scale, 0.25f, 1.0f) : 1.0f;
+}
+
 void Renderer::BeforeClear(World&) {
     impl_->effects.clear();
     impl_->effectsWorld = nullptr;
@@ -297,6 +275,19 @@ void Renderer::Render(World& world) {
     Impl& m = *impl_;
     stats_ = {};
     const int width = Screen::width(), height = Screen::height();
+    // With pass timing on, each pass is measured from here to the GPU being done with it.
+    using PassClock = std::chrono::steady_clock;
+    PassClock::time_point mark = PassClock::now();
+    auto lap = [&](double& into) {
+        if (!passTiming_) return;
+        glFinish();
+        const PassClock::time_point now = PassClock::now();
+        into += std::chrono::duration<double, std::milli>(now - mark).count();
+        mark = now;
+    };
+    FrameRecord* record = m.record;
+    m.record = nullptr;
+    if (record) *record = {};
 
     m.GatherLighting(world);
     m.Collect(world, stats_);
@@ -315,10 +306,34 @@ void Renderer::Render(World& world) {
     if (!main && !m.cameras.empty()) main = m.cameras.front().Get();
 
     m.shadowsDrawn = false;
-    if (main && m.lighting.shadows) m.ShadowPass(*main, stats_);
+    if (main && m.lighting.shadows && shadowsEnabled_) {
+        // The shadow map's detail follows what the main camera shows.
+        const Impl::DetailView detail{main->transform().position(), main->projectionMatrix()[1][1],
+                                      !main->orthographic};
+        if (record) m.record = record;
+        m.ShadowPass(*main, detail, stats_);
+        m.record = nullptr;
+        lap(stats_.shadowMs);
+    }
 
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, width, height);
+    // A lighter graphics level draws the 3D view smaller and stretches it over the screen.
+    const bool scaled = renderScale_ < 1;
+    const int viewWidth =
+        scaled ? std::max(1, static_cast<int>(static_cast<float>(width) * renderScale_)) : width;
+    const int viewHeight =
+        scaled ? std::max(1, static_cast<int>(static_cast<float>(height) * renderScale_)) : height;
+    stats_.viewWidth = viewWidth;
+    stats_.viewHeight = viewHeight;
+    auto toView = [&](const Camera::PixelRect& r) {
+        if (!scaled) return r;
+        auto at = [&](int v) { return static_cast<int>(std::lround(static_cast<float>(v) * renderScale_)); };
+        return Camera::PixelRect{at(r.x), at(r.y), at(r.x + r.width) - at(r.x), at(r.y + r.height) - at(r.y)};
+    };
+    if (scaled)
+        m.BindScaledView(viewWidth, viewHeight);
+    else
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, viewWidth, viewHeight);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     glClearColor(m.lighting.skyHorizon.x, m.lighting.skyHorizon.y, m.lighting.skyHorizon.z, 1);
@@ -328,9 +343,9 @@ void Renderer::Render(World& world) {
     for (const Ref<Camera>& ref : m.cameras) {
         const Camera* cam = ref.Get();
         if (!cam) continue;
-        const Camera::PixelRect r = cam->pixelRect();
+        const Camera::PixelRect r = toView(cam->pixelRect());
         if (r.width < 1 || r.height < 1) continue;
-        const bool whole = r == screen;
+        const bool whole = r == toView(screen);
         SceneView view;
         view.view = cam->worldToCameraMatrix();
         view.projection = cam->projectionMatrix();
@@ -345,22 +360,66 @@ void Renderer::Render(World& world) {
             glScissor(r.x, r.y, r.width, r.height);
         }
         if (first || !whole) m.DrawSky(view.view, view.projection);
+        lap(stats_.skyMs);
         glClear(GL_DEPTH_BUFFER_BIT);
         first = false;
-        m.DrawOpaque(view, stats_);
+        if (record && cam == main) {
+            m.record = record;
+            record->viewProj = viewProj;
+            record->eye = view.eye;
+        }
+        m.DrawOpaque(view, Impl::DetailOf(view), stats_);
         m.DrawTransparent(view, stats_);
+        m.record = nullptr;
         m.DrawParticles(world, *cam, viewProj, stats_);
         if (cam == main) m.DrawGizmos(world, viewProj);
         if (!whole) glDisable(GL_SCISSOR_TEST);
         ++stats_.cameras;
+        lap(stats_.litMs);
+    }
+    if (scaled) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, m.scaledFbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, viewWidth, viewHeight, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
     glViewport(0, 0, width, height);
+    m.record = record;
     m.DrawOverlays(world, *this, width, height);
+    m.record = nullptr;
+    lap(stats_.uiMs);
+    if (record) {
+        const SceneLighting& l = m.lighting;
+        record->width = width;
+        record->height = height;
+        record->shadowMapSize = m.shadowsDrawn ? m.shadowSize : 0;
+        record->lightViewProj = m.lightViewProj;
+        record->toLight = l.toLight;
+        record->lightColor = l.color;
+        record->ambient = l.ambientSky;
+        record->skyTop = l.skyTop;
+        record->skyHorizon = l.skyHorizon;
+        record->skyBottom = l.skyBottom;
+        record->fogColor = l.fogColor;
+        record->fog = Vec4(l.fogStart, 1 / std::max(l.fogEnd - l.fogStart, 1e-3f), l.fog ? 1.0f : 0.0f, 0);
+        record->shadow = Vec2(m.shadowsDrawn ? 1.0f : 0.0f, l.shadowStrength);
+        if (main) {
+            Mat4 rotationOnly = main->worldToCameraMatrix();
+            rotationOnly[3] = Vec4(0, 0, 0, 1);
+            record->skyInverseViewProj = glm::inverse(main->projectionMatrix() * rotationOnly);
+        }
+        record->drawCalls = stats_.drawCalls;
+        record->recorded = true;
+    }
 
     if (!m.pendingScreenshot.empty()) {
         SaveScreenshot(m.pendingScreenshot);
         m.pendingScreenshot.clear();
     }
+}
+
+void Renderer::RecordNextFrame(FrameRecord* record) {
+    impl_->record = record;
 }
 
 void Renderer::RequestScreenshot(std::filesystem::path file) {

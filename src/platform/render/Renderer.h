@@ -3,10 +3,11 @@
 // order (lower first), each into its rect of the screen, then the overlay passes, into the current GL
 // context's default framebuffer. The screen is cleared to the sky's horizon colour; the first camera
 // draws the sky in its rect, later ones only clear depth, unless their rect is not the whole screen:
-// those draw their own sky inside it. Drawn: every enabled MeshRenderer (instanced by mesh and
-// texture), lit by the first enabled Light with a shadow map, fogged, over the Atmosphere's sky
-// gradient; see-through ones (colour alpha < 1) after the others, back to front, blended and without
-// writing depth (and casting no shadow); particle billboards of every playing ParticleEffect; gizmos
+// those draw their own sky inside it. Drawn: every enabled MeshRenderer (sorted and instanced
+// by mesh and texture, culled to each camera's view and to the shadow map's volume, far model parts
+// with their simplified mesh), lit by the first enabled Light with a shadow map, fogged, over the
+// Atmosphere's sky gradient; see-through ones (colour alpha < 1) after the others, back to front, blended and
+// without writing depth (and casting no shadow); particle billboards of every playing ParticleEffect; gizmos
 // while Gizmos::IsEnabled(). Overlay passes may draw further views of the scene into render textures
 // (DrawView), for maps.
 //
@@ -28,6 +29,7 @@ namespace ib {
 
 class Gizmos;
 class OverlayPass;
+struct ModelView;
 struct SceneView;
 
 class RenderError : public std::runtime_error {
@@ -35,13 +37,29 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+struct FrameRecord;
+
 /// What the last frame drew.
 struct RenderStats {
     int cameras = 0;
     int drawCalls = 0;
+    /// Mesh instances gathered from the scene, drawn or not.
     int64_t instances = 0;
+    /// Instances drawn by the cameras (after culling to each view, summed over the cameras) and
+    /// into the shadow map (after culling to the light's volume).
+    int64_t litInstances = 0, shadowInstances = 0;
+    /// Of those, the instances drawn with their simplified mesh (far away).
+    int64_t lodInstances = 0;
     int64_t triangles = 0;
     int particles = 0;
+    /// Side of the shadow map the shadow pass drew [texels]; 0: no shadow pass this frame.
+    int shadowMapSize = 0;
+    /// Size the 3D view was drawn at before it was stretched to the screen [pixels].
+    int viewWidth = 0;
+    int viewHeight = 0;
+    /// Time each pass took, GPU work included [milliseconds]; measured only while SetPassTiming is
+    /// on. `lit` holds the opaque and see-through meshes and the particles, `ui` the overlay passes.
+    double shadowMs = 0, skyMs = 0, litMs = 0, uiMs = 0;
 };
 
 class Renderer : public Service {
@@ -60,6 +78,19 @@ public:
     bool enabled() const { return enabled_; }
     /// Shadow map size [texels per side, >= 64; default 2048]. Takes effect on the next frame.
     void SetShadowMapSize(int texels);
+    /// Turns the shadow pass off (no light casts shadows) or lets the lights decide [default on].
+    void SetShadowsEnabled(bool on) { shadowsEnabled_ = on; }
+    bool shadowsEnabled() const { return shadowsEnabled_; }
+    /// Draws the 3D view at this share of the screen's pixels per side, then stretches it to the
+    /// screen (the UI stays sharp) [0.25, 1; default 1].
+    void SetRenderScale(float scale);
+    float renderScale() const { return renderScale_; }
+    /// Times each pass into stats() (waiting for the GPU after each, which slows the frame: for
+    /// benchmarks) [default off].
+    void SetPassTiming(bool on) { passTiming_ = on; }
+    /// Writes what the next frame draws into `record` (world-space triangles per pass, the overlay
+    /// quads and the passes' settings), for replaying it elsewhere; null stops. Slow: for benchmarks.
+    void RecordNextFrame(FrameRecord* record);
 
     /// Writes the frame at the end of the next Render to `file` (PNG).
     void RequestScreenshot(std::filesystem::path file);
@@ -102,6 +133,11 @@ public:
     /// Meant for overlay passes, which run once the cameras have drawn; leaves the screen's
     /// framebuffer bound. Ids of other textures are ignored.
     void DrawView(const SceneView& view, int target);
+    /// Draws `view`'s model alone into render texture `target`, cleared to its background first,
+    /// under a studio light of its own (the day preset's sun and sky, no shadows, no fog, no lamps),
+    /// whatever lights the scene. For previews in the UI; like DrawView, leaves the screen's
+    /// framebuffer bound. Ids of other textures are ignored.
+    void DrawModel(const ModelView& view, int target);
 
     /// What the last frame drew.
     const RenderStats& stats() const { return stats_; }
@@ -116,6 +152,9 @@ private:
     std::unique_ptr<Impl> impl_;
     std::vector<std::unique_ptr<OverlayPass>> ownedOverlays_;  // made by the default factories
     bool enabled_ = true;
+    bool shadowsEnabled_ = true;
+    float renderScale_ = 1;
+    bool passTiming_ = false;
     RenderStats stats_;
 };
 

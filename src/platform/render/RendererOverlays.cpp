@@ -18,6 +18,7 @@ void Renderer::Impl::DrawOverlays(World& world, Renderer& owner, int width, int 
         batch.Clear();
         pass->DrawOverlay(world, batch, owner);
         const auto& quads = batch.quads();
+        if (record) record->overlayQuads.insert(record->overlayQuads.end(), quads.begin(), quads.end());
         if (quads.empty()) continue;
         // Set after the pass: it may have drawn views of the scene (DrawView).
         glDisable(GL_DEPTH_TEST);

@@ -40,6 +40,8 @@ void Renderer::Impl::EnsureShadowMap() {
     if (shadowFbo) glDeleteFramebuffers(1, &shadowFbo);
     if (shadowTexture) glDeleteTextures(1, &shadowTexture);
     shadowSize = wantedShadowSize;
+    GLint bound = 0;  // made mid-frame too (lit meshes with no shadow pass): keep the target drawn into
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
     glGenTextures(1, &shadowTexture);
     glBindTexture(GL_TEXTURE_2D, shadowTexture);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize, shadowSize, 0, GL_DEPTH_COMPONENT,
@@ -56,10 +58,31 @@ void Renderer::Impl::EnsureShadowMap() {
     const GLenum none = GL_NONE;
     glDrawBuffers(1, &none);
     glReadBuffer(GL_NONE);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(bound));
 }
 
-void Renderer::Impl::ShadowPass(const Camera& main, RenderStats& stats) {
+void Renderer::Impl::BindScaledView(int width, int height) {
+    if (!scaledFbo || scaledWidth != width || scaledHeight != height) {
+        // Only when the screen or the scale changes.
+        if (!scaledFbo) {
+            glGenFramebuffers(1, &scaledFbo);
+            glGenRenderbuffers(1, &scaledColor);
+            glGenRenderbuffers(1, &scaledDepth);
+        }
+        scaledWidth = width;
+        scaledHeight = height;
+        glBindRenderbuffer(GL_RENDERBUFFER, scaledColor);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+        glBindRenderbuffer(GL_RENDERBUFFER, scaledDepth);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+        glBindFramebuffer(GL_FRAMEBUFFER, scaledFbo);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, scaledColor);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, scaledDepth);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, scaledFbo);
+}
+
+void Renderer::Impl::ShadowPass(const Camera& main, const DetailView& detail, RenderStats& stats) {
     EnsureShadowMap();
     const float d = lighting.shadowDistance;
     const Transform& t = main.transform();
@@ -75,6 +98,8 @@ void Renderer::Impl::ShadowPass(const Camera& main, RenderStats& stats) {
                                         std::round(c.y / texel) * texel - c.y, 0)) *
            view;
     lightViewProj = glm::orthoLH_NO(-d, d, -d, d, 0.1f, d * 6) * view;
+    // Only casters inside the map's volume: whatever lies outside would be clipped away anyway.
+    shadowList = BuildList(Frustum(lightViewProj), detail, true);
 
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
     glViewport(0, 0, shadowSize, shadowSize);
@@ -88,9 +113,13 @@ void Renderer::Impl::ShadowPass(const Camera& main, RenderStats& stats) {
     glDisable(GL_CULL_FACE);  // thin parts (planes) cast from both sides
     shadow.Use();
     GlShader::Set(shadowViewProj, lightViewProj);
-    DrawGroups(shadowSkin, true, false, stats);
+    DrawGroups(shadowList, shadowSkin, false, stats);
+    for (size_t g = shadowList.first; g < shadowList.first + shadowList.count; ++g)
+        stats.shadowInstances += static_cast<int64_t>(groups[g].count);
+    if (record) RecordList(shadowList, &record->shadowTriangles, nullptr);
     glDisable(GL_POLYGON_OFFSET_FILL);
     shadowsDrawn = true;
+    stats.shadowMapSize = shadowSize;
 }
 
 void Renderer::Impl::DrawSky(const Mat4& view, const Mat4& projection) {
@@ -116,12 +145,30 @@ void Renderer::Impl::UseLit(const SceneView& view) {
     GlShader::Set(litU.lightViewProj, lightViewProj);
     GlShader::Set(litU.toLight, lighting.toLight);
     GlShader::Set(litU.lightColor, lighting.color);
-    GlShader::Set(litU.ambient, lighting.ambient);
+    GlShader::Set(litU.ambientSky, lighting.ambientSky);
+    GlShader::Set(litU.ambientGround, lighting.ambientGround);
     GlShader::Set(litU.camera, view.eye);
     const float span = std::max(lighting.fogEnd - lighting.fogStart, 1e-3f);
     GlShader::Set(litU.fog, Vec4(lighting.fogStart, 1 / span, lighting.fog && view.fog ? 1.0f : 0.0f, 0));
     GlShader::Set(litU.fogColor, lighting.fogColor);
-    GlShader::Set(litU.shadow, Vec2(shadowsDrawn ? 1.0f : 0.0f, lighting.shadowStrength));
+    GlShader::Set(litU.shadow, Vec3(shadowsDrawn ? 1.0f : 0.0f, lighting.shadowStrength,
+                                    shadowSize > 0 ? 1.0f / static_cast<float>(shadowSize) : 0.0f));
+    // The lamps whose light comes nearest this view's eye.
+    const int lamps =
+        lightingWorld ? SceneLighting::NearestPointLights(*lightingWorld, view.eye, pointLights) : 0;
+    std::array<float, 4 * SceneLighting::kMaxPointLights> where{};
+    std::array<float, 3 * SceneLighting::kMaxPointLights> colour{};
+    for (size_t i = 0; i < static_cast<size_t>(lamps); ++i) {
+        const SceneLighting::PointLight& p = pointLights[i];
+        for (size_t k = 0; k < 3; ++k) {
+            where[4 * i + k] = p.position[static_cast<int>(k)];
+            colour[3 * i + k] = p.color[static_cast<int>(k)];
+        }
+        where[4 * i + 3] = p.range;
+    }
+    GlShader::Set(litU.pointCount, lamps);
+    glUniform4fv(litU.pointPosition, SceneLighting::kMaxPointLights, where.data());
+    glUniform3fv(litU.pointColor, SceneLighting::kMaxPointLights, colour.data());
     GlShader::Set(litU.texture, 0);
     GlShader::Set(litU.shadowMap, 1);
     glActiveTexture(GL_TEXTURE1);
@@ -137,21 +184,27 @@ void Renderer::Impl::UseLit(const SceneView& view) {
     glFrontFace(GL_CW);
 }
 
-void Renderer::Impl::DrawOpaque(const SceneView& view, RenderStats& stats) {
+void Renderer::Impl::DrawOpaque(const SceneView& view, const DetailView& detail, RenderStats& stats) {
+    const DrawList list = BuildList(Frustum(view.projection * view.view), detail, false);
     UseLit(view);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
-    DrawGroups(litSkin, false, true, stats);
+    DrawGroups(list, litSkin, true, stats);
+    for (size_t g = list.first; g < list.first + list.count; ++g) {
+        stats.litInstances += static_cast<int64_t>(groups[g].count);
+        if (groups[g].lod) stats.lodInstances += static_cast<int64_t>(groups[g].count);
+    }
+    if (record) RecordList(list, nullptr, &record->litTriangles);
     glBindVertexArray(0);
 }
 
-void Renderer::Impl::DrawGroups(const SkinUniforms& skin, bool shadowCastersOnly, bool bindTextures,
+void Renderer::Impl::DrawGroups(const DrawList& list, const SkinUniforms& skin, bool bindTextures,
                                 RenderStats& stats) {
     int bound = -1;
     GlShader::Set(skin.count, 0);
     bool skinning = false;
-    for (const Group& g : groups) {
-        if (shadowCastersOnly && !g.shadows) continue;
+    for (size_t i = list.first; i < list.first + list.count; ++i) {
+        const Group& g = groups[i];
         if (bindTextures && g.texture != bound) {
             glBindTexture(GL_TEXTURE_2D, textures.at(static_cast<size_t>(g.texture)).id);
             bound = g.texture;
@@ -164,9 +217,9 @@ void Renderer::Impl::DrawGroups(const SkinUniforms& skin, bool shadowCastersOnly
             skinning = count > 0;
         }
         const GlMesh& mesh = *meshes.at(static_cast<size_t>(g.mesh));
-        mesh.DrawInstanced(instanceBuffer, g.first, g.count);
+        mesh.DrawInstanced(instanceBuffer, g.first, g.count, g.lod);
         ++stats.drawCalls;
-        stats.triangles += static_cast<int64_t>(mesh.triangleCount() * g.count);
+        stats.triangles += static_cast<int64_t>(mesh.triangleCount(g.lod) * g.count);
     }
     GlShader::Set(skin.count, 0);
 }
@@ -176,8 +229,10 @@ void Renderer::Impl::DrawTransparent(const SceneView& view, RenderStats& stats) 
     // Farthest first, so each blends over what lies behind it. Parallel views order by depth along
     // the view: their eye is nowhere in particular.
     blendedOrder.clear();
+    const Frustum frustum(view.projection * view.view);
     for (uint32_t i = 0; i < blendedParts.size(); ++i) {
         const Vec3& c = blendedParts[i].centre;
+        if (!frustum.Intersects(c, blendedParts[i].radius)) continue;
         const Vec3 d = c - view.eye;
         const float farness = view.orthographic ? (view.view * Vec4(c, 1)).z : glm::dot(d, d);
         blendedOrder.push_back({farness, i});
@@ -185,8 +240,10 @@ void Renderer::Impl::DrawTransparent(const SceneView& view, RenderStats& stats) 
     std::sort(blendedOrder.begin(), blendedOrder.end(), [](const BlendedItem& a, const BlendedItem& b) {
         return a.farness > b.farness || (a.farness == b.farness && a.index < b.index);
     });
-    blendedOrdered.resize(blended.size());
+    if (blendedOrder.empty()) return;
+    blendedOrdered.resize(blendedOrder.size());
     for (size_t i = 0; i < blendedOrder.size(); ++i) blendedOrdered[i] = blended[blendedOrder[i].index];
+    if (record) RecordBlended(record->blendedTriangles);
     Upload(GL_ARRAY_BUFFER, blendedBuffer, blendedCapacity, blendedOrdered.size(), sizeof(GlInstance),
            blendedOrdered.data());
 
@@ -229,8 +286,11 @@ void Renderer::Impl::DrawView(const SceneView& view, int target, int screenWidth
     glClearColor(bg.r, bg.g, bg.b, bg.a);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (view.sky) DrawSky(view.view, view.projection);
-    DrawOpaque(view, stats);
+    FrameRecord* recording = record;  // a view into a texture is no part of the recorded frame
+    record = nullptr;
+    DrawOpaque(view, DetailOf(view), stats);
     DrawTransparent(view, stats);
+    record = recording;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, screenWidth, screenHeight);
 }

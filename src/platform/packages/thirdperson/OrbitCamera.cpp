@@ -1,5 +1,6 @@
 #include "platform/packages/thirdperson/OrbitCamera.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -35,6 +36,8 @@ const OrbitCameraState kFallback{};
 float Approach(float current, float goal, float t) {
     return current + (goal - current) * t;
 }
+float g_turnScale = 1;
+bool g_invertPitch = false;
 }  // namespace
 
 const OrbitCameraState& OrbitCamera::Find(const std::string& name) const {
@@ -48,8 +51,46 @@ const OrbitCameraState& OrbitCamera::targetState() const {
     return Find(currentState);
 }
 
+void OrbitCamera::SetTurnSettings(float speedScale, bool invertPitch) {
+    g_turnScale = speedScale == speedScale ? Math::Clamp(speedScale, 0.25f, 3.0f) : 1.0f;
+    g_invertPitch = invertPitch;
+}
+float OrbitCamera::turnScale() {
+    return g_turnScale;
+}
+bool OrbitCamera::pitchInverted() {
+    return g_invertPitch;
+}
+
 void OrbitCamera::SetOrbitInput(Vec2 input) {
     orbitInput_ = Vec2(Math::Clamp(input.x, -1, 1), Math::Clamp(input.y, -1, 1));
+}
+
+void OrbitCamera::AddOrbitDelta(Vec2 degrees) {
+    if (!std::isfinite(degrees.x) || !std::isfinite(degrees.y)) return;
+    const float look = g_invertPitch ? -degrees.y : degrees.y;
+    yaw = Math::Repeat(yaw + degrees.x * g_turnScale, 360);
+    pitch = Math::Clamp(pitch - look * g_turnScale, minPitch, maxPitch);
+}
+
+void OrbitCamera::Shake(float amplitude, float seconds) {
+    if (!(amplitude > 0) || !(seconds > 0) || !std::isfinite(amplitude) || !std::isfinite(seconds)) return;
+    const float left = shakeLength_ > 0 ? shakeAmplitude_ * shakeLeft_ / shakeLength_ : 0;
+    if (amplitude < left) return;
+    shakeAmplitude_ = amplitude;
+    shakeLength_ = seconds;
+    shakeLeft_ = seconds;
+}
+
+Vec3 OrbitCamera::shakeOffset() const {
+    if (shakeLeft_ <= 0 || shakeLength_ <= 0) return {0, 0, 0};
+    // A wobble of a few incommensurate frequencies: it never settles into a visible rhythm, and it
+    // draws on no random stream, so a shake leaves the game's own draws as they were.
+    const float a = shakeAmplitude_ * shakeLeft_ / shakeLength_;
+    const float t = shakeClock_;
+    return Vec3(std::sin(t * 71.f) * 0.6f + std::sin(t * 113.f) * 0.4f, std::sin(t * 89.f + 1.3f),
+                std::sin(t * 97.f + 2.1f) * 0.5f) *
+           a;
 }
 
 void OrbitCamera::ChangeState(const std::string& name, bool smooth) {
@@ -86,8 +127,14 @@ void OrbitCamera::OnLateFrame() {
     if (!t) return;
     if (!placed_) Snap();
 
-    yaw = Math::Repeat(yaw + orbitInput_.x * orbitSpeed.x * dt, 360);
-    pitch = Math::Clamp(pitch - orbitInput_.y * orbitSpeed.y * dt, minPitch, maxPitch);
+    if (shakeLeft_ > 0) {
+        shakeLeft_ = std::max(0.f, shakeLeft_ - dt);
+        shakeClock_ += dt;
+    }
+    const float turn = g_turnScale * dt;
+    const float look = g_invertPitch ? -orbitInput_.y : orbitInput_.y;
+    yaw = Math::Repeat(yaw + orbitInput_.x * orbitSpeed.x * turn, 360);
+    pitch = Math::Clamp(pitch - look * orbitSpeed.y * turn, minPitch, maxPitch);
 
     const OrbitCameraState& goal = targetState();
     const float k = 1 - std::exp(-std::max(goal.smoothFollow, 0.f) * dt);
@@ -117,7 +164,7 @@ void OrbitCamera::Place() {
             break;
         }
     }
-    transform().SetPositionAndRotation(position, rotation);
+    transform().SetPositionAndRotation(position + shakeOffset(), rotation);
     if (Component* cam = camera_.Get())
         fovField_->desc->setFloat(fovField_->address(cam->type().toObject(cam)), blended_.fov);
 }

@@ -47,6 +47,19 @@ public:
 
     /// Holds the orbit input in [-1, 1]² (a stick: x turns right, y looks up) until set again.
     void SetOrbitInput(Vec2 input);
+    /// The player's turn settings, process-wide: orbit speeds times `speedScale` [0.25, 3; default 1],
+    /// and the look up/down input reversed when `invertPitch`.
+    static void SetTurnSettings(float speedScale, bool invertPitch);
+    static float turnScale();
+    static bool pitchInverted();
+    /// Turns the orbit now by `degrees` (x turns right, y looks up), as a drag across the screen does;
+    /// pitch stays within [minPitch, maxPitch].
+    void AddOrbitDelta(Vec2 degrees);
+    /// Shakes the view for `seconds`, by up to `amplitude` metres at first and fading to nothing (a
+    /// heavy blow). A shake stronger than what is left of the current one replaces it.
+    void Shake(float amplitude, float seconds);
+    /// The shake's offset now [metres, world], zero when still.
+    Vec3 shakeOffset() const;
     /// Switches to the state named `name`: blending there at its smoothFollow rate, or at once
     /// (pivot included) when `smooth` is false. Throws std::out_of_range for an unknown name.
     void ChangeState(const std::string& name, bool smooth = true);
@@ -74,7 +87,11 @@ private:
     Vec3 pivot_{0, 0, 0};
     Vec2 orbitInput_{0, 0};
     bool placed_ = false;
-    Ref<Component> camera_;  // a Camera on this entity, when there is one
+    float shakeAmplitude_ = 0;  // at the shake's start [metres]
+    float shakeLength_ = 0;     // [seconds]
+    float shakeLeft_ = 0;       // [seconds]
+    float shakeClock_ = 0;      // phase of the shake's wobble [seconds]
+    Ref<Component> camera_;     // a Camera on this entity, when there is one
     const FieldInfo* fovField_ = nullptr;
     std::vector<RaycastHit> hits_;  // reused by the wall probe
 };

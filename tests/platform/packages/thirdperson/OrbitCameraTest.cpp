@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <stdexcept>
 
 #include "platform/packages/thirdperson/OrbitCamera.h"
@@ -103,6 +104,34 @@ TEST(OrbitCamera, FollowsAMovingTargetAndPullsInFrontOfWalls) {
     r.t.Step(0.02);  // one physics step so the wall is in the simulation
     r.t.Step(kFrame);
     EXPECT_NEAR(r.Distance(), 2.5f - 0.1f - r.cam.collisionOffset, 0.01f);
+}
+
+TEST(OrbitCamera, ADragTurnsTheOrbitAtOnceWithinThePitchLimits) {
+    Rig r;
+    r.t.Step(kFrame);
+    r.cam.AddOrbitDelta(Vec2(30, 0));
+    EXPECT_FLOAT_EQ(r.cam.yaw, 30);
+    r.cam.AddOrbitDelta(Vec2(-40, -500));  // looking far down stops at the limit
+    EXPECT_FLOAT_EQ(r.cam.yaw, 350);
+    EXPECT_FLOAT_EQ(r.cam.pitch, r.cam.maxPitch);
+    r.cam.AddOrbitDelta(Vec2(std::nanf(""), 3));  // a broken reading changes nothing
+    EXPECT_FLOAT_EQ(r.cam.yaw, 350);
+}
+
+TEST(OrbitCamera, AShakeMovesTheViewFadesAndLeavesItWhereItWas) {
+    Rig r;
+    r.t.Step(kFrame, 10);
+    const Vec3 still = r.camEntity.transform().position();
+    r.cam.Shake(0.3f, 0.3f);
+    r.t.Step(kFrame, 2);
+    const float early = glm::length(r.cam.shakeOffset());
+    EXPECT_GT(early, 0.02f);
+    EXPECT_GT(glm::distance(r.camEntity.transform().position(), still), 0.02f);
+    // A weaker shake does not cut a stronger one short.
+    r.cam.Shake(0.05f, 2.f);
+    r.t.Step(kFrame, 12);
+    EXPECT_EQ(r.cam.shakeOffset(), Vec3(0, 0, 0));
+    EXPECT_NEAR(glm::distance(r.camEntity.transform().position(), still), 0, 1e-4f);
 }
 
 }  // namespace

@@ -1,0 +1,82 @@
+// The renderer's draw lists: per view, the gathered instances it may see, sorted so that runs of one
+// mesh, detail and texture draw as one instanced call, streamed into the instance buffer.
+#include <algorithm>
+#include <cmath>
+
+#include "platform/render/RendererImpl.h"
+#include "platform/render/SceneView.h"
+
+namespace ib {
+namespace {
+
+// Below this share of the view's height [diameter / height], a model part draws its simplified mesh.
+constexpr float kLodScreenShare = 0.1f;
+
+}  // namespace
+
+Renderer::Impl::DetailView Renderer::Impl::DetailOf(const SceneView& view) {
+    const bool perspective = !view.orthographic;
+    return {view.eye, view.projection[1][1], perspective};
+}
+
+size_t Renderer::Impl::StreamInstances(const GlInstance* data, size_t count) {
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+    if (count > instanceCapacity) {
+        instanceCapacity = std::max({count, instanceCapacity * 2, size_t{256}});
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity * sizeof(GlInstance)), nullptr,
+                     GL_DYNAMIC_DRAW);
+        instanceUsed = 0;
+    } else if (instanceUsed + count > instanceCapacity) {
+        // Full: fresh storage, so the draws already made keep theirs and nothing waits for them.
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity * sizeof(GlInstance)), nullptr,
+                     GL_DYNAMIC_DRAW);
+        instanceUsed = 0;
+    }
+    const size_t first = instanceUsed;
+    if (count)
+        glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(first * sizeof(GlInstance)),
+                        static_cast<GLsizeiptr>(count * sizeof(GlInstance)), data);
+    instanceUsed += count;
+    return first;
+}
+
+Renderer::Impl::DrawList Renderer::Impl::BuildList(const Frustum& frustum, const DetailView& detail,
+                                                   bool castersOnly) {
+    items.clear();
+    for (uint32_t i = 0; i < candidates.size(); ++i) {
+        const Candidate& c = candidates[i];
+        if (castersOnly && !c.shadows) continue;
+        if (!frustum.Intersects(c.centre, c.radius)) continue;
+        bool lod = false;
+        if (meshes[static_cast<size_t>(c.mesh)]->hasLod()) {
+            const float distance = detail.perspective ? glm::distance(c.centre, detail.eye) : 1.0f;
+            lod = c.radius * detail.scale < kLodScreenShare * std::max(distance, 1e-3f);
+        }
+        // Mesh, then detail, then texture; skinned parts (each with its palette) after the rigid
+        // runs of their mesh. Ties keep the gathering order, so the image never flickers.
+        const uint64_t key = (static_cast<uint64_t>(c.mesh) << 40) | (static_cast<uint64_t>(lod) << 39) |
+                             (static_cast<uint64_t>(c.texture & 0x3fffffff) << 1) | (c.palette ? 1u : 0u);
+        items.push_back({key, i});
+    }
+    std::sort(items.begin(), items.end(), [](const Item& x, const Item& y) {
+        return x.key < y.key || (x.key == y.key && x.index < y.index);
+    });
+    listInstances.clear();
+    DrawList list{groups.size(), 0};
+    for (const Item& item : items) {
+        const Candidate& c = candidates[item.index];
+        const bool lod = ((item.key >> 39) & 1u) != 0;
+        Group* last = groups.size() > list.first ? &groups.back() : nullptr;
+        if (!last || c.palette || last->palette || last->mesh != c.mesh || last->texture != c.texture ||
+            last->lod != lod)
+            groups.push_back({c.mesh, c.texture, listInstances.size(), 0, lod, c.palette});
+        ++groups.back().count;
+        listInstances.push_back(c.instance);
+    }
+    const size_t base = StreamInstances(listInstances.data(), listInstances.size());
+    for (size_t g = list.first; g < groups.size(); ++g) groups[g].first += base;
+    list.count = groups.size() - list.first;
+    return list;
+}
+
+}  // namespace ib

@@ -1,0 +1,1 @@
+# One module per scene file: each builds its scene's entities.

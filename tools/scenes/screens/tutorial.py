@@ -1,0 +1,94 @@
+# The tutorial of level 1: the player walks from the tutorial spawn through three rings to two
+# training robots; instruction cards explain each stretch (the first robot's fall shows card 4, the
+# second's the last card, and the level briefing follows). Once the level runs, a message strip
+# teaches the controls, each message waiting for its own control; the briefing's Go! starts it.
+from kit.scene import ent, bind
+from kit.ui import rect, image, text
+from kit.enemies import robot
+
+TM = "/Tutorial"
+TUTORIAL_CARDS = [
+    "Welcome to training! Walk to the glowing ring ahead with the stick or W A S D.",
+    "Auto-aim is off on this stretch: steer yourself to the next ring.",
+    "Auto-aim is back: near a robot the hero turns to face it and the red sight locks on.",
+    "A training robot! Punch it down (F), or turn into the robot (T) and shoot (Space).",
+    "Well done! One more robot, then the level briefing.",
+    "Training done! The level briefing is next.",
+]
+TUTORIAL_MESSAGES = [  # message k waits for the control with step number k + 1
+    "Punch: press the fist button (F).",
+    "Transform: press the change button (T).",
+    "Fire: hold the gun button (Space).",
+    "Back to the gorilla: press the change button (T).",
+]
+
+
+def tm(call): return bind(TM, "TutorialManager", call)
+
+
+def tutorial_step(k): return bind("/UI/TutorialMessages", "GameTutorial", "ShowInstruction", k)
+
+
+def tutorial_spot(n, z):
+    return ent(f"Spot{n}", [{"type": "BoxCollider", "isTrigger": True, "size": [4, 3, 4], "center": [0, 1.5, 0]},
+                            {"type": "TutorialSportTriggers", "onPlayerEnter": [tm(f"OnEnter_Spot{n}")]}], [
+        ent("Ring", [{"type": "MeshRenderer", "mesh": "cylinder", "color": "#40E0FF80", "emissive": "#2090B0"}], pos=[0, 0.05, 0], scale=[3.5, 0.1, 3.5])],
+        pos=[0, 0, z])
+
+
+def tutorial_card(i, text_):
+    at = f"/UI/Tutorial/Card{i}"
+    return ent(f"Card{i}", [rect((0.5,0.8), size=(980,150)), image("#102030E0"),
+                            {"type": "Button", "onClick": [bind(at, "CloseTutorialInstruction", "OnClick_Close")]},
+                            {"type": "CloseTutorialInstruction", "nextInstructionIndex": -1}], [
+        ent("Text", [rect((0.5,0.6), size=(940,90)), text(text_, 30)]),
+        ent("Hint", [rect((0.5,0.15), size=(400,30)), text("Tap to close", 20, "#A0C0E0")])], active=False)
+
+
+def hint(name, at, label):
+    # Drawn over the controls while the hero plays: taps go through to them.
+    return ent(name, [rect(at, size=(280,40)), dict(image("#FFD04090"), raycastTarget=False), {"type": "HideAfter", "seconds": 8}],
+               [ent("Label", [rect((0,0),(1,1),(0,0)), text(label, 22, "#101010")])], active=False)
+
+
+def tutorial_message(k, text_):
+    return ent(f"Msg{k}", [rect((0.5,0.5), size=(680,50)), text(text_, 28)], active=False)
+
+
+def tutorial_manager():
+    return ent("Tutorial", [{"type": "TutorialManager", "player": "/Player", "levelTutorialScript": "/UI/TutorialMessages",
+                             "robotIcon": "/UI/TutorialHints/Robot", "timerIcon": "/UI/TutorialHints/Timer",
+                             "minimapIcon": "/UI/TutorialHints/Minimap", "accelarateIcon": "/UI/TutorialHints/Run",
+                             "reverseIcon": "/UI/TutorialHints/Change", "leftRightIcon": "/UI/TutorialHints/Stick",
+                             "shootIcon": "/UI/TutorialHints/Shoot", "recticleIcon": "/UI/TutorialHints/Sight",
+                             "instructions": [f"/UI/Tutorial/Card{i}" for i in range(len(TUTORIAL_CARDS))],
+                             "robot1": "/TutorialRobots/Robot1", "robot2": "/TutorialRobots/Robot2"}],
+               [tutorial_spot(1, -12), tutorial_spot(2, -4), tutorial_spot(3, 4)])
+
+
+def tutorial_robots():
+    return ent("TutorialRobots", None, [
+        robot(1, 1, pos=[3, 0, 10], health=30, active=False, look="robot_training.glb",
+              death={"nonLevel": True, "onDestroyed": [tm("OnDestroy_Robot1")]}),
+        robot(1, 2, pos=[-3, 0, 12], health=30, active=False, look="robot_training.glb",
+              death={"nonLevel": True, "onDestroyed": [bind(TM, "TutorialManager", "NextInstruction", len(TUTORIAL_CARDS) - 1)]})])
+
+
+def tutorial_hints():
+    return ent("TutorialHints", [rect((0,0),(1,1),(0,0))], [
+        hint("Robot", (0.5,0.58), "Robots to beat"), hint("Timer", (0.25,0.66), "Some levels are timed"),
+        hint("Minimap", (0.88,0.56), "You and the robots"), hint("Run", (0.8,0.42), "Hold to run"),
+        hint("Change", (0.9,0.3), "Gorilla or robot"), hint("Stick", (0.2,0.45), "Steer with the stick"),
+        hint("Shoot", (0.79,0.215), "Punch / fire"), hint("Sight", (0.64,0.48), "The sight locks on")])
+
+
+def tutorial_messages():
+    return ent("TutorialMessages", [rect((0.5,0.3), size=(700,60)),
+                                    {"type": "GameTutorial", "MsgPanel": "/UI/TutorialMessages/Panel", "nextMsg": True, "x": 0,
+                                     "Instruction": [f"/UI/TutorialMessages/Msg{k}" for k in range(len(TUTORIAL_MESSAGES))]}],
+        [ent("Panel", [rect((0,0),(1,1),(0,0)), dict(image("#000000A0"), raycastTarget=False)], active=False)] + [tutorial_message(k, m) for k, m in enumerate(TUTORIAL_MESSAGES)],
+        active=False)
+
+
+def tutorial_cards():
+    return ent("Tutorial", [rect((0,0),(1,1),(0,0))], [tutorial_card(i, c) for i, c in enumerate(TUTORIAL_CARDS)])
