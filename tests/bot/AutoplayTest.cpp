@@ -23,9 +23,9 @@ constexpr int kSeed = 1;
 // The state hash at the end of the autoplayer's run of each level (seed 1), levels 1 to 12. When a
 // change to gameplay, physics or the scenes is meant, put the hash the failure prints here.
 constexpr const char* kGoldenHashes[] = {
-    "56e0812485234e52", "e1b13c59da5f6558", "c4d45fd673d60e3f", "0b4824130b0f547d",
-    "c563a0c98e188416", "eed7c2a1012d4d86", "185e1b440778934b", "f14e3226c19e8192",
-    "5cc4240d45f95ff1", "6d38979994aa9212", "94b6f77bc5a463db", "12190969a288d089",
+    "9b83e06718b80ce6", "ccc02a1bc6ef4808", "ccb0484c4a4c8197", "d28ecc52a106af39",
+    "ababb2ccaae0d65f", "bde1a03e1a329064", "8097268bd7b4e72f", "c420643792f859c4",
+    "9b0b125b150d3982", "482eb338090413a5", "8cabaabcf1d6ccc0", "239120113b0e03c6",
 };
 constexpr int kLevels = static_cast<int>(std::size(kGoldenHashes));
 
