@@ -304,16 +304,18 @@ std::vector<ModelAsset> Cast::Gorilla() {
     Mesh shape = SculptMesher::Build(sculpt, kCell, kKeep);
     SkinWeights::Apply(shape, sculpt, sk.Count());
     auto clips = Clips(sk);
-    // Linear colours: fur, bare skin, eyes, saddle, nostrils and mouth.
-    const Palette silverback{{0.055f, 0.05f, 0.062f, 1},
-                             {0.1f, 0.08f, 0.088f, 1},
+    // Linear colours: fur, bare skin, eyes, saddle, nostrils and mouth. The fur is a dark grey that
+    // still shows its shape under the game's light, and the saddle only a shade or two lighter, so
+    // the back reads as a silverback's and not as a hot spot.
+    const Palette silverback{{0.14f, 0.125f, 0.14f, 1},
+                             {0.17f, 0.12f, 0.12f, 1},
                              {0.3f, 0.12f, 0.02f, 1},
-                             {0.35f, 0.35f, 0.38f, 1},
-                             {0.01f, 0.008f, 0.008f, 1}};
-    const Palette frost{{0.5f, 0.55f, 0.62f, 1},
-                        {0.05f, 0.05f, 0.07f, 1},
+                             {0.26f, 0.26f, 0.28f, 1},
+                             {0.015f, 0.01f, 0.01f, 1}};
+    const Palette frost{{0.42f, 0.47f, 0.55f, 1},
+                        {0.06f, 0.06f, 0.08f, 1},
                         {0.05f, 0.35f, 0.8f, 1},
-                        {0.85f, 0.88f, 0.92f, 1},
+                        {0.58f, 0.62f, 0.68f, 1},
                         {0.01f, 0.01f, 0.015f, 1}};
     return {Look("gorilla", shape, sculpt, sk, clips, silverback),
             Look("gorilla_frost", shape, sculpt, sk, clips, frost)};
