@@ -25,6 +25,9 @@ struct AppOptions {
     std::string size;        // "WxH"
     std::string screenshot;  // PNG of the last frame
     bool gizmos = false;
+    bool autoplay = false;  // the autoplayer plays
+    int level = 0;          // the level the autoplayer starts from the level selection (0: level 1)
+    std::string record;     // write the run's input as an input script
 };
 
 /// Parses argv. Returns -1 to go on, else the exit code (help printed: 0; bad flags: kExitUsage).

@@ -3,13 +3,23 @@
 #include "platform/anim/Animator.h"
 #include "platform/core/Entity.h"
 #include "platform/core/Reflection.h"
+#include "platform/core/World.h"
+#include "platform/render/ModelRenderer.h"
 #include "player/HitFeedback.h"
 #include "player/IKillable.h"
 
 namespace ib {
 
+void Health::OnStart() {
+    currentHealth = startingHealth;
+    models_ = entity().GetComponentsInChildren<ModelRenderer>(true);  // inactive forms too
+}
+
 void Health::TakeDamage(float damageAmount) {
     if (isDead) return;
+    if (damageAmount > 0)
+        for (const Ref<ModelRenderer>& ref : models_)
+            if (ModelRenderer* m = ref.Get()) m->Flash(world().clock().time);
     currentHealth -= damageAmount;
     HitFeedback::Report(*this, damageAmount);
     if (currentHealth <= 0) {

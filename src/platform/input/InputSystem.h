@@ -31,6 +31,16 @@ class World;
 
 class InputSystem : public Service {
 public:
+    /// One piece of input fed and not applied yet (a recording of a play reads them).
+    struct FedInput {
+        enum class Kind : uint8_t { KeyDown, KeyUp, Pointer, Axis, Button };
+        Kind kind;
+        int code;  // key, gamepad axis, gamepad button or pointer id
+        float value;
+        PointerPhase phase;
+        Vec2 position;
+    };
+
     explicit InputSystem(World& world);
     ~InputSystem() override;
 
@@ -82,6 +92,9 @@ public:
     /// Number of pointers down.
     size_t pointerCount() const { return pointers_.size(); }
 
+    /// The input fed since the frame began, in order; the next frame applies it.
+    std::span<const FedInput> pending() const { return queue_; }
+
     /// The virtual-input layer (see VirtualControls).
     VirtualControls& virtualControls() { return virtual_; }
     const VirtualControls& virtualControls() const { return virtual_; }
@@ -101,14 +114,8 @@ public:
     float deadZone = 0.2f;
 
 private:
-    enum class Kind : uint8_t { KeyDown, KeyUp, Pointer, Axis, Button };
-    struct Queued {
-        Kind kind;
-        int code;  // key, axis, button or pointer id
-        float value;
-        PointerPhase phase;
-        Vec2 position;
-    };
+    using Kind = FedInput::Kind;
+    using Queued = FedInput;
     struct Pointer {
         int id;
         Vec2 position;

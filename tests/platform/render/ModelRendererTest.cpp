@@ -8,6 +8,7 @@
 #include "platform/anim/AnimatorController.h"
 #include "platform/core/Entity.h"
 #include "platform/render/ClipSampler.h"
+#include "platform/render/ColorSpace.h"
 #include "platform/render/GlbBuilder.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ModelLoader.h"
@@ -71,8 +72,13 @@ TEST_F(ModelRendererTest, AModelBecomesAnEntityTreeWithMeshRenderers) {
 
     const MeshRenderer& part = arm.RequireComponent<MeshRenderer>();
     EXPECT_EQ(part.mesh, "arm.glb#0");
-    EXPECT_EQ(part.color, (Color{0.8f, 0.2f, 0.1f, 1}));
-    EXPECT_EQ(part.emissive, (Color{0.1f, 0, 0, 1}));
+    // The file's linear factors, as the display colours the renderer's fields hold; and its surface.
+    const auto display = [](float linear) { return ColorSpace::ToDisplay(linear); };
+    EXPECT_EQ(part.color, (Color{display(0.8f), display(0.2f), display(0.1f), 1}));
+    EXPECT_EQ(part.emissive, (Color{display(0.1f), 0, 0, 1}));
+    EXPECT_NEAR(display(0.2f), 0.48f, 0.01f);
+    EXPECT_FLOAT_EQ(part.metallic, 0.3f);
+    EXPECT_FLOAT_EQ(part.roughness, 0.7f);
     // The renderer resolves that name to the model's part.
     Mesh mesh;
     std::string error;
