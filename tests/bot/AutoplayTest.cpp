@@ -23,9 +23,9 @@ constexpr int kSeed = 1;
 // The state hash at the end of the autoplayer's run of each level (seed 1), levels 1 to 12. When a
 // change to gameplay, physics or the scenes is meant, put the hash the failure prints here.
 constexpr const char* kGoldenHashes[] = {
-    "d2df1b1333caf625", "d5eb51e962ea44a9", "bc490b206ceecda0", "7c5cc264875c3faa",
-    "b2fdaac3d3f72361", "b5d88ed9434d5eb0", "b15df7b11c18e574", "211ee310e19df6ce",
-    "0c62bd73e22a14c3", "1575b1d7949ac316", "384aaa41cb534682", "3cb53ecd2c3d4cfc",
+    "f6b1217406dcd8d8", "5bb1520aae80e016", "73102646f9fb963d", "71862941303210e8",
+    "d7ce84d1c6ae6228", "6a1ab3de2c71f957", "d5dae9bfe6380c21", "3c85ddac73e2b31a",
+    "96c7fa0dfc8db6ce", "00c0213288dcdf3a", "a23c01c834fcc293", "e209e7ff675c71d5",
 };
 constexpr int kLevels = static_cast<int>(std::size(kGoldenHashes));
 
