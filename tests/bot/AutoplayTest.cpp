@@ -23,9 +23,9 @@ constexpr int kSeed = 1;
 // The state hash at the end of the autoplayer's run of each level (seed 1), levels 1 to 12. When a
 // change to gameplay, physics or the scenes is meant, put the hash the failure prints here.
 constexpr const char* kGoldenHashes[] = {
-    "f6b1217406dcd8d8", "5bb1520aae80e016", "73102646f9fb963d", "71862941303210e8",
-    "d7ce84d1c6ae6228", "6a1ab3de2c71f957", "d5dae9bfe6380c21", "3c85ddac73e2b31a",
-    "96c7fa0dfc8db6ce", "00c0213288dcdf3a", "a23c01c834fcc293", "e209e7ff675c71d5",
+    "9b83e06718b80ce6", "ccc02a1bc6ef4808", "ccb0484c4a4c8197", "d28ecc52a106af39",
+    "ababb2ccaae0d65f", "bde1a03e1a329064", "8097268bd7b4e72f", "c420643792f859c4",
+    "9b0b125b150d3982", "482eb338090413a5", "8cabaabcf1d6ccc0", "239120113b0e03c6",
 };
 constexpr int kLevels = static_cast<int>(std::size(kGoldenHashes));
 

@@ -83,6 +83,7 @@ void Autoplayer::BeforeFrame(World& world, double realDt) {
     if (scene != scene_) {
         scene_ = scene;
         eyes_.Open(world);
+        pilot_.Open(world, level_);
         hands_.LetGo(world);
         settle_ = kSettle;
         return;
@@ -137,6 +138,7 @@ void Autoplayer::Level(World& world) {
         return;
     }
     if (world.clock().timeScale <= 0) return;
+    if (pilot_.active()) return pilot_.Drive(world, hands_);
     Entity* hero = eyes_.hero();
     if (!hero) {  // changing form: the controls are away
         hands_.Steer(world, nullptr, Vec2(0, 0));
@@ -248,7 +250,8 @@ void Autoplayer::Engage(World& world, Entity& hero, const SeenEnemy& target, boo
     const bool seen = BotEyes::InSight(at + kChest, *target.entity);
     if (distance > kShootRange || !seen || !gun) {
         hands_.Hold(world, nullptr);
-        WalkTo(world, at, target.position, kShootRange * 0.7f);
+        // One out of sight (up on a ridge, a roof or a tier) is walked up to, not stopped short of.
+        WalkTo(world, at, target.position, seen ? kShootRange * 0.7f : kPunchReach);
         return;
     }
     // Fire only when the gun's line meets an enemy: the sight is on it.
@@ -257,8 +260,11 @@ void Autoplayer::Engage(World& world, Entity& hero, const SeenEnemy& target, boo
     RaycastHit hit;
     bool onTarget = false;
     if (Physics::Raycast(muzzle, aim, hit, kShootRange * 1.5f)) onTarget = HitIs(hit, *target.entity);
-    if (target.robot || onTarget)
-        hands_.Steer(world, nullptr, Vec2(0, 0));  // the sight turns the robot toward a robot
+    if (onTarget)
+        hands_.Steer(world, nullptr, Vec2(0, 0));
+    else if (target.robot)
+        WalkTo(world, at, target.position, kPunchReach);  // the sight turns it; closer where the line
+                                                          // misses (a robot up a slope or a ledge)
     else
         Steer(world, target.position - at);  // off a soldier: the robot faces where it walks
     hands_.Hold(world, onTarget ? trigger : nullptr);
