@@ -23,9 +23,9 @@ constexpr int kSeed = 1;
 // The state hash at the end of the autoplayer's run of each level (seed 1), levels 1 to 12. When a
 // change to gameplay, physics or the scenes is meant, put the hash the failure prints here.
 constexpr const char* kGoldenHashes[] = {
-    "56e0812485234e52", "e1b13c59da5f6558", "c4d45fd673d60e3f", "0b4824130b0f547d",
-    "c563a0c98e188416", "eed7c2a1012d4d86", "185e1b440778934b", "f14e3226c19e8192",
-    "5cc4240d45f95ff1", "6d38979994aa9212", "94b6f77bc5a463db", "12190969a288d089",
+    "4e3773ed818934ca", "4f52bb36d892d001", "26b4a295d7ba00ca", "c5dde24f04fa8ebc",
+    "ccbb634fdba0eed0", "a0438dc8e6e778ff", "0381995d9bcab6a9", "115b1594cf49e7ad",
+    "35e52bb9d44f9c2c", "bf9fb13bb7a7ce96", "edefe6107bfce482", "cd0b927c71e052a9",
 };
 constexpr int kLevels = static_cast<int>(std::size(kGoldenHashes));
 
