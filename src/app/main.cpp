@@ -192,7 +192,10 @@ int main(int argc, char** argv) {
         if (renderer && !opt.screenshot.empty() && opt.frames > 0 && frame == opt.frames - 1)
             renderer->RequestScreenshot(opt.screenshot);
         world.Step(dt);
-        if (window) window->Present();
+        if (window) {
+            window->SetFrameCap(Device::targetFrameRate());
+            window->Present();
+        }
     }
     world.store().Flush();
     if (!recorder.Close()) {

@@ -10,12 +10,13 @@
 #include "platform/input/Input.h"
 #include "platform/packages/ads/AdMediation.h"
 #include "platform/scene/SceneManager.h"
+#include "state/GameOptions.h"
 
 namespace ib {
 
 void MainMenu::OnStart() {
     AdMediation::Instance().HideLargeBanner();
-    Device::SetTargetFrameRate(60);
+    Device::SetTargetFrameRate(GameOptions::Instance().frameCap);  // the player's cap (60 unless set)
     Time::SetScale(1);
     AudioListener::SetPaused(false);
     // Addresses the scene leaves empty come from the project's settings.

@@ -16,7 +16,7 @@ namespace {
 
 // The state hash at the end of walk-fight-win.jsonl (seed 7). A change to gameplay, physics or the
 // scenes changes it: when the change is meant, put the hash the failure prints here.
-constexpr const char* kGoldenHash = "db9969759b99e541";
+constexpr const char* kGoldenHash = "ac6f368b5700a985";
 
 namespace fs = std::filesystem;
 using json = nlohmann::json;

@@ -11,6 +11,11 @@ const bool reflected = [] {
 }();
 bool g_paused = false;
 float g_volume = 1;
+float g_music = 1;
+float g_effects = 1;
+float Unit(float v) {
+    return v < 0 ? 0 : (v > 1 ? 1 : v);  // NaN reads 1 below
+}
 }  // namespace
 
 void AudioListener::OnEnable() {
@@ -24,10 +29,22 @@ bool AudioListener::paused() {
     return g_paused;
 }
 void AudioListener::SetVolume(float volume) {
-    g_volume = volume < 0 ? 0 : (volume > 1 ? 1 : volume);
+    g_volume = volume == volume ? Unit(volume) : 1;
 }
 float AudioListener::volume() {
     return g_volume;
+}
+void AudioListener::SetMusicVolume(float volume) {
+    g_music = volume == volume ? Unit(volume) : 1;
+}
+float AudioListener::musicVolume() {
+    return g_music;
+}
+void AudioListener::SetEffectsVolume(float volume) {
+    g_effects = volume == volume ? Unit(volume) : 1;
+}
+float AudioListener::effectsVolume() {
+    return g_effects;
 }
 
 }  // namespace ib

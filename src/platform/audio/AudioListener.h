@@ -19,6 +19,12 @@ public:
     /// Master gain [0, 1], process-wide.
     static void SetVolume(float volume);
     static float volume();
+    /// Gain of the sources marked `music` and of all the others (sound effects) [0, 1], process-wide;
+    /// each multiplies the master gain.
+    static void SetMusicVolume(float volume);
+    static float musicVolume();
+    static void SetEffectsVolume(float volume);
+    static float effectsVolume();
 };
 
 }  // namespace ib

@@ -103,6 +103,8 @@ void AudioService::EndFrame(World& world) {
     }
     const double skipped = std::max(0.0, dt - static_cast<double>(total) / kSampleRate);
     const float master = AudioListener::volume();
+    const float music = master * AudioListener::musicVolume();
+    const float effects = master * AudioListener::effectsVolume();
     for (size_t done = 0; done < total; done += kChunkFrames) {
         size_t n = std::min(kChunkFrames, total - done);
         std::fill(buffer_.begin(), buffer_.begin() + static_cast<std::ptrdiff_t>(n * kChannels), 0.f);
@@ -110,7 +112,7 @@ void AudioService::EndFrame(World& world) {
             const double chunkStart = skipped + static_cast<double>(done) / kSampleRate;
             for (const Ref<AudioSource>& r : sources_) {
                 const AudioSource& src = *r.Get();
-                const float gain = std::clamp(src.volume, 0.f, 1.f) * master;
+                const float gain = std::clamp(src.volume, 0.f, 1.f) * (src.music ? music : effects);
                 if (src.mainPlaying_) MixVoice(src, 0, chunkStart, n, gain);
                 for (size_t k = 0; k < AudioSource::kOneShots; ++k)
                     if (src.oneShots_[k].clip) MixVoice(src, k + 1, chunkStart, n, gain);

@@ -19,6 +19,7 @@ const bool reflected = [] {
         .Field("volume", &AudioSource::volume)
         .Field("pitch", &AudioSource::pitch)
         .Field("loop", &AudioSource::loop)
+        .Field("music", &AudioSource::music)
         .Field("playOnEnable", &AudioSource::playOnEnable)
         .Call("Play", &AudioSource::Play)
         .Call("Stop", &AudioSource::Stop)

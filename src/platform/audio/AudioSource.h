@@ -28,6 +28,8 @@ public:
     /// Playback rate [>= 0]: 2 plays twice as fast and an octave up.
     float pitch = 1;
     bool loop = false;
+    /// Music follows the music volume, every other source the sound-effects volume (AudioListener).
+    bool music = false;
     /// Plays the clip from the start whenever the component becomes enabled and active.
     bool playOnEnable = false;
 

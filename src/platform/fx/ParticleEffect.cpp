@@ -54,8 +54,24 @@ void ParticleEffect::OnFrame() {
     Simulate(world().clock().delta);
 }
 
+namespace {
+float g_density = 1;
+// `n` scaled by the density, rounded up, so an effect of one particle keeps it.
+int Dense(int n) {
+    return g_density >= 1 ? n : static_cast<int>(std::ceil(static_cast<float>(n) * g_density));
+}
+}  // namespace
+
+void ParticleEffect::SetDensity(float share) {
+    g_density = share == share ? std::clamp(share, 0.05f, 1.0f) : 1.0f;
+}
+
+float ParticleEffect::density() {
+    return g_density;
+}
+
 void ParticleEffect::SizePool() {
-    size_t size = static_cast<size_t>(std::clamp(maxParticles, 0, kMaxParticles));
+    size_t size = static_cast<size_t>(Dense(std::clamp(maxParticles, 0, kMaxParticles)));
     if (pool_.size() != size) {  // only when the setting changed
         pool_.resize(size);
         live_ = std::min(live_, size);
@@ -122,19 +138,20 @@ void ParticleEffect::EmitBetween(double from, double to, double frameEnd) {
         for (size_t n = 0; k < cycles && n <= pool_.size() && live_ < pool_.size(); ++k, ++n) {
             double at = b.time + k * std::max(0.0, interval);
             if (at >= to) break;
-            if (at >= from) Emit(std::max(0, b.count), at, frameEnd);
+            if (at >= from) Emit(Dense(std::max(0, b.count)), at, frameEnd);
             if (interval <= 0) break;
         }
     }
-    if (rateOverTime > 0) {
+    const double rate = static_cast<double>(rateOverTime) * g_density;
+    if (rate > 0) {
         double before = rateCarry_;
-        rateCarry_ += (to - from) * rateOverTime;
+        rateCarry_ += (to - from) * rate;
         const double owed = std::floor(rateCarry_ + kEpsilon);
         rateCarry_ = std::max(0.0, rateCarry_ - owed);
         // Those beyond the pool's room are dropped; capping before the cast keeps a huge rate defined.
         const int64_t n = static_cast<int64_t>(std::min(owed, static_cast<double>(pool_.size() - live_)));
         for (int64_t j = 0; j < n; ++j) {
-            double at = std::clamp(from + (static_cast<double>(j + 1) - before) / rateOverTime, from, to);
+            double at = std::clamp(from + (static_cast<double>(j + 1) - before) / rate, from, to);
             Emit(1, at, frameEnd);
         }
     }

@@ -83,6 +83,11 @@ public:
     /// Particles emitted since the effect was created (those dropped for lack of room not counted).
     uint64_t emittedCount() const { return emitted_; }
 
+    /// Share of every effect's particles that are made, process-wide (a lighter graphics level asks
+    /// for fewer) [0.05, 1; default 1]: pools, bursts and rates shrink by it, rounded up.
+    static void SetDensity(float share);
+    static float density();
+
     /// Advances by `dt` [game seconds]; OnFrame calls it with the frame's game delta.
     void Simulate(float dt);
 

@@ -29,6 +29,7 @@ namespace ib {
 
 class Gizmos;
 class OverlayPass;
+struct ModelView;
 struct SceneView;
 
 class RenderError : public std::runtime_error {
@@ -51,6 +52,11 @@ struct RenderStats {
     int64_t lodInstances = 0;
     int64_t triangles = 0;
     int particles = 0;
+    /// Side of the shadow map the shadow pass drew [texels]; 0: no shadow pass this frame.
+    int shadowMapSize = 0;
+    /// Size the 3D view was drawn at before it was stretched to the screen [pixels].
+    int viewWidth = 0;
+    int viewHeight = 0;
     /// Time each pass took, GPU work included [milliseconds]; measured only while SetPassTiming is
     /// on. `lit` holds the opaque and see-through meshes and the particles, `ui` the overlay passes.
     double shadowMs = 0, skyMs = 0, litMs = 0, uiMs = 0;
@@ -72,6 +78,13 @@ public:
     bool enabled() const { return enabled_; }
     /// Shadow map size [texels per side, >= 64; default 2048]. Takes effect on the next frame.
     void SetShadowMapSize(int texels);
+    /// Turns the shadow pass off (no light casts shadows) or lets the lights decide [default on].
+    void SetShadowsEnabled(bool on) { shadowsEnabled_ = on; }
+    bool shadowsEnabled() const { return shadowsEnabled_; }
+    /// Draws the 3D view at this share of the screen's pixels per side, then stretches it to the
+    /// screen (the UI stays sharp) [0.25, 1; default 1].
+    void SetRenderScale(float scale);
+    float renderScale() const { return renderScale_; }
     /// Times each pass into stats() (waiting for the GPU after each, which slows the frame: for
     /// benchmarks) [default off].
     void SetPassTiming(bool on) { passTiming_ = on; }
@@ -120,6 +133,11 @@ public:
     /// Meant for overlay passes, which run once the cameras have drawn; leaves the screen's
     /// framebuffer bound. Ids of other textures are ignored.
     void DrawView(const SceneView& view, int target);
+    /// Draws `view`'s model alone into render texture `target`, cleared to its background first,
+    /// under a studio light of its own (the day preset's sun and sky, no shadows, no fog, no lamps),
+    /// whatever lights the scene. For previews in the UI; like DrawView, leaves the screen's
+    /// framebuffer bound. Ids of other textures are ignored.
+    void DrawModel(const ModelView& view, int target);
 
     /// What the last frame drew.
     const RenderStats& stats() const { return stats_; }
@@ -134,6 +152,8 @@ private:
     std::unique_ptr<Impl> impl_;
     std::vector<std::unique_ptr<OverlayPass>> ownedOverlays_;  // made by the default factories
     bool enabled_ = true;
+    bool shadowsEnabled_ = true;
+    float renderScale_ = 1;
     bool passTiming_ = false;
     RenderStats stats_;
 };

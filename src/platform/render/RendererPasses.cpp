@@ -40,6 +40,8 @@ void Renderer::Impl::EnsureShadowMap() {
     if (shadowFbo) glDeleteFramebuffers(1, &shadowFbo);
     if (shadowTexture) glDeleteTextures(1, &shadowTexture);
     shadowSize = wantedShadowSize;
+    GLint bound = 0;  // made mid-frame too (lit meshes with no shadow pass): keep the target drawn into
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
     glGenTextures(1, &shadowTexture);
     glBindTexture(GL_TEXTURE_2D, shadowTexture);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize, shadowSize, 0, GL_DEPTH_COMPONENT,
@@ -56,7 +58,28 @@ void Renderer::Impl::EnsureShadowMap() {
     const GLenum none = GL_NONE;
     glDrawBuffers(1, &none);
     glReadBuffer(GL_NONE);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(bound));
+}
+
+void Renderer::Impl::BindScaledView(int width, int height) {
+    if (!scaledFbo || scaledWidth != width || scaledHeight != height) {
+        // Only when the screen or the scale changes.
+        if (!scaledFbo) {
+            glGenFramebuffers(1, &scaledFbo);
+            glGenRenderbuffers(1, &scaledColor);
+            glGenRenderbuffers(1, &scaledDepth);
+        }
+        scaledWidth = width;
+        scaledHeight = height;
+        glBindRenderbuffer(GL_RENDERBUFFER, scaledColor);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+        glBindRenderbuffer(GL_RENDERBUFFER, scaledDepth);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+        glBindFramebuffer(GL_FRAMEBUFFER, scaledFbo);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, scaledColor);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, scaledDepth);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, scaledFbo);
 }
 
 void Renderer::Impl::ShadowPass(const Camera& main, const DetailView& detail, RenderStats& stats) {
@@ -96,6 +119,7 @@ void Renderer::Impl::ShadowPass(const Camera& main, const DetailView& detail, Re
     if (record) RecordList(shadowList, &record->shadowTriangles, nullptr);
     glDisable(GL_POLYGON_OFFSET_FILL);
     shadowsDrawn = true;
+    stats.shadowMapSize = shadowSize;
 }
 
 void Renderer::Impl::DrawSky(const Mat4& view, const Mat4& projection) {
@@ -121,12 +145,30 @@ void Renderer::Impl::UseLit(const SceneView& view) {
     GlShader::Set(litU.lightViewProj, lightViewProj);
     GlShader::Set(litU.toLight, lighting.toLight);
     GlShader::Set(litU.lightColor, lighting.color);
-    GlShader::Set(litU.ambient, lighting.ambient);
+    GlShader::Set(litU.ambientSky, lighting.ambientSky);
+    GlShader::Set(litU.ambientGround, lighting.ambientGround);
     GlShader::Set(litU.camera, view.eye);
     const float span = std::max(lighting.fogEnd - lighting.fogStart, 1e-3f);
     GlShader::Set(litU.fog, Vec4(lighting.fogStart, 1 / span, lighting.fog && view.fog ? 1.0f : 0.0f, 0));
     GlShader::Set(litU.fogColor, lighting.fogColor);
-    GlShader::Set(litU.shadow, Vec2(shadowsDrawn ? 1.0f : 0.0f, lighting.shadowStrength));
+    GlShader::Set(litU.shadow, Vec3(shadowsDrawn ? 1.0f : 0.0f, lighting.shadowStrength,
+                                    shadowSize > 0 ? 1.0f / static_cast<float>(shadowSize) : 0.0f));
+    // The lamps whose light comes nearest this view's eye.
+    const int lamps =
+        lightingWorld ? SceneLighting::NearestPointLights(*lightingWorld, view.eye, pointLights) : 0;
+    std::array<float, 4 * SceneLighting::kMaxPointLights> where{};
+    std::array<float, 3 * SceneLighting::kMaxPointLights> colour{};
+    for (size_t i = 0; i < static_cast<size_t>(lamps); ++i) {
+        const SceneLighting::PointLight& p = pointLights[i];
+        for (size_t k = 0; k < 3; ++k) {
+            where[4 * i + k] = p.position[static_cast<int>(k)];
+            colour[3 * i + k] = p.color[static_cast<int>(k)];
+        }
+        where[4 * i + 3] = p.range;
+    }
+    GlShader::Set(litU.pointCount, lamps);
+    glUniform4fv(litU.pointPosition, SceneLighting::kMaxPointLights, where.data());
+    glUniform3fv(litU.pointColor, SceneLighting::kMaxPointLights, colour.data());
     GlShader::Set(litU.texture, 0);
     GlShader::Set(litU.shadowMap, 1);
     glActiveTexture(GL_TEXTURE1);

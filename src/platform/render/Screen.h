@@ -4,6 +4,12 @@
 
 namespace ib {
 
+/// Edges of the screen that a notch, rounded corners or the system's bars cover [pixels, >= 0].
+struct SafeInsets {
+    int left = 0, right = 0, top = 0, bottom = 0;
+    bool operator==(const SafeInsets&) const = default;
+};
+
 class Screen {
 public:
     static constexpr int kDefaultWidth = 1280;
@@ -17,6 +23,10 @@ public:
     static float aspect();
     /// Sets the size [pixels]; values below 1 read as 1.
     static void SetSize(int width, int height);
+    /// What the UI keeps clear of (see SafeInsets) [default none]; negative values read as 0, and
+    /// insets never leave less than a quarter of either side.
+    static void SetSafeInsets(const SafeInsets& insets);
+    static const SafeInsets& safeInsets();
 };
 
 }  // namespace ib

@@ -13,6 +13,7 @@
 #include "platform/core/World.h"
 #include "platform/input/InputSystem.h"
 #include "platform/render/EventSinkImpl.h"
+#include "platform/render/FramePacer.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Screen.h"
 #include "platform/render/Screenshot.h"
@@ -27,7 +28,7 @@ struct Window::State {
     SDL_GLContext context = nullptr;
     std::vector<EventSink*> sinks;
     SdlInput input;  // touch and gamepads
-    std::chrono::steady_clock::time_point nextFrame = std::chrono::steady_clock::now();
+    FramePacer pacer;
 };
 
 namespace {
@@ -206,20 +207,12 @@ void Window::PollEvents() {
 
 void Window::Present() {
     SDL_GL_SwapWindow(state_->window);
-    const int fps = focused_ ? (vsync_ ? 0 : options_.targetFps) : options_.unfocusedFps;
-    using SteadyClock = std::chrono::steady_clock;
-    auto now = SteadyClock::now();
-    if (fps <= 0) {
-        state_->nextFrame = now;
-        return;
-    }
-    const auto period =
-        std::chrono::duration_cast<SteadyClock::duration>(std::chrono::duration<double>(1.0 / fps));
-    state_->nextFrame += period;
-    if (state_->nextFrame < now)
-        state_->nextFrame = now;  // late: do not try to catch up
-    else
-        std::this_thread::sleep_until(state_->nextFrame);
+    // Vsync paces a cap of the display's rate; a lower cap (30) or no vsync is paced here.
+    const int cap = frameCap_ > 0 ? frameCap_ : options_.targetFps;
+    const int fps = focused_ ? (vsync_ && cap >= 60 ? 0 : cap) : options_.unfocusedFps;
+    const auto now = FramePacer::Clock::now();
+    const auto next = state_->pacer.Next(now, fps);
+    if (next > now) std::this_thread::sleep_until(next);
 }
 
 void Window::AddEventSink(EventSink* sink) {

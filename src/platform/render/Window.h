@@ -56,6 +56,10 @@ public:
     bool isGles() const { return gles_; }
     /// The context's version text, e.g. "4.5 (Core Profile) Mesa 22.3.6".
     const std::string& glVersion() const { return version_; }
+    /// The frame cap while focused [frames per second; 0: WindowOptions::targetFps]. At the display's
+    /// rate or above, vsync paces the frames when it is on.
+    void SetFrameCap(int fps) { frameCap_ = fps; }
+    int frameCap() const { return frameCap_ > 0 ? frameCap_ : options_.targetFps; }
     /// Whether swaps wait for the display.
     bool vsyncActive() const { return vsync_; }
 
@@ -76,6 +80,7 @@ private:
     bool gles_ = false;
     bool vsync_ = false;
     bool pausedAudio_ = false;  // we paused it on losing focus
+    int frameCap_ = 0;
     std::string version_;
     WindowOptions options_;
 };

@@ -35,6 +35,13 @@ Vec2 Canvas::size() const {
     return {static_cast<float>(Screen::width()) / s, static_cast<float>(Screen::height()) / s};
 }
 
+Rect Canvas::rootRect() const {
+    const float s = scaleFactor();
+    const SafeInsets& in = Screen::safeInsets();
+    auto f = [s](int v) { return static_cast<float>(v) / s; };
+    return {{f(in.left), f(in.bottom)}, size() - Vec2(f(in.right), f(in.top))};
+}
+
 Canvas* Canvas::Of(const Entity& entity) {
     return entity.GetComponentInParent<Canvas>().Get();
 }

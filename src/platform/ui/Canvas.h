@@ -8,6 +8,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/math/Math.h"
+#include "platform/ui/Rect.h"
 
 namespace ib {
 
@@ -26,6 +27,9 @@ public:
     float scaleFactor() const;
     /// The canvas size in reference pixels.
     Vec2 size() const;
+    /// Where its children are laid out: the screen minus its safe insets (Screen::safeInsets), in
+    /// reference pixels from the bottom left.
+    Rect rootRect() const;
 
     /// The nearest canvas on `entity` or its ancestors, or null.
     static Canvas* Of(const Entity& entity);

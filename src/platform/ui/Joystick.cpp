@@ -57,10 +57,10 @@ void Joystick::ReleasePointers() {
 void Joystick::Draw(UiPainter& painter, const Rect& r) const {
     const float reach = (std::isfinite(radius) && radius > 0 ? radius : 100) * painter.scale();
     const Vec2 base = held() ? center() : r.center();
-    painter.Quad(Rect::Square(base, reach * 2), Color{0.08f, 0.08f, 0.1f, 0.25f}, painter.Disc());
-    painter.Quad(Rect::Square(base, reach * 2), Color{1, 1, 1, 0.6f}, painter.Ring());
-    painter.Quad(Rect::Square(base + value() * reach, reach * 0.9f), Color{1, 1, 1, held() ? 0.85f : 0.6f},
-                 painter.Disc());
+    painter.Quad(Rect::Square(base, reach * 2), Color{0.08f, 0.08f, 0.1f, 0.25f * opacity}, painter.Disc());
+    painter.Quad(Rect::Square(base, reach * 2), Color{1, 1, 1, 0.6f * opacity}, painter.Ring());
+    painter.Quad(Rect::Square(base + value() * reach, reach * 0.9f),
+                 Color{1, 1, 1, (held() ? 0.85f : 0.6f) * opacity}, painter.Disc());
 }
 
 }  // namespace ib

@@ -17,6 +17,8 @@ public:
     std::string verticalAxis = "Vertical";
     /// Drag distance for a full deflection [reference pixels, > 0].
     float radius = 100;
+    /// How opaque its ring and knob are drawn [0, 1].
+    float opacity = 1;
 
     /// Held by a pointer now.
     bool held() const { return pointer_ != kNone; }

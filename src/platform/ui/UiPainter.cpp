@@ -68,10 +68,31 @@ int UiPainter::Sprite(const std::string& name) {
     return renderer_->SpriteTexture(name);
 }
 
+namespace {
+float g_textScale = 1;
+}  // namespace
+
+void UiPainter::SetTextScale(float scale) {
+    g_textScale = scale == scale ? std::clamp(scale, 1.0f, 2.0f) : 1.0f;
+}
+
+float UiPainter::textScale() {
+    return g_textScale;
+}
+
 void UiPainter::Label(std::string_view text, const Rect& r, int fontSize, Color color, Vec2 align) {
     if (text.empty() || !atlas_->loaded()) return;
     TextLayout::Style style;
-    style.pixelSize = std::max(1, static_cast<int>(std::lround(static_cast<float>(fontSize) * scale_)));
+    const float own = static_cast<float>(fontSize) * scale_;
+    style.pixelSize = std::max(1, static_cast<int>(std::lround(own * g_textScale)));
+    // Larger text steps back toward its own size until it fits its rect.
+    const int smallest = std::max(1, static_cast<int>(std::lround(own)));
+    const Vec2 room = r.size() + Vec2(1, 1);
+    while (style.pixelSize > smallest) {
+        const Vec2 need = layout_->Measure(*atlas_, text, room.x, style);
+        if (need.x <= room.x && need.y <= room.y) break;
+        style.pixelSize = std::max(smallest, style.pixelSize * 9 / 10);
+    }
     style.color = color;
     style.color.a *= alpha_;
     style.align = align;

@@ -55,7 +55,13 @@ public:
     /// `text` in the UI font at `fontSize` reference pixels, laid out inside `r` [screen pixels]:
     /// wrapped at its width, broken at "\n", placed by `align` (x 0 left .. 1 right, y 0 bottom ..
     /// 1 top).
+    /// Text scaled by the text scale (see SetTextScale).
     void Label(std::string_view text, const Rect& r, int fontSize, Color color, Vec2 align);
+    /// Every label's size times `scale`, process-wide (large-text mode) [1, 2; default 1]. Above 1,
+    /// a label that would outgrow its rect is set smaller, down to its own size, so larger text
+    /// never spills over its neighbours.
+    static void SetTextScale(float scale);
+    static float textScale();
     /// A render texture of `width` × `height` pixels for the next view drawn into the UI this
     /// frame: the n-th call of a frame reuses the n-th texture (remade only when its size changes).
     int ViewTexture(int width, int height);

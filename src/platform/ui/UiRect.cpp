@@ -21,7 +21,7 @@ const bool reflected = [] {
 Rect Layout(const Entity& e, const Canvas*& canvas) {
     if (Canvas* c = e.GetComponent<Canvas>().Get()) {
         canvas = c;
-        return {{0, 0}, c->size()};
+        return c->rootRect();
     }
     if (!e.parent()) return {};
     Rect parent = Layout(*e.parent(), canvas);

@@ -160,7 +160,7 @@ void UiRenderer::DrawOverlay(World& world, OverlayBatch& batch, Renderer& render
         if (!e) continue;
         if (n.parent < 0) {
             const Canvas* c = n.canvas.Get();
-            rects_[i] = c ? Rect{{0, 0}, c->size()} : Rect{};
+            rects_[i] = c ? c->rootRect() : Rect{};
             scales_[i] = c ? c->scaleFactor() : 1.0f;
         } else {
             const size_t p = static_cast<size_t>(n.parent);

@@ -21,7 +21,12 @@ def button(name, label, binds, amin=(0.5,0.5), size=(240,70), pos=(0,0), color="
     return ent(name, comps, [ent("Label", [text(label)])] if label else None, active=active)
 
 
-def canvas(children): return ent("UI", [{"type": "Canvas", "referenceResolution": [1280, 720]}], children, layer="UI")
+def canvas(children): return ent("UI", [{"type": "Canvas", "referenceResolution": [1280, 720]}], children + [frame_time()], layer="UI")
+
+
+# The frame time, in a corner, while the option asks for it.
+def frame_time():
+    return ent("FrameTime", [rect((0,0), size=(260,30), pos=(8,4), pivot=(0,0)), dict(text("", 20, "#E0FFE0", "LowerLeft")), {"type": "FrameTimeLabel"}])
 
 
 def panel(name, children, active=False, color="#000000B0", extra=None):
@@ -34,3 +39,34 @@ def load_failed_panel(message="The next screen could not be loaded"):
         ent("Text", [rect((0.5,0.6), size=(900,80)), text(message, 44)]),
         button("OK", "OK", [bind("/UI/LoadFailed", "ActiveSwitch", "Hide")], pos=(0, -80)),
     ])
+
+
+# The options screen: one row per option (label, "<", value, ">"), then Reset and Back. The rows'
+# names are the options' names; the OptionsMenu on `menu` steps them.
+OPTIONS = [("musicVolume", "Music volume"), ("soundVolume", "Sound volume"), ("cameraSpeed", "Camera turn speed"),
+           ("invertCamera", "Invert camera"), ("controlsSize", "Controls size"), ("controlsOpacity", "Controls opacity"),
+           ("graphics", "Graphics"), ("frameCap", "Frame cap"), ("textSize", "Text size"), ("showFrameTime", "Show frame time")]
+
+
+def options_row(i, name, label, menu):
+    y = 230 - i * 50
+    step = lambda sign: [bind(menu, "OptionsMenu", "Step", name + sign)]
+    return ent(name, [rect((0.5,0.5), size=(660,44), pos=(0, y))], [
+        ent("Label", [rect((0,0.5), size=(330,44), pos=(0,0), pivot=(0,0.5)), text(label, 26, align="MiddleLeft")]),
+        button("Less", "<", step("-"), amin=(0,0.5), size=(56,42), pos=(370,0)),
+        ent("Value", [rect((0,0.5), size=(150,44), pos=(503,0)), text("", 26)]),
+        button("More", ">", step("+"), amin=(0,0.5), size=(56,42), pos=(636,0)),
+    ])
+
+
+def options_panel(menu):
+    return panel("Options", [
+        ent("Title", [rect((0.5,0.92), size=(600,60)), text("Options", 44)]),
+        ent("Rows", [rect((0,0),(1,1),(0,0))], [options_row(i, n, l, menu) for i, (n, l) in enumerate(OPTIONS)]),
+        button("Reset", "Defaults", [bind(menu, "OptionsMenu", "ResetOptions")], amin=(0.5,0.07), size=(220,56), pos=(-130,0), color="#6A5A3A"),
+        button("Back", "Back", [bind(menu, "OptionsMenu", "Hide")], amin=(0.5,0.07), size=(220,56), pos=(130,0)),
+    ], color="#101820FF")
+
+
+def options_menu(menu="/Options"):
+    return ent(menu.strip("/"), [{"type": "OptionsMenu", "panel": "/UI/Options", "rows": "/UI/Options/Rows"}])

@@ -2,14 +2,16 @@
 # controller that runs them, and the level screen.
 from kit.scene import ent, bind
 from kit.visuals import part, world_dressing
+from kit.ui import options_menu
 from levels import all_levels
 from screens.hud import level_canvas
 from screens.player import form_cameras, player, skins
 from screens.tutorial import tutorial_manager, tutorial_robots
 
 
-def sfx(name, clip, loop=False, play=False, active=True):
+def sfx(name, clip, loop=False, play=False, active=True, music=False):
     c = {"type": "AudioSource", "loop": loop, "playOnEnable": play}
+    if music: c["music"] = True
     if clip: c["clip"] = clip
     return ent(name, [c], active=active)
 
@@ -20,7 +22,7 @@ def sounds():
                            "punchSound": "/Sounds/Punch", "smashSound": "/Sounds/Smash"}], [
         sfx("Fire", "shot.wav"), sfx("TargetNeutralized", "success.wav"), sfx("TargetLocked", "lock_on.wav"),
         sfx("Blast", "blast.wav"), sfx("Transforming", "transform.wav"), sfx("Punch", "punch.wav"), sfx("Smash", "blast.wav"),
-        sfx("Background", "music.wav", loop=True, play=True), sfx("FX", None), sfx("DeathSound", "blast.wav"),
+        sfx("Background", "music.wav", loop=True, play=True, music=True), sfx("FX", None), sfx("DeathSound", "blast.wav"),
         sfx("CountDown", "tick.wav", loop=True, play=True, active=False)])
 
 
@@ -57,5 +59,6 @@ def build():
         *skins(),
         ent("Levels", None, [ent(f"Level{n}", None, d["content"], active=False) for n, d in enumerate(levels, 1)]),
         level_controller(levels),
+        options_menu(),
         level_canvas(),
     ]

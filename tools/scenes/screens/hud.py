@@ -1,6 +1,6 @@
 # The level screen's canvas: the display, the on-screen controls, the tutorial's pieces and the panels.
 from kit.scene import ent, bind
-from kit.ui import rect, image, text, button, canvas, panel, load_failed_panel
+from kit.ui import rect, image, text, button, canvas, panel, load_failed_panel, options_panel
 from screens.player import TRANSFORM
 from screens.tutorial import tutorial_step, tutorial_hints, tutorial_messages, tutorial_cards
 
@@ -40,7 +40,7 @@ def display():
 
 
 def controls():
-    return ent("Controls", [rect((0,0),(1,1),(0,0))], [
+    return ent("Controls", [rect((0,0),(1,1),(0,0)), {"type": "ControlsLook"}], [
         # Under the other controls: a drag on the free part of the screen turns the view.
         ent("Look", [rect((0,0),(1,1),(0,0)), {"type": "DragArea"}]),
         ent("Joystick", [rect((0,0),(0.4,0.6),(0,0)), {"type": "Joystick", "radius": 90}]),
@@ -75,8 +75,10 @@ def panels():
         panel("PausePanel", [
             ent("Title", [rect((0.5,0.7), size=(600,100)), text("Paused", 56)]),
             button("Resume", "Resume", [lm("ResumeGame"), bind("/UI/PausePanel", "ActiveSwitch", "Hide")], pos=(0, 0)),
-            button("Menu", "Main menu", [lm("MainMenu")], pos=(0, -100)),
+            button("OptionsButton", "Options", [bind("/Options", "OptionsMenu", "Show")], pos=(0, -90)),
+            button("Menu", "Main menu", [lm("MainMenu")], pos=(0, -180)),
         ]),
+        options_panel("/Options"),
         result_panel("LevelComplete", "Level complete!", [
             button("Next", "Next", [lm("NextLevel")], pos=(0, 0)),
             button("Retry", "Retry", [lm("RetryLevel")], pos=(0, -100)),

@@ -1,6 +1,6 @@
 # Main menu with exit dialog, consent prompt and rate prompt.
 from kit.scene import ent, bind, camera
-from kit.ui import rect, text, button, canvas, panel, load_failed_panel
+from kit.ui import rect, text, button, canvas, panel, load_failed_panel, options_panel, options_menu
 from kit.visuals import model, world_dressing
 
 
@@ -44,15 +44,18 @@ def build():
         ent("Menu", [{"type": "MainMenu", "ExitDialog": "/UI/ExitDialog", "RateUs": "/UI/RatePanel"},
                      {"type": "LoadFailedNotice", "panel": "/UI/LoadFailed"}]),
         ent("Rating", [{"type": "RatingDialog", "RateUsDilog": "/UI/RatePanel"}]),
+        options_menu(),
         canvas([
             ent("Title", [rect((0.5,0.8), size=(900,120)), text("IRONBACK", 72)]),
-            button("Play", "Play", [bind("/Menu", "MainMenu", "OnClick_Play")], pos=(0, 40)),
-            button("MoreGames", "More games", [bind("/Menu", "MainMenu", "OnClick_MoreGames")], pos=(0, -50)),
-            button("PrivacyPolicy", "Privacy policy", [bind("/Menu", "MainMenu", "OnClick_PrivacyPolicy")], pos=(0, -140)),
-            button("Exit", "Exit", [bind("/UI/ExitDialog", "ActiveSwitch", "Show")], pos=(0, -230)),
+            button("Play", "Play", [bind("/Menu", "MainMenu", "OnClick_Play")], pos=(0, 60)),
+            button("OptionsButton", "Options", [bind("/Options", "OptionsMenu", "Show")], pos=(0, -20)),
+            button("MoreGames", "More games", [bind("/Menu", "MainMenu", "OnClick_MoreGames")], pos=(0, -100)),
+            button("PrivacyPolicy", "Privacy policy", [bind("/Menu", "MainMenu", "OnClick_PrivacyPolicy")], pos=(0, -180)),
+            button("Exit", "Exit", [bind("/UI/ExitDialog", "ActiveSwitch", "Show")], pos=(0, -260)),
             consent(),
             exit_dialog(),
             rate_panel(),
+            options_panel("/Options"),
             load_failed_panel(),
         ]),
     ]

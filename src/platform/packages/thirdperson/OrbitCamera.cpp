@@ -36,6 +36,8 @@ const OrbitCameraState kFallback{};
 float Approach(float current, float goal, float t) {
     return current + (goal - current) * t;
 }
+float g_turnScale = 1;
+bool g_invertPitch = false;
 }  // namespace
 
 const OrbitCameraState& OrbitCamera::Find(const std::string& name) const {
@@ -49,14 +51,26 @@ const OrbitCameraState& OrbitCamera::targetState() const {
     return Find(currentState);
 }
 
+void OrbitCamera::SetTurnSettings(float speedScale, bool invertPitch) {
+    g_turnScale = speedScale == speedScale ? Math::Clamp(speedScale, 0.25f, 3.0f) : 1.0f;
+    g_invertPitch = invertPitch;
+}
+float OrbitCamera::turnScale() {
+    return g_turnScale;
+}
+bool OrbitCamera::pitchInverted() {
+    return g_invertPitch;
+}
+
 void OrbitCamera::SetOrbitInput(Vec2 input) {
     orbitInput_ = Vec2(Math::Clamp(input.x, -1, 1), Math::Clamp(input.y, -1, 1));
 }
 
 void OrbitCamera::AddOrbitDelta(Vec2 degrees) {
     if (!std::isfinite(degrees.x) || !std::isfinite(degrees.y)) return;
-    yaw = Math::Repeat(yaw + degrees.x, 360);
-    pitch = Math::Clamp(pitch - degrees.y, minPitch, maxPitch);
+    const float look = g_invertPitch ? -degrees.y : degrees.y;
+    yaw = Math::Repeat(yaw + degrees.x * g_turnScale, 360);
+    pitch = Math::Clamp(pitch - look * g_turnScale, minPitch, maxPitch);
 }
 
 void OrbitCamera::Shake(float amplitude, float seconds) {
@@ -117,8 +131,10 @@ void OrbitCamera::OnLateFrame() {
         shakeLeft_ = std::max(0.f, shakeLeft_ - dt);
         shakeClock_ += dt;
     }
-    yaw = Math::Repeat(yaw + orbitInput_.x * orbitSpeed.x * dt, 360);
-    pitch = Math::Clamp(pitch - orbitInput_.y * orbitSpeed.y * dt, minPitch, maxPitch);
+    const float turn = g_turnScale * dt;
+    const float look = g_invertPitch ? -orbitInput_.y : orbitInput_.y;
+    yaw = Math::Repeat(yaw + orbitInput_.x * orbitSpeed.x * turn, 360);
+    pitch = Math::Clamp(pitch - look * orbitSpeed.y * turn, minPitch, maxPitch);
 
     const OrbitCameraState& goal = targetState();
     const float k = 1 - std::exp(-std::max(goal.smoothFollow, 0.f) * dt);

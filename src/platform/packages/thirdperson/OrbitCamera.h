@@ -47,6 +47,11 @@ public:
 
     /// Holds the orbit input in [-1, 1]² (a stick: x turns right, y looks up) until set again.
     void SetOrbitInput(Vec2 input);
+    /// The player's turn settings, process-wide: orbit speeds times `speedScale` [0.25, 3; default 1],
+    /// and the look up/down input reversed when `invertPitch`.
+    static void SetTurnSettings(float speedScale, bool invertPitch);
+    static float turnScale();
+    static bool pitchInverted();
     /// Turns the orbit now by `degrees` (x turns right, y looks up), as a drag across the screen does;
     /// pitch stays within [minPitch, maxPitch].
     void AddOrbitDelta(Vec2 degrees);
