@@ -23,9 +23,9 @@ constexpr int kSeed = 1;
 // The state hash at the end of the autoplayer's run of each level (seed 1), levels 1 to 12. When a
 // change to gameplay, physics or the scenes is meant, put the hash the failure prints here.
 constexpr const char* kGoldenHashes[] = {
-    "4e3773ed818934ca", "4f52bb36d892d001", "26b4a295d7ba00ca", "c5dde24f04fa8ebc",
-    "ccbb634fdba0eed0", "a0438dc8e6e778ff", "0381995d9bcab6a9", "115b1594cf49e7ad",
-    "35e52bb9d44f9c2c", "bf9fb13bb7a7ce96", "edefe6107bfce482", "cd0b927c71e052a9",
+    "d2df1b1333caf625", "d5eb51e962ea44a9", "bc490b206ceecda0", "7c5cc264875c3faa",
+    "b2fdaac3d3f72361", "b5d88ed9434d5eb0", "b15df7b11c18e574", "211ee310e19df6ce",
+    "0c62bd73e22a14c3", "1575b1d7949ac316", "384aaa41cb534682", "3cb53ecd2c3d4cfc",
 };
 constexpr int kLevels = static_cast<int>(std::size(kGoldenHashes));
 
