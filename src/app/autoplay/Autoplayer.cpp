@@ -225,7 +225,11 @@ void Autoplayer::Fight(World& world, Entity& hero) {
             hands_.Steer(world, nullptr, Vec2(0, 0));
         return;
     }
-    if (shooter && health < kHideBelow && now_ < rageReadyAt_ && TakeCover(world, hero, *shooter)) return;
+    // Hiding costs time: with the countdown nearly out, the hero fights on.
+    const float countdown = eyes_.countdown();
+    const bool hurry = countdown >= 0 && countdown < 30;
+    if (shooter && !hurry && health < kHideBelow && now_ < rageReadyAt_ && TakeCover(world, hero, *shooter))
+        return;
     coverUntil_ = -1;
     Engage(world, hero, *target, !gorilla);
 }
@@ -248,7 +252,8 @@ void Autoplayer::Engage(World& world, Entity& hero, const SeenEnemy& target, boo
     const bool seen = BotEyes::InSight(at + kChest, *target.entity);
     if (distance > kShootRange || !seen || !gun) {
         hands_.Hold(world, nullptr);
-        WalkTo(world, at, target.position, kShootRange * 0.7f);
+        // Out of range, or behind something: closer along the path until the line is clear.
+        WalkTo(world, at, target.position, seen ? kShootRange * 0.7f : 1.5f);
         return;
     }
     // Fire only when the gun's line meets an enemy: the sight is on it.
