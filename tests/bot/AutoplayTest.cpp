@@ -23,9 +23,9 @@ constexpr int kSeed = 1;
 // The state hash at the end of the autoplayer's run of each level (seed 1), levels 1 to 12. When a
 // change to gameplay, physics or the scenes is meant, put the hash the failure prints here.
 constexpr const char* kGoldenHashes[] = {
-    "d2df1b1333caf625", "d5eb51e962ea44a9", "bc490b206ceecda0", "7c5cc264875c3faa",
-    "b2fdaac3d3f72361", "b5d88ed9434d5eb0", "b15df7b11c18e574", "211ee310e19df6ce",
-    "0c62bd73e22a14c3", "1575b1d7949ac316", "384aaa41cb534682", "3cb53ecd2c3d4cfc",
+    "d2df1b1333caf625", "d5eb51e962ea44a9", "41df47116b0e4a6d", "7c5cc264875c3faa",
+    "f731884692c90fc1", "1b718800f6c9f1be", "75808b5aaf9f5597", "28d423961029c683",
+    "13c1fe3c4288f0c9", "95a0f5ba9e46a6e5", "216179cde9b0ba57", "342f092d05d79258",
 };
 constexpr int kLevels = static_cast<int>(std::size(kGoldenHashes));
 

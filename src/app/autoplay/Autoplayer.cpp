@@ -25,6 +25,7 @@ constexpr float kRageBelow = 50;     // health under which the gorilla rages
 constexpr float kHideBelow = 30;     // health under which the hero hides from soldiers
 constexpr double kRageRest = 10.5;   // [game s] the rage button stays dim this long after use
 constexpr float kSoldierReach = 30;  // [m] soldiers farther than this are no threat
+constexpr float kRunFarther = 12;    // [m] a walk longer than this is run
 const Vec3 kChest(0, 1.2f, 0);
 
 Vec3 Flat(Vec3 v) {
@@ -132,14 +133,14 @@ void Autoplayer::Level(World& world) {
         break;
     }
     if (panel) {
-        hands_.Steer(world, nullptr, Vec2(0, 0));
+        Stand(world);
         hands_.Hold(world, nullptr);
         return;
     }
     if (world.clock().timeScale <= 0) return;
     Entity* hero = eyes_.hero();
     if (!hero) {  // changing form: the controls are away
-        hands_.Steer(world, nullptr, Vec2(0, 0));
+        Stand(world);
         hands_.Hold(world, nullptr);
         return;
     }
@@ -167,7 +168,7 @@ bool Autoplayer::FollowMessage(World& world, const std::string& message) {
                                       : "/UI/Controls/RobotControls/Transform");
     }
     if (!control) return false;
-    hands_.Steer(world, nullptr, Vec2(0, 0));
+    Stand(world);
     if (hold) {
         hands_.Hold(world, control);
     } else {
@@ -208,7 +209,7 @@ void Autoplayer::Fight(World& world, Entity& hero) {
         const char* button =
             gorilla ? "/UI/Controls/GorillaControls/Transform" : "/UI/Controls/RobotControls/Transform";
         if (Entity* b = eyes_.Shown(button); b && hands_.Tap(world, *b)) {
-            hands_.Steer(world, nullptr, Vec2(0, 0));
+            Stand(world);
             hands_.Hold(world, nullptr);
             nextFormChange_ = now_ + 2.0;
             return;
@@ -222,7 +223,7 @@ void Autoplayer::Fight(World& world, Entity& hero) {
         if (Entity* ring = eyes_.NextRing(at))
             WalkTo(world, at, ring->transform().position(), 0.3f);
         else
-            hands_.Steer(world, nullptr, Vec2(0, 0));
+            Stand(world);
         return;
     }
     // Hiding costs time: with the countdown nearly out, the hero fights on.
@@ -263,7 +264,7 @@ void Autoplayer::Engage(World& world, Entity& hero, const SeenEnemy& target, boo
     bool onTarget = false;
     if (Physics::Raycast(muzzle, aim, hit, kShootRange * 1.5f)) onTarget = HitIs(hit, *target.entity);
     if (target.robot || onTarget)
-        hands_.Steer(world, nullptr, Vec2(0, 0));  // the sight turns the robot toward a robot
+        Stand(world);  // the sight turns the robot toward a robot
     else
         Steer(world, target.position - at);  // off a soldier: the robot faces where it walks
     hands_.Hold(world, onTarget ? trigger : nullptr);
@@ -303,13 +304,13 @@ bool Autoplayer::TakeCover(World& world, Entity& hero, const SeenEnemy& shooter)
         coverUntil_ = rageReadyAt_;
     }
     hands_.Hold(world, nullptr);
-    if (WalkTo(world, at, coverPoint_, 0.4f)) hands_.Steer(world, nullptr, Vec2(0, 0));
+    if (WalkTo(world, at, coverPoint_, 0.4f)) Stand(world);
     return true;
 }
 
 bool Autoplayer::WalkTo(World& world, const Vec3& from, const Vec3& to, float stop) {
     if (glm::length(Flat(to - from)) <= stop) {
-        hands_.Steer(world, nullptr, Vec2(0, 0));
+        Stand(world);
         return true;
     }
     NavMesh& nav = NavMesh::Of(world);
@@ -337,14 +338,22 @@ bool Autoplayer::WalkTo(World& world, const Vec3& from, const Vec3& to, float st
     }
     if (now_ < sidestepUntil_) direction = glm::cross(direction, Vec3(0, sidestepSign_, 0));
     Steer(world, direction);
+    // A long way: run (held, as a player holds the run button).
+    hands_.HoldSecond(world,
+                      glm::length(Flat(to - from)) > kRunFarther ? eyes_.Shown("/UI/Controls/Run") : nullptr);
     return false;
+}
+
+void Autoplayer::Stand(World& world) {
+    hands_.Steer(world, nullptr, Vec2(0, 0));
+    hands_.HoldSecond(world, nullptr);
 }
 
 void Autoplayer::Steer(World& world, const Vec3& direction) {
     Ref<Camera> camera = Camera::main();
     Entity* stick = eyes_.Shown("/UI/Controls/Joystick");
     if (!camera || !stick || glm::length(Flat(direction)) < 1e-4f) {
-        hands_.Steer(world, nullptr, Vec2(0, 0));
+        Stand(world);
         return;
     }
     // The hero walks along stick.x * the camera's right + stick.y * its up laid flat: solve for the stick.

@@ -45,6 +45,8 @@ private:
     bool WalkTo(World& world, const Vec3& from, const Vec3& to, float stop);
     /// Pushes the stick so the hero walks along `direction` [world, horizontal], as the camera sees it.
     void Steer(World& world, const Vec3& direction);
+    /// Lifts the fingers off the stick and the run button.
+    void Stand(World& world);
     bool TapPart(World& world, const char* path);
     void Finish(World& world, bool won);
 
