@@ -41,7 +41,7 @@ bool HitIs(const RaycastHit& hit, const Entity& target) {
 }
 }  // namespace
 
-Autoplayer::Autoplayer(int level) : level_(level) {
+Autoplayer::Autoplayer(int level) : level_(level), levelButton_("/UI/Levels/Level" + std::to_string(level)) {
     corners_.reserve(64);
 }
 
@@ -103,8 +103,7 @@ void Autoplayer::Menus(World& world, const std::string& scene) {
     } else if (scene == "MainMenu") {
         if (!TapPart(world, "/UI/Consent/Panel/Yes")) TapPart(world, "/UI/Play");
     } else if (scene == "LevelSelect") {
-        const std::string button = "/UI/Levels/Level" + std::to_string(level_);
-        TapPart(world, button.c_str());
+        TapPart(world, levelButton_.c_str());
     }
 }
 

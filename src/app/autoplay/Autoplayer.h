@@ -51,6 +51,7 @@ private:
     void Finish(World& world, bool won);
 
     int level_;
+    std::string levelButton_;  // the level selection's button for it
     BotEyes eyes_;
     BotHands hands_;
     std::string scene_;
