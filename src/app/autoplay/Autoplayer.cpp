@@ -52,8 +52,10 @@ std::string Autoplayer::Summary() const {
                       level_, started_ ? now_ - startTime_ : 0.0);
         return line;
     }
-    std::snprintf(line, sizeof line, "autoplay: level %d %s in %.1f s, health %.0f, stars %d", level_,
-                  won_ ? "won" : "lost", endTime_ - startTime_, static_cast<double>(healthLeft_), stars_);
+    std::snprintf(line, sizeof line,
+                  "autoplay: level %d %s in %.1f s, health %.0f, stars %d (raged %d, took cover %d)", level_,
+                  won_ ? "won" : "lost", endTime_ - startTime_, static_cast<double>(healthLeft_), stars_,
+                  rages_, covers_);
     return line;
 }
 
@@ -88,6 +90,8 @@ void Autoplayer::BeforeFrame(World& world, double realDt) {
         settle_ = kSettle;
         return;
     }
+    // Menus that never lead into the level (a button that does nothing, a load that fails) end the run.
+    if (!started_ && now_ > kGiveUpAfter) return Finish(world, false);
     settle_ -= realDt;
     uiWait_ -= realDt;
     if (settle_ > 0) return;
@@ -188,6 +192,7 @@ void Autoplayer::Fight(World& world, Entity& hero) {
     if (gorilla && eyes_.Shown("/UI/Controls/GorillaControls/Rage") && health < kRageBelow &&
         hands_.Tap(world, *eyes_.Shown("/UI/Controls/GorillaControls/Rage"))) {
         rageReadyAt_ = now_ + kRageRest;
+        ++rages_;
         return;
     }
     const std::vector<SeenEnemy>& enemies = eyes_.Enemies(world, at);
@@ -301,6 +306,7 @@ bool Autoplayer::TakeCover(World& world, Entity& hero, const SeenEnemy& shooter)
         }
         if (!found) return false;
         coverUntil_ = rageReadyAt_;
+        ++covers_;
     }
     hands_.Hold(world, nullptr);
     if (WalkTo(world, at, coverPoint_, 0.4f)) Stand(world);

@@ -28,10 +28,12 @@ public:
     /// The level ended (won or lost), or the autoplayer gave up.
     bool done() const { return done_; }
     bool won() const { return won_; }
-    /// One line: the level, won or lost, the game time the fight took, the health left and the stars.
+    /// One line: the level, won or lost, the game time the fight took, the health left, the stars, and
+    /// how often it raged and took cover.
     std::string Summary() const;
 
-    /// Game seconds of play after which a level that has not ended counts as lost.
+    /// Game seconds of play after which a level that has not ended counts as lost; also the most the
+    /// way through the menus into it may take.
     static constexpr double kGiveUpAfter = 600;
 
 private:
@@ -65,6 +67,8 @@ private:
     double endTime_ = 0;
     float healthLeft_ = 0;
     int stars_ = 0;
+    int rages_ = 0;   // rage taken
+    int covers_ = 0;  // hiding places sought
     // The fight's memory.
     std::string lastMessage_;
     double lastMessageAt_ = -100;
