@@ -111,7 +111,8 @@ struct Renderer::Impl {
     void DrawTransparent(const SceneView& view, RenderStats& stats);
     void DrawView(const SceneView& view, int target, int screenWidth, int screenHeight, RenderStats& stats);
     // One model alone into a render texture, under the studio light (RendererPreview.cpp).
-    void DrawModelView(const ModelView& view, int target, int screenWidth, int screenHeight, RenderStats& stats);
+    void DrawModelView(const ModelView& view, int target, int screenWidth, int screenHeight,
+                       RenderStats& stats);
     static DetailView DetailOf(const SceneView& view);
     // Frame records (RendererRecord.cpp): the triangles of `list` / of the see-through parts.
     void RecordList(const DrawList& list, std::vector<Vec3>* positions,

@@ -28,7 +28,8 @@ SceneLighting StudioLight() {
 }
 
 // Each node's world matrix from `pose` (or the rest pose), parents before children.
-void NodeWorlds(const Model& m, std::span<const NodePose> pose, const Mat4& placement, std::vector<Mat4>& out) {
+void NodeWorlds(const Model& m, std::span<const NodePose> pose, const Mat4& placement,
+                std::vector<Mat4>& out) {
     out.assign(m.nodes.size(), Mat4(1));
     const auto local = [&](size_t i) {
         return i < pose.size() ? pose[i].Matrix() : m.nodes[i].rest.Matrix();
@@ -74,7 +75,7 @@ void Renderer::Impl::DrawModelView(const ModelView& view, int target, int screen
                 for (int p : m.meshes[static_cast<size_t>(node.mesh)].parts) {
                     PreviewPart part;
                     part.mesh = ResolveMesh(ModelRenderer::PartMeshName(m.file, p));
-                    const Material look = ModelRenderer::PartMaterial(m, p);
+                    const Material look = ModelRenderer::PartMaterial(m, p, m.file);
                     part.texture = ResolveTexture(look.texture);
                     part.node = static_cast<int>(n);
                     part.skin = node.skin >= 0 && m.parts[static_cast<size_t>(p)].skinned ? node.skin : -1;
@@ -102,10 +103,11 @@ void Renderer::Impl::DrawModelView(const ModelView& view, int target, int screen
         glBindBuffer(GL_ARRAY_BUFFER, previewBuffer);
         if (previewInstances.size() > previewCapacity) {
             previewCapacity = std::max(previewInstances.size(), previewCapacity * 2);
-            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(previewCapacity * sizeof(GlInstance)), nullptr,
-                         GL_DYNAMIC_DRAW);
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(previewCapacity * sizeof(GlInstance)),
+                         nullptr, GL_DYNAMIC_DRAW);
         }
-        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(previewInstances.size() * sizeof(GlInstance)),
+        glBufferSubData(GL_ARRAY_BUFFER, 0,
+                        static_cast<GLsizeiptr>(previewInstances.size() * sizeof(GlInstance)),
                         previewInstances.data());
 
         // The studio light stands in for the scene's while the model draws.
@@ -127,9 +129,11 @@ void Renderer::Impl::DrawModelView(const ModelView& view, int target, int screen
             int joints = 0;
             if (part.skin >= 0) {
                 const Mat4& node = previewWorld[static_cast<size_t>(part.node)];
-                m.skins[static_cast<size_t>(part.skin)].Palette(previewWorld, glm::inverse(node), previewPalette);
+                m.skins[static_cast<size_t>(part.skin)].Palette(previewWorld, glm::inverse(node),
+                                                                previewPalette);
                 joints = static_cast<int>(std::min(previewPalette.size(), MeshRenderer::kMaxJoints));
-                if (joints > 0) glUniformMatrix4fv(litSkin.joints, joints, GL_FALSE, &previewPalette[0][0][0]);
+                if (joints > 0)
+                    glUniformMatrix4fv(litSkin.joints, joints, GL_FALSE, &previewPalette[0][0][0]);
             }
             GlShader::Set(litSkin.count, joints);
             const GlMesh& mesh = *meshes.at(static_cast<size_t>(part.mesh));

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/Entity.h"
 #include "platform/core/Log.h"
@@ -40,7 +39,8 @@ void RestWorlds(const Model& m, std::vector<Mat4>& out) {
         const int n = open.back();
         open.pop_back();
         for (int c : m.nodes[static_cast<size_t>(n)].children) {
-            out[static_cast<size_t>(c)] = out[static_cast<size_t>(n)] * m.nodes[static_cast<size_t>(c)].rest.Matrix();
+            out[static_cast<size_t>(c)] =
+                out[static_cast<size_t>(n)] * m.nodes[static_cast<size_t>(c)].rest.Matrix();
             open.push_back(c);
         }
     }
@@ -100,20 +100,20 @@ void ModelPreview::Draw(UiPainter& painter, const Rect& screen) const {
     const double now = painter.world().clock().unscaledTime;
     for (size_t i = 0; i < pose_.size(); ++i) pose_[i] = m.nodes[i].rest;
     if (clip_ && clip_->duration > 0)
-        ClipSampler::Sample(*clip_, static_cast<float>(std::fmod(now, static_cast<double>(clip_->duration))), true,
-                            pose_);
+        ClipSampler::Sample(*clip_, static_cast<float>(std::fmod(now, static_cast<double>(clip_->duration))),
+                            true, pose_);
     const float angle = startAngle + static_cast<float>(std::fmod(now * turnSpeed, 360.0));
 
     ModelView view;
     view.model = &m;
     view.pose = pose_;
-    view.placement = glm::rotate(Mat4(1), angle * Math::Deg2Rad, Axis::Up);
+    view.placement = glm::mat4_cast(Math::AngleAxis(angle, Axis::Up));
     // From the front (+z) and a little above, far enough back for the whole sphere to fit.
     const float distance = radius_ / std::sin(kFov * 0.5f * Math::Deg2Rad) * 1.05f;
     const Vec3 from = centre_ + glm::normalize(Vec3(0, 0.25f, 1)) * distance;
     view.eye = from;
-    view.view = glm::lookAtLH(from, centre_, Axis::Up);
-    view.projection = glm::perspectiveLH_NO(kFov * Math::Deg2Rad, 1.0f, distance * 0.05f, distance * 3);
+    view.view = Math::LookAtView(from, centre_, Axis::Up);
+    view.projection = Math::Perspective(kFov, 1.0f, distance * 0.05f, distance * 3);
     view.background = background;
     painter.renderer().DrawModel(view, target);
     painter.Quad(Rect::Square(screen.center(), side), Color{1, 1, 1, 1}, target);
