@@ -25,7 +25,7 @@ constexpr int kSeed = 1;
 // change to gameplay, physics or the scenes is meant, put the hash the failure prints here.
 constexpr const char* kGoldenHashes[] = {
     "d2df1b1333caf625", "d5eb51e962ea44a9", "41df47116b0e4a6d", "7c5cc264875c3faa",
-    "f731884692c90fc1", "1b718800f6c9f1be", "75808b5aaf9f5597", "28d423961029c683",
+    "f731884692c90fc1", "1b718800f6c9f1be", "75808b5aaf9f5597", "191d7a39577926a9",
     "13c1fe3c4288f0c9", "95a0f5ba9e46a6e5", "216179cde9b0ba57", "342f092d05d79258",
 };
 constexpr int kLevels = static_cast<int>(std::size(kGoldenHashes));

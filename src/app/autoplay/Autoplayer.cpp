@@ -12,6 +12,7 @@
 #include "platform/render/Camera.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/store/SettingsStore.h"
+#include "player/Health.h"
 #include "state/Preferences.h"
 
 namespace ib {
@@ -37,6 +38,15 @@ Vec3 Flat(Vec3 v) {
 bool HitIs(const RaycastHit& hit, const Entity& target) {
     for (const Entity* e = &hit.collider->entity(); e; e = e->parent())
         if (e == &target) return true;
+    return false;
+}
+// Whether `hit` met an enemy still standing (a robot or a soldier, or a part of one; not a wreck).
+bool HitsEnemy(const RaycastHit& hit) {
+    for (const Entity* e = &hit.collider->entity(); e; e = e->parent())
+        if (e->CompareTag("Enemy")) {
+            Ref<Health> health = e->GetComponent<Health>();
+            return health && !health->isDead;
+        }
     return false;
 }
 }  // namespace
@@ -256,6 +266,7 @@ void Autoplayer::Engage(World& world, Entity& hero, const SeenEnemy& target, boo
     Entity* trigger = eyes_.Shown("/UI/Controls/RobotControls/Gun");
     const bool seen = BotEyes::InSight(at + kChest, *target.entity);
     if (distance > kShootRange || !seen || !gun) {
+        offTargetSince_ = now_;
         hands_.Hold(world, nullptr);
         // Out of range, or behind something: closer along the path until the line is clear.
         WalkTo(world, at, target.position, seen ? kShootRange * 0.7f : 1.5f);
@@ -266,11 +277,18 @@ void Autoplayer::Engage(World& world, Entity& hero, const SeenEnemy& target, boo
     const Vec3 aim = gun->transform().forward();
     RaycastHit hit;
     bool onTarget = false;
-    if (Physics::Raycast(muzzle, aim, hit, kShootRange * 1.5f)) onTarget = HitIs(hit, *target.entity);
-    if (target.robot || onTarget)
+    if (Physics::Raycast(muzzle, aim, hit, kShootRange * 1.5f))
+        onTarget = HitIs(hit, *target.entity) || HitsEnemy(hit);
+    if (onTarget) offTargetSince_ = now_;
+    if (onTarget) {
+        Stand(world);
+    } else if (target.robot && now_ - offTargetSince_ < 4.0) {
         Stand(world);  // the sight turns the robot toward a robot
-    else
+    } else if (target.robot) {
+        WalkTo(world, at, target.position, 2.5f);  // the sight does not get there (a slope, a corner): closer
+    } else {
         Steer(world, target.position - at);  // off a soldier: the robot faces where it walks
+    }
     hands_.Hold(world, onTarget ? trigger : nullptr);
 }
 

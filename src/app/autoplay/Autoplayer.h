@@ -73,6 +73,7 @@ private:
     std::string lastMessage_;
     double lastMessageAt_ = -100;
     double nextPunch_ = 0;
+    double offTargetSince_ = 0;  // the gun's line last met an enemy (or the hero came in range)
     double nextFormChange_ = 0;
     double rageReadyAt_ = 0;
     double coverUntil_ = -1;
