@@ -24,9 +24,9 @@ constexpr int kSeed = 1;
 // The state hash at the end of the autoplayer's run of each level (seed 1), levels 1 to 12. When a
 // change to gameplay, physics or the scenes is meant, put the hash the failure prints here.
 constexpr const char* kGoldenHashes[] = {
-    "d2df1b1333caf625", "d5eb51e962ea44a9", "41df47116b0e4a6d", "7c5cc264875c3faa",
-    "f731884692c90fc1", "1b718800f6c9f1be", "75808b5aaf9f5597", "191d7a39577926a9",
-    "13c1fe3c4288f0c9", "95a0f5ba9e46a6e5", "216179cde9b0ba57", "342f092d05d79258",
+    "550a3361b7d213cf", "9353fc987bfde613", "8998ab78fc2ad0c0", "80e8752d048848e8",
+    "4b7daab8227c89ac", "39eabcad1bb90cc0", "2f81f13860a2a2d0", "4ecfb8459adfda9d",
+    "9b0b125b150d3982", "c5036089b81b29d0", "b9dacf90a8a65adc", "9fc1cc384a46fb45",
 };
 constexpr int kLevels = static_cast<int>(std::size(kGoldenHashes));
 
@@ -86,8 +86,8 @@ INSTANTIATE_TEST_SUITE_P(EveryLevel, Autoplay, testing::Range(1, kLevels + 1),
                              return "Level" + std::to_string(p.param);
                          });
 
-// The soldiers' gun set to hit hard (in a copy of the assets): the autoplayer has to turn into the
-// gorilla and rage when hurt to win the last level.
+// The soldiers' guns set to hit twice as hard (in a copy of the assets): the autoplayer has to
+// turn into the gorilla and rage when hurt to win the last level.
 TEST(AutoplayUnderHeavyFire, RagesWhenHurtAndStillWins) {
     const fs::path dir = fs::temp_directory_path() / ("ib-bot-fire-" + std::to_string(::getpid()));
     fs::remove_all(dir);
@@ -102,7 +102,7 @@ TEST(AutoplayUnderHeavyFire, RagesWhenHurtAndStillWins) {
         if (entity.contains("components"))
             for (json& c : entity["components"])
                 if (c["type"] == "GunScript") {
-                    c["Damage"] = 30;
+                    c["Damage"] = 2 * c.value("Damage", 1.0);
                     ++guns;
                 }
         if (entity.contains("children"))

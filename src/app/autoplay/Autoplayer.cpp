@@ -26,7 +26,6 @@ constexpr float kRageBelow = 50;     // health under which the gorilla rages
 constexpr float kHideBelow = 30;     // health under which the hero hides from soldiers
 constexpr double kRageRest = 10.5;   // [game s] the rage button stays dim this long after use
 constexpr float kSoldierReach = 30;  // [m] soldiers farther than this are no threat
-constexpr float kRunFarther = 12;    // [m] a walk longer than this is run
 const Vec3 kChest(0, 1.2f, 0);
 
 Vec3 Flat(Vec3 v) {
@@ -96,6 +95,7 @@ void Autoplayer::BeforeFrame(World& world, double realDt) {
     if (scene != scene_) {
         scene_ = scene;
         eyes_.Open(world);
+        pilot_.Open(world, level_);
         hands_.LetGo(world);
         settle_ = kSettle;
         return;
@@ -151,6 +151,7 @@ void Autoplayer::Level(World& world) {
         return;
     }
     if (world.clock().timeScale <= 0) return;
+    if (pilot_.active()) return pilot_.Drive(world, hands_);
     Entity* hero = eyes_.hero();
     if (!hero) {  // changing form: the controls are away
         Stand(world);
@@ -266,10 +267,9 @@ void Autoplayer::Engage(World& world, Entity& hero, const SeenEnemy& target, boo
     Entity* trigger = eyes_.Shown("/UI/Controls/RobotControls/Gun");
     const bool seen = BotEyes::InSight(at + kChest, *target.entity);
     if (distance > kShootRange || !seen || !gun) {
-        offTargetSince_ = now_;
         hands_.Hold(world, nullptr);
-        // Out of range, or behind something: closer along the path until the line is clear.
-        WalkTo(world, at, target.position, seen ? kShootRange * 0.7f : 1.5f);
+        // One out of sight (up on a ridge, a roof or a tier) is walked up to, not stopped short of.
+        WalkTo(world, at, target.position, seen ? kShootRange * 0.7f : kPunchReach);
         return;
     }
     // Fire only when the gun's line meets an enemy: the sight is on it.
@@ -279,13 +279,11 @@ void Autoplayer::Engage(World& world, Entity& hero, const SeenEnemy& target, boo
     bool onTarget = false;
     if (Physics::Raycast(muzzle, aim, hit, kShootRange * 1.5f))
         onTarget = HitIs(hit, *target.entity) || HitsEnemy(hit);
-    if (onTarget) offTargetSince_ = now_;
     if (onTarget) {
         Stand(world);
-    } else if (target.robot && now_ - offTargetSince_ < 4.0) {
-        Stand(world);  // the sight turns the robot toward a robot
     } else if (target.robot) {
-        WalkTo(world, at, target.position, 2.5f);  // the sight does not get there (a slope, a corner): closer
+        // The sight turns it; closer where the line misses (a robot up a slope or a ledge).
+        WalkTo(world, at, target.position, kPunchReach);
     } else {
         Steer(world, target.position - at);  // off a soldier: the robot faces where it walks
     }
@@ -361,15 +359,11 @@ bool Autoplayer::WalkTo(World& world, const Vec3& from, const Vec3& to, float st
     }
     if (now_ < sidestepUntil_) direction = glm::cross(direction, Vec3(0, sidestepSign_, 0));
     Steer(world, direction);
-    // A long way: run (held, as a player holds the run button).
-    hands_.HoldSecond(world,
-                      glm::length(Flat(to - from)) > kRunFarther ? eyes_.Shown("/UI/Controls/Run") : nullptr);
     return false;
 }
 
 void Autoplayer::Stand(World& world) {
     hands_.Steer(world, nullptr, Vec2(0, 0));
-    hands_.HoldSecond(world, nullptr);
 }
 
 void Autoplayer::Steer(World& world, const Vec3& direction) {

@@ -13,6 +13,7 @@
 
 #include "app/autoplay/BotEyes.h"
 #include "app/autoplay/BotHands.h"
+#include "app/autoplay/VehiclePilot.h"
 
 namespace ib {
 
@@ -47,7 +48,7 @@ private:
     bool WalkTo(World& world, const Vec3& from, const Vec3& to, float stop);
     /// Pushes the stick so the hero walks along `direction` [world, horizontal], as the camera sees it.
     void Steer(World& world, const Vec3& direction);
-    /// Lifts the fingers off the stick and the run button.
+    /// Lifts the finger off the stick.
     void Stand(World& world);
     bool TapPart(World& world, const char* path);
     void Finish(World& world, bool won);
@@ -56,6 +57,7 @@ private:
     std::string levelButton_;  // the level selection's button for it
     BotEyes eyes_;
     BotHands hands_;
+    VehiclePilot pilot_;
     std::string scene_;
     double settle_ = 0;  // real seconds to let a new screen settle before touching it
     double uiWait_ = 0;  // real seconds until the next tap on a panel
@@ -73,7 +75,6 @@ private:
     std::string lastMessage_;
     double lastMessageAt_ = -100;
     double nextPunch_ = 0;
-    double offTargetSince_ = 0;  // the gun's line last met an enemy (or the hero came in range)
     double nextFormChange_ = 0;
     double rageReadyAt_ = 0;
     double coverUntil_ = -1;

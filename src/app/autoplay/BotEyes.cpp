@@ -38,7 +38,6 @@ const char* const kParts[] = {
     "/UI/Controls/RobotControls/Gun",
     "/UI/Controls/RobotControls/Transform",
     "/UI/Controls/RobotControls/Swap",
-    "/UI/Controls/Run",
     "/Player/Robot/Gun",
     "/Player/Robot/Gun/Blaster",
     "/UI/InstructionPanel/Close",

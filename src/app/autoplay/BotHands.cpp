@@ -83,7 +83,6 @@ void BotHands::Steer(World& world, const Entity* stick, Vec2 deflection) {
 void BotHands::LetGo(World& world) {
     BeginFrame(world);
     Hold(world, nullptr);
-    HoldSecond(world, nullptr);
     Steer(world, nullptr, Vec2(0, 0));
 }
 

@@ -23,8 +23,6 @@ public:
     bool tapping() const { return tapDown_; }
     /// Keeps a finger on `button` (a held on-screen pad such as the gun), or lifts it with null.
     void Hold(World& world, Entity* button) { Keep(world, gun_, button); }
-    /// Keeps another finger on `button` (the run button while walking), or lifts it with null.
-    void HoldSecond(World& world, Entity* button) { Keep(world, run_, button); }
     /// Pushes the stick on `stick` by `deflection` (x right, y up, length <= 1); zero lifts the finger.
     void Steer(World& world, const Entity* stick, Vec2 deflection);
     /// Lifts every finger (a scene change, a panel over the controls).
@@ -44,7 +42,6 @@ private:
     bool tapDown_ = false;
     Vec2 tapAt_{0, 0};
     HeldFinger gun_{3};
-    HeldFinger run_{4};
     bool stickDown_ = false;
     Vec2 stickCentre_{0, 0};
     Vec2 stickAt_{0, 0};
