@@ -25,6 +25,8 @@ struct AppOptions {
     std::string size;        // "WxH"
     std::string screenshot;  // PNG of the last frame
     bool gizmos = false;
+    bool phone = false;    // run as a phone would (see --help)
+    std::string safeArea;  // "L,R,T,B": screen edges the UI keeps clear of [pixels]
 };
 
 /// Parses argv. Returns -1 to go on, else the exit code (help printed: 0; bad flags: kExitUsage).

@@ -82,6 +82,11 @@ public:
     /// Number of pointers down.
     size_t pointerCount() const { return pointers_.size(); }
 
+    /// Whether the app has the focus and is in the foreground (the window says so; a game pauses
+    /// itself when it goes) [default true].
+    void SetAppFocused(bool focused) { appFocused_ = focused; }
+    bool appFocused() const { return appFocused_; }
+
     /// The virtual-input layer (see VirtualControls).
     VirtualControls& virtualControls() { return virtual_; }
     const VirtualControls& virtualControls() const { return virtual_; }
@@ -118,6 +123,7 @@ private:
         float keys = 0;  // raw keyboard target: -1, 0, 1
     };
     void Apply(const Queued& q);
+    bool appFocused_ = true;
     void UpdateAxes(float dt);
     int AxisIndex(std::string_view name) const;
     float Stick(int axisIndex) const;

@@ -2,9 +2,10 @@
 from kit.scene import ent, bind
 
 
-def rect(amin=(0.5,0.5), amax=None, size=(100,100), pos=(0,0), pivot=(0.5,0.5), screen=False):
+def rect(amin=(0.5,0.5), amax=None, size=(100,100), pos=(0,0), pivot=(0.5,0.5), screen=False, whole=False):
     r = {"type": "UiRect", "anchorMin": list(amin), "anchorMax": list(amax or amin), "sizeDelta": list(size), "anchoredPosition": list(pos), "pivot": list(pivot)}
     if screen: r["screenPositioned"] = True
+    if whole: r["ignoreSafeArea"] = True
     return r
 
 
@@ -21,7 +22,14 @@ def button(name, label, binds, amin=(0.5,0.5), size=(240,70), pos=(0,0), color="
     return ent(name, comps, [ent("Label", [text(label)])] if label else None, active=active)
 
 
-def canvas(children): return ent("UI", [{"type": "Canvas", "referenceResolution": [1280, 720]}], children + [frame_time()], layer="UI")
+def canvas(children): return ent("UI", [{"type": "Canvas", "referenceResolution": [1280, 720]}], children + [frame_time(), rotate_notice()], layer="UI")
+
+
+# Over everything while the screen stands upright: the screens are laid out for a phone held sideways.
+def rotate_notice():
+    return ent("Rotate", [rect((0,0),(1,1),(0,0), whole=True), {"type": "RotateNotice", "panel": "/UI/Rotate/Panel"}], [
+        ent("Panel", [rect((0,0),(1,1),(0,0), whole=True), image("#000000FF")], [
+            ent("Text", [rect((0.5,0.5), (0.5,0.5), (300,200)), text("Turn your phone sideways to play", 30)])], active=False)])
 
 
 # The frame time, in a corner, while the option asks for it.
@@ -30,7 +38,7 @@ def frame_time():
 
 
 def panel(name, children, active=False, color="#000000B0", extra=None):
-    return ent(name, [rect((0,0),(1,1),(0,0)), image(color), {"type": "ActiveSwitch"}] + (extra or []), children, active=active)
+    return ent(name, [rect((0,0),(1,1),(0,0), whole=True), image(color), {"type": "ActiveSwitch"}] + (extra or []), children, active=active)
 
 
 # Over a screen whose next one could not be loaded: the player stays and is told.
