@@ -19,13 +19,22 @@ def result_panel(name, title, buttons):
     return panel(name, [ent("Title", [rect((0.5,0.7), size=(900,100)), text(title, 56)])] + buttons)
 
 
+def bar_tag(label, color):
+    return ent("Tag", [rect((0,0.5), size=(70,30), pos=(-40,0)), text(label, 20, color)])
+
+
 def display():
     return ent("Hud", [rect((0,0),(1,1),(0,0))], [
-        ent("HealthBar", [rect((0.22,0.94), size=(320,24)), image("#30C030"), {"type": "Slider", "interactable": False, "minValue": 0, "maxValue": 100, "value": 100}]),
-        ent("EnemyHealthBar", [rect((0.85,0.94), size=(320,24)), image("#C03030"), {"type": "Slider", "interactable": False, "minValue": 0, "maxValue": 100, "value": 100}], active=False),
-        ent("CrossHair", [rect((0,0), size=(64,64), screen=True), {"type": "Image", "sprite": "crosshair.png", "color": "#FF4040E0", "raycastTarget": False}], active=False),
+        # The hero's bar and the enemy's differ by more than colour: a tag and a height of their own.
+        ent("HealthBar", [rect((0.22,0.94), size=(320,24)), image("#30C030"), {"type": "Slider", "interactable": False, "minValue": 0, "maxValue": 100, "value": 100}],
+            [bar_tag("YOU", "#30C030")]),
+        ent("EnemyHealthBar", [rect((0.85,0.94), size=(320,14)), image("#C03030"), {"type": "Slider", "interactable": False, "minValue": 0, "maxValue": 100, "value": 100}],
+            [bar_tag("FOE", "#FF6060")], active=False),
+        ent("CrossHair", [rect((0,0), size=(64,64), screen=True), {"type": "Image", "sprite": "crosshair.png", "color": "#FF4040E0", "raycastTarget": False},
+                              {"type": "LockOnFlash"}], active=False),
         ent("MapDisplay", [rect((0.9,0.75), size=(200,200)), image("#00000080")], [ent("Minimap", [{"type": "Minimap", "size": 80}])]),
-        ent("Timer", [rect((0.5,0.94), size=(200,60)), image("#00000080")], [ent("TimerText", [rect((0,0),(1,1),(0,0)), text("00:00", 40)])], active=False),
+        ent("Timer", [rect((0.5,0.94), size=(200,60)), image("#00000080"),
+                     {"type": "CountdownPulse", "tick": "/Sounds/CountDown", "label": {"entity": "/UI/Hud/Timer/TimerText", "component": "Text"}}], [ent("TimerText", [rect((0,0),(1,1),(0,0)), text("00:00", 40)])], active=False),
         ent("RobotHud", [rect((0.22,0.89), size=(140,34)), image("#30C0FF90")], [ent("Label", [rect((0,0),(1,1),(0,0)), text("ROBOT", 24)])], active=False),
         ent("EnemiesLeft", [rect((0,0),(1,1),(0,0)), {"type": "EnemiesLeftCounter", "label": "/UI/Hud/EnemiesLeft/Panel/Text",
                                                       "panel": "/UI/Hud/EnemiesLeft/Panel"}], [
