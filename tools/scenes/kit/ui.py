@@ -70,9 +70,9 @@ def options_row(i, name, label, menu):
 def options_panel(menu):
     return panel("Options", [
         ent("Title", [rect((0.5,0.92), size=(600,60)), text("Options", 44)]),
-        ent("Rows", [rect((0,0),(1,1),(0,0))], [options_row(i, n, l, menu) for i, (n, l) in enumerate(OPTIONS)]),
-        button("Reset", "Defaults", [bind(menu, "OptionsMenu", "ResetOptions")], amin=(0.5,0.07), size=(220,56), pos=(-130,0), color="#6A5A3A"),
-        button("Back", "Back", [bind(menu, "OptionsMenu", "Hide")], amin=(0.5,0.07), size=(220,56), pos=(130,0)),
+        ent("Rows", [rect((0.5,0.5), size=(660,500), pos=(0,5))], [options_row(i, n, l, menu) for i, (n, l) in enumerate(OPTIONS)]),
+        button("Reset", "Defaults", [bind(menu, "OptionsMenu", "ResetOptions")], amin=(0.5,0.1), size=(220,56), pos=(-130,0), color="#6A5A3A"),
+        button("Back", "Back", [bind(menu, "OptionsMenu", "Hide")], amin=(0.5,0.1), size=(220,56), pos=(130,0)),
     ], color="#101820FF")
 
 
