@@ -100,13 +100,31 @@ protected:
         }
         E(panel).SetActive(false);
     }
+    void ExpectInside(const std::vector<std::string>& paths, const std::string& box) {
+        const Rect b = R(box);
+        for (const std::string& p : paths) {
+            const Rect r = R(p);
+            EXPECT_TRUE(r.min.x >= b.min.x - 0.5f && r.min.y >= b.min.y - 0.5f && r.max.x <= b.max.x + 0.5f &&
+                        r.max.y <= b.max.y + 0.5f)
+                << p << " " << Describe(r) << " leaves its box " << box << " " << Describe(b);
+        }
+    }
     void CheckOptions() {
         CheckDialog("/UI/Options");
         E("/UI/Options").SetActive(true);
         std::vector<std::string> rows = Pieces("/UI/Options/Rows");
         ExpectApart(rows);
+        ExpectInside(rows, "/UI/Options/Rows");
         ExpectOnScreen(rows);
         for (const std::string& row : rows) ExpectApart(Pieces(row));
+        CheckDialog("/UI/Options/Controls");
+        E("/UI/Options/Controls").SetActive(true);
+        rows = Pieces("/UI/Options/Controls/Rows");
+        ExpectApart(rows);
+        ExpectInside(rows, "/UI/Options/Controls/Rows");
+        ExpectOnScreen(rows);
+        for (const std::string& row : rows) ExpectApart(Pieces(row));
+        E("/UI/Options/Controls").SetActive(false);
         E("/UI/Options").SetActive(false);
     }
 };

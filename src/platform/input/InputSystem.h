@@ -21,6 +21,7 @@
 #include "platform/core/Service.h"
 #include "platform/input/Gamepad.h"
 #include "platform/input/InputBackend.h"
+#include "platform/input/InputBindings.h"
 #include "platform/input/Key.h"
 #include "platform/input/PointerEvent.h"
 #include "platform/input/VirtualControls.h"
@@ -42,6 +43,10 @@ public:
     // --- Feeding (queued; applied at the start of the next frame) ---------------------------------
     void PressKey(Key key);
     void ReleaseKey(Key key);
+    /// A key of the keyboard itself: translated by the bindings into the key the game reads (see
+    /// InputBindings), and remembered as this frame's physical key (physicalKeyDown).
+    void PressPhysicalKey(Key key);
+    void ReleasePhysicalKey(Key key);
     /// Pointer `pointer` (mouse 0, fingers from 1) goes down at `position` [screen pixels, y up].
     void PointerDown(int pointer, Vec2 position);
     void PointerMove(int pointer, Vec2 position);
@@ -81,6 +86,13 @@ public:
     bool IsPointerDown(int pointer, Vec2* position = nullptr) const;
     /// Number of pointers down.
     size_t pointerCount() const { return pointers_.size(); }
+
+    /// The keyboard key that physically went down this frame, before translation (Key::None: none);
+    /// the options screen binds it to an action.
+    Key physicalKeyDown() const { return physicalFrame_ == frame() ? physicalDown_ : Key::None; }
+    /// Which keys and pad buttons work the game's actions.
+    InputBindings& bindings() { return bindings_; }
+    const InputBindings& bindings() const { return bindings_; }
 
     /// Whether the app has the focus and is in the foreground (the window says so; a game pauses
     /// itself when it goes) [default true].
@@ -124,6 +136,9 @@ private:
     };
     void Apply(const Queued& q);
     bool appFocused_ = true;
+    InputBindings bindings_;
+    Key physicalDown_ = Key::None;
+    int64_t physicalFrame_ = -1;
     void UpdateAxes(float dt);
     int AxisIndex(std::string_view name) const;
     float Stick(int axisIndex) const;

@@ -176,7 +176,7 @@ void Window::PollEvents() {
                     if (auto* renderer = world_->GetService<Renderer>())
                         renderer->RequestScreenshot(Screenshot::NewPicturePath());
                 if (input && key != Key::None)
-                    e.type == SDL_KEYDOWN ? input->PressKey(key) : input->ReleaseKey(key);
+                    e.type == SDL_KEYDOWN ? input->PressPhysicalKey(key) : input->ReleasePhysicalKey(key);
                 break;
             }
             case SDL_MOUSEBUTTONDOWN:

@@ -57,7 +57,7 @@ OPTIONS = [("musicVolume", "Music volume"), ("soundVolume", "Sound volume"), ("c
 
 
 def options_row(i, name, label, menu):
-    y = 230 - i * 50
+    y = 225 - i * 50
     step = lambda sign: [bind(menu, "OptionsMenu", "Step", name + sign)]
     return ent(name, [rect((0.5,0.5), size=(660,44), pos=(0, y))], [
         ent("Label", [rect((0,0.5), size=(330,44), pos=(0,0), pivot=(0,0.5)), text(label, 26, align="MiddleLeft")]),
@@ -67,14 +67,47 @@ def options_row(i, name, label, menu):
     ])
 
 
+CONTROLS = [("Forward", "Move forward"), ("Back", "Move back"), ("Left", "Move left"), ("Right", "Move right"),
+            ("Punch", "Punch (gorilla)"), ("Fire", "Fire (robot)"), ("Transform", "Transform"), ("Power", "Power"),
+            ("Run", "Run (hold)"), ("Pause", "Pause")]
+
+
+def controls_row(i, name, label, menu):
+    return ent(name, [rect((0.5,0.5), size=(740,42), pos=(0, 207 - i * 46))], [
+        ent("Label", [rect((0,0.5), size=(300,42), pos=(0,0), pivot=(0,0.5)), text(label, 24, align="MiddleLeft")]),
+        button("Key", "", [bind(menu, "OptionsMenu", "ListenKey", name)], amin=(0,0.5), size=(200,40), pos=(420,0), extra=None),
+        button("Pad", "", [bind(menu, "OptionsMenu", "ListenPad", name)], amin=(0,0.5), size=(200,40), pos=(640,0), color="#4A5A7A"),
+    ])
+
+
+def controls_panel(menu):
+    rows = [controls_row(i, n, l, menu) for i, (n, l) in enumerate(CONTROLS)]
+    for r in rows:  # the buttons show the bound key and button (the menu writes them)
+        for b in r["children"][1:]:
+            b["children"] = [ent("Label", [text("", 24)])]
+    return panel("Controls", [
+        ent("Title", [rect((0.5,0.93), size=(600,50)), text("Controls", 40)]),
+        ent("Heads", [rect((0.5,0.87), size=(740,30))], [
+            ent("Key", [rect((0,0.5), size=(200,30), pos=(420,0)), text("Keyboard", 22, "#A0C0E0")]),
+            ent("Pad", [rect((0,0.5), size=(200,30), pos=(640,0)), text("Gamepad", 22, "#A0C0E0")])]),
+        ent("Rows", [rect((0.5,0.5), size=(740,462), pos=(0,18))], rows),
+        ent("Message", [rect((0.5,0.17), size=(740,34)), text("", 24, "#FFE080")]),
+        button("Reset", "Defaults", [bind(menu, "OptionsMenu", "ResetControls")], amin=(0.5,0.1), size=(220,50), pos=(-130,0), color="#6A5A3A"),
+        button("Back", "Back", [bind(menu, "OptionsMenu", "HideControls")], amin=(0.5,0.1), size=(220,50), pos=(130,0)),
+    ], color="#101820FF")
+
+
 def options_panel(menu):
     return panel("Options", [
         ent("Title", [rect((0.5,0.92), size=(600,60)), text("Options", 44)]),
         ent("Rows", [rect((0.5,0.5), size=(660,500), pos=(0,5))], [options_row(i, n, l, menu) for i, (n, l) in enumerate(OPTIONS)]),
-        button("Reset", "Defaults", [bind(menu, "OptionsMenu", "ResetOptions")], amin=(0.5,0.1), size=(220,56), pos=(-130,0), color="#6A5A3A"),
-        button("Back", "Back", [bind(menu, "OptionsMenu", "Hide")], amin=(0.5,0.1), size=(220,56), pos=(130,0)),
+        button("Reset", "Defaults", [bind(menu, "OptionsMenu", "ResetOptions")], amin=(0.5,0.1), size=(200,56), pos=(-220,0), color="#6A5A3A"),
+        button("ControlsButton", "Controls", [bind(menu, "OptionsMenu", "ShowControls")], amin=(0.5,0.1), size=(200,56), pos=(0,0)),
+        button("Back", "Back", [bind(menu, "OptionsMenu", "Hide")], amin=(0.5,0.1), size=(200,56), pos=(220,0)),
+        controls_panel(menu),
     ], color="#101820FF")
 
 
 def options_menu(menu="/Options"):
-    return ent(menu.strip("/"), [{"type": "OptionsMenu", "panel": "/UI/Options", "rows": "/UI/Options/Rows"}])
+    return ent(menu.strip("/"), [{"type": "OptionsMenu", "panel": "/UI/Options", "rows": "/UI/Options/Rows", "controls": "/UI/Options/Controls",
+                                  "controlRows": "/UI/Options/Controls/Rows", "message": {"entity": "/UI/Options/Controls/Message", "component": "Text"}}])
