@@ -52,8 +52,10 @@ std::string HelpFooter(const std::string& assetsDir) {
         "\n  1280x720); pointer 0 is the mouse, 1 and up are fingers. A pointer_move while down drags,"
         "\n  e.g. the on-screen stick."
         "\n\nWithout a display: --headless, or SDL_VIDEODRIVER=offscreen for an offscreen window."
+        "\n\nAutoplay: --autoplay --level N plays level N from the level selection, prints one line (won or"
+        "\n  lost, time, health left, stars) and quits; add --record FILE to keep its input for a replay."
         "\n\nExit codes: 0 ok, 1 error, 2 usage error, 3 an input-script step failed, 4 no display or no"
-        "\n  OpenGL.\n";
+        "\n  OpenGL, 5 the autoplayer did not win.\n";
     return text;
 }
 
@@ -117,6 +119,13 @@ int ParseAppOptions(int argc, char** argv, AppOptions& out) {
                            : "expected L,R,T,B (four whole numbers >= 0), got " + v;
             },
             "L,R,T,B"));
+    app.add_flag("--autoplay", out.autoplay,
+                 "The autoplayer plays: through the menus into the level (--level) and to its end");
+    auto* level =
+        app.add_option("--level", out.level, "With --autoplay: the level N to play, from the level selection")
+            ->check(CLI::Range(1, 99));
+    app.add_option("--record", out.record,
+                   "Write what is played (input, each frame's step, the seed) as an input script FILE");
     try {
         app.parse(argc, argv);
         // A screenshot is the last of a fixed number of drawn frames: without both, nothing is written.
@@ -124,6 +133,11 @@ int ParseAppOptions(int argc, char** argv, AppOptions& out) {
             throw CLI::ValidationError("--screenshot", "nothing is drawn with --headless");
         if (screenshot->count() && (!frames->count() || out.frames <= 0))
             throw CLI::ValidationError("--screenshot", "needs --frames N (N > 0): the frame to write");
+        if (level->count() && !out.autoplay)
+            throw CLI::ValidationError("--level", "needs --autoplay: the autoplayer taps its way there");
+        if (out.autoplay && !out.inputScript.empty())
+            throw CLI::ValidationError("--autoplay",
+                                       "plays without --input-script: one of them drives the game");
     } catch (const CLI::ParseError& e) {
         int code = app.exit(e);
         return code == 0 ? kExitOk : kExitUsage;

@@ -27,6 +27,9 @@ struct AppOptions {
     bool gizmos = false;
     bool phone = false;    // run as a phone would (see --help)
     std::string safeArea;  // "L,R,T,B": screen edges the UI keeps clear of [pixels]
+    bool autoplay = false;  // the autoplayer plays
+    int level = 0;          // the level the autoplayer starts from the level selection (0: level 1)
+    std::string record;     // write the run's input as an input script
 };
 
 /// Parses argv. Returns -1 to go on, else the exit code (help printed: 0; bad flags: kExitUsage).

@@ -10,6 +10,7 @@ enum ExitCode : int {
     kExitUsage = 2,         // bad flags or an input script that does not parse
     kExitScriptFailed = 3,  // a step of the input script failed (a missing button, a scene not reached)
     kExitNoDisplay = 4,     // no display to open a window on, or no OpenGL context
+    kExitBotLost = 5,       // the autoplayer lost its level (or gave up on it)
 };
 
 }  // namespace ib

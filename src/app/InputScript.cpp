@@ -31,6 +31,10 @@ const ScriptAction kActions[] = {
     {"pointer_up", "x, y, pointer"},
     {"set_active", "entity, active"},
     {"screenshot", "file"},
+    {"pad_axis", "axis, value"},
+    {"pad_button", "button, held"},
+    {"seed", "seed"},
+    {"step", "dt"},
     {"quit", ""},
 };
 }  // namespace
@@ -53,6 +57,8 @@ bool InputScript::Load(const std::string& file, std::string& error) {
 bool InputScript::Parse(const std::string& file, const std::string& text, std::string& error) {
     file_ = file;
     commands_.clear();
+    hasSeed_ = false;
+    hasStep_ = false;
     std::istringstream lines(text);
     std::string line;
     int number = 0;
@@ -112,6 +118,31 @@ bool InputScript::Parse(const std::string& file, const std::string& text, std::s
                     return fail("expected \"name\" and \"held\": true or false");
                 c.name = j["name"].get<std::string>();
                 c.held = j["held"].get<bool>();
+            } else if (c.action == "pad_axis" || c.action == "pad_button") {
+                const bool axis = c.action == "pad_axis";
+                const char* index = axis ? "axis" : "button";
+                const size_t count = axis ? kGamepadAxisCount : kGamepadButtonCount;
+                if (!j.contains(index) || !j[index].is_number_integer() || j[index].get<int64_t>() < 0 ||
+                    j[index].get<int64_t>() >= static_cast<int64_t>(count))
+                    return fail(std::string("expected \"") + index + "\": a whole number below " +
+                                std::to_string(count));
+                c.pointer = static_cast<int>(j[index].get<int64_t>());
+                if (axis && (!j.contains("value") || !j["value"].is_number()))
+                    return fail("expected a numeric \"value\"");
+                if (!axis && (!j.contains("held") || !j["held"].is_boolean()))
+                    return fail("expected \"held\": true or false");
+                if (axis) c.value = j["value"].get<double>();
+                if (!axis) c.held = j["held"].get<bool>();
+            } else if (c.action == "seed") {
+                if (!j.contains("seed") || !j["seed"].is_number_unsigned())
+                    return fail("expected \"seed\": a whole number >= 0");
+                hasSeed_ = true;
+                seed_ = j["seed"].get<uint64_t>();
+            } else if (c.action == "step") {
+                if (!j.contains("dt") || !j["dt"].is_number() || !(j["dt"].get<double>() > 0) ||
+                    j["dt"].get<double>() > 1)
+                    return fail("expected \"dt\": the frame's step in seconds, above 0 and at most 1");
+                c.value = j["dt"].get<double>();
             } else if (c.action == "pointer_down" || c.action == "pointer_move" || c.action == "pointer_up") {
                 if (!j.contains("x") || !j.contains("y") || !j["x"].is_number() || !j["y"].is_number())
                     return fail("expected numeric \"x\" and \"y\" [screen pixels, from the bottom-left]");
@@ -138,20 +169,37 @@ bool InputScript::Parse(const std::string& file, const std::string& text, std::s
 }
 
 bool InputScript::BeforeFrame(World& world, double realDt) {
+    direct_.clear();
     if (!error_.empty()) return false;
     waited_ += realDt;
     while (next_ < commands_.size() && !quit_) {
         const ScriptCommand& c = commands_[next_];
         if (waited_ + 1e-9 < c.after) return true;
+        if (c.action == "step") {  // the frame's input is all in: this frame takes the recorded step
+            hasStep_ = true;
+            step_ = c.value;
+            ++next_;
+            waited_ = 0;
+            return true;
+        }
         bool finished = true;
         if (!Run(world, c, finished)) {
             error_ = file_ + " line " + std::to_string(c.line) + ": " + error_;
             return false;
         }
         if (!finished) return true;  // a condition not met yet: look again next frame
+        if (c.action == "tap" || c.action == "axis" || c.action == "button" || c.action == "set_active")
+            direct_.push_back(&c);
         ++next_;
         waited_ = 0;
     }
+    return true;
+}
+
+bool InputScript::TakeStep(double& dt) {
+    if (!hasStep_) return false;
+    hasStep_ = false;
+    dt = step_;
     return true;
 }
 
@@ -182,6 +230,10 @@ bool InputScript::Run(World& world, const ScriptCommand& c, bool& finished) {
         input.PointerUp(c.pointer, Vec2(c.x, c.y));
     } else if (c.action == "tap") {
         return ScriptTap(world, c.entity, error_);
+    } else if (c.action == "pad_axis") {
+        input.SetGamepadAxis(static_cast<GamepadAxis>(c.pointer), static_cast<float>(c.value));
+    } else if (c.action == "pad_button") {
+        input.SetGamepadButton(static_cast<GamepadButton>(c.pointer), c.held);
     } else if (c.action == "screenshot") {
         if (Renderer* renderer = world.GetService<Renderer>())
             renderer->RequestScreenshot(c.entity);  // this frame's picture, written once it is drawn

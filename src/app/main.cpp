@@ -16,7 +16,9 @@
 #include "app/AppOptions.h"
 #include "app/Dump.h"
 #include "app/ExitCode.h"
+#include "app/InputRecorder.h"
 #include "app/InputScript.h"
+#include "app/autoplay/Autoplayer.h"
 #include "platform/audio/AudioService.h"
 #include "platform/audio/OpenALAudioBackend.h"
 #include "platform/core/Assets.h"
@@ -68,7 +70,6 @@ int main(int argc, char** argv) {
     LogCapture log;  // for the dump
     Assets::SetRoot(opt.assetsDir.empty() ? std::filesystem::path(IB_DEFAULT_ASSETS)
                                           : std::filesystem::path(opt.assetsDir));
-    Random::SetSeed(opt.seedGiven ? opt.seed : std::random_device{}());
 
     InputScript script;
     std::string error;
@@ -76,6 +77,18 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "ironback: %s\n", error.c_str());
         return kExitUsage;
     }
+    // A recording replays with the seed it was made with, unless --seed says otherwise.
+    const uint64_t seed = opt.seedGiven      ? opt.seed
+                          : script.hasSeed() ? script.seed()
+                                             : std::random_device{}();
+    Random::SetSeed(seed);
+    InputRecorder recorder;
+    if (!opt.record.empty() && !recorder.Open(opt.record, seed, error)) {
+        std::fprintf(stderr, "ironback: %s\n", error.c_str());
+        return kExitError;
+    }
+    std::unique_ptr<Autoplayer> autoplayer;
+    if (opt.autoplay) autoplayer = std::make_unique<Autoplayer>(opt.level > 0 ? opt.level : 1);
 
     WindowOptions windowOptions;
     windowOptions.fullscreen = opt.fullscreen && !opt.windowed;
@@ -144,7 +157,8 @@ int main(int argc, char** argv) {
     }
 
     SceneManager& scenes = SceneManager::Of(world);
-    scenes.SetDeterministicLoads(opt.headless);
+    // A recorded or replayed run loads scenes on the frames a headless run does, so both take one course.
+    scenes.SetDeterministicLoads(opt.headless || !opt.record.empty() || script.hasSeed());
     if (!scenes.LoadList(error)) {
         std::fprintf(stderr, "ironback: %s\n", error.c_str());
         return kExitError;
@@ -177,6 +191,7 @@ int main(int argc, char** argv) {
     constexpr double kFrame = 1.0 / 60.0;
     int exitCode = kExitOk;
     int64_t frame = 0;
+    int afterResult = 0;
     auto last = std::chrono::steady_clock::now();
     for (; (opt.frames < 0 || frame < opt.frames) && !g_stop && !Device::quitRequested(); ++frame) {
         double dt = kFrame;  // headless: an exact clock
@@ -194,7 +209,14 @@ int main(int argc, char** argv) {
                 break;
             }
             if (script.quit()) break;
+            script.TakeStep(dt);  // a recording's frame: the recorded step
         }
+        if (autoplayer) {
+            autoplayer->BeforeFrame(world, dt);
+            // The result panel stays a moment, as a player would see it, then the run ends.
+            if (autoplayer->done() && ++afterResult > 30) break;
+        }
+        recorder.Frame(script.directlyRun(), InputSystem::Of(world), dt);
         if (renderer && !opt.screenshot.empty() && opt.frames > 0 && frame == opt.frames - 1)
             renderer->RequestScreenshot(opt.screenshot);
         world.Step(dt);
@@ -204,6 +226,15 @@ int main(int argc, char** argv) {
         }
     }
     world.store().Flush();
+    if (!recorder.Close()) {
+        std::fprintf(stderr, "ironback: cannot write %s\n", opt.record.c_str());
+        exitCode = exitCode ? exitCode : kExitError;
+    }
+    if (autoplayer) {
+        std::printf("%s\n", autoplayer->Summary().c_str());
+        std::fflush(stdout);
+        if (!autoplayer->won() && !exitCode) exitCode = kExitBotLost;
+    }
     if (!opt.dumpFile.empty()) {
         std::ofstream out(opt.dumpFile, std::ios::binary | std::ios::trunc);
         out << DumpState(world, frame, log);

@@ -158,7 +158,7 @@ void Patrol::OnHit() {
     health -= kWeaponHitDamage;
     if (health > 0) return;
     if (Ref<GunScript> gun = GetComponent<GunScript>()) world().Destroy(*gun);
-    anim->Play("Death");
+    anim->Play("Death");  // the blow knocks it backwards
     // A scene without the death sound still loses its enemy.
     if (Ref<Entity> sound = world().Find("DeathSound"))
         if (Ref<AudioSource> source = sound->GetComponent<AudioSource>()) source->Play();
@@ -181,11 +181,18 @@ void Patrol::Die() {
     sounds.PlayEffect(*sounds.targetNutralized);
     if (Ref<MapIcon> icon = GetComponent<MapIcon>()) icon->Remove();
     if (!nonLevel) CountTowardObjectives();
-    anim->CrossFade("Death", 0);
+    anim->CrossFade(DeathFrom(LevelManager::Instance().PlayerMain.Get()), 0);
     if (NavAgent* navigation = agent.Get()) world().Destroy(*navigation);
     SetEnabled(false);
     if (Ref<GunScript> gun = GetComponent<GunScript>()) gun->SetEnabled(false);
     Schedule("Kill", 2);
+}
+
+const char* Patrol::DeathFrom(const Entity* hero) const {
+    // Struck from behind, the soldier pitches forwards onto its face; from the front it falls back.
+    if (!hero || !anim->HasState("DeathForward")) return "Death";
+    const Vec3 toHero = hero->transform().position() - transform().position();
+    return glm::dot(toHero, transform().forward()) < 0 ? "DeathForward" : "Death";
 }
 
 void Patrol::Kill() {

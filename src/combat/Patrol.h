@@ -84,6 +84,8 @@ public:
     void OnDrawGizmos(Gizmos& gizmos) override;
 
 private:
+    // The death state to play for a hero at `hero` (null: unknown).
+    const char* DeathFrom(const Entity* hero) const;
     void StartChase();
     void StartAttack();
     void ResumeChase();

@@ -1,5 +1,6 @@
 #include "combat/Weapon.h"
 
+#include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
 #include "platform/core/Reflection.h"
@@ -56,6 +57,9 @@ void Weapon::Fire(ParticleEffect& effect, const Vec3& direction) {
     effect.Play();
     SoundManager& sounds = *SoundManager::Instance();
     sounds.PlayEffect(*sounds.fireSound);
+    // Each shot kicks the shoulders of the form that fired it.
+    if (Ref<Animator> anim = GetComponentInParent<Animator>())
+        if (anim->HasParameter("Shoot")) anim->SetTrigger("Shoot");
 
     RaycastHit hit;
     if (Physics::Raycast(muzzle, direction, hit, kRange)) {

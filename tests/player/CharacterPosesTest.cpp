@@ -29,12 +29,19 @@ TEST(CharacterPoses, EveryStateOfEveryAnimatorIsDrawnWithARegisteredPose) {
     for (const auto& file :
          std::filesystem::directory_iterator(std::string(IB_BUILD_ASSETS_DIR) + "/animators")) {
         auto asset = AnimatorController::Load(file.path().string());
-        for (const AnimatorLayer& layer : asset->layers)
-            for (const AnimatorState& state : layer.states) {
-                ++states;
+        // Procedural poses draw the first layer of models without clips: each state's, or each motion's
+        // of a blend. Layers above play clips only.
+        for (const AnimatorState& state : asset->layers.at(0).states) {
+            ++states;
+            if (state.blend.empty()) {
                 EXPECT_NE(P::Find(state.pose), nullptr)
                     << file.path().filename() << ": " << state.name << " (\"" << state.pose << "\")";
             }
+            for (const AnimatorMotion& motion : state.blend.motions)
+                EXPECT_NE(P::Find(motion.pose), nullptr)
+                    << file.path().filename() << ": " << state.name << " " << motion.clip << " (\""
+                    << motion.pose << "\")";
+        }
     }
     EXPECT_GT(states, 20);
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ModelRenderer.h"
 #include "player/Health.h"
 #include "player/IKillable.h"
 #include "support/TestWorld.h"
@@ -64,3 +66,33 @@ TEST_F(HealthTest, RefillingADeadHealthDoesNotReviveIt) {
 }
 
 }  // namespace
+
+TEST_F(HealthTest, EachBlowFlashesTheModelsThatShowIt) {
+    // Hero[Health] ─ Model[ModelRenderer]: the health finds the model at its start.
+    test::TestWorld w;
+    Entity& hero = w.Create("Hero");
+    Health& h = hero.AddComponent<Health>();
+    auto& model = w.Create("Model", &hero).AddComponent<ModelRenderer>();
+    model.model = "crate.glb";
+    ASSERT_TRUE(model.Build());
+    w.Step(0.02);
+    std::vector<Ref<MeshRenderer>> parts = hero.GetComponentsInChildren<MeshRenderer>();
+    ASSERT_FALSE(parts.empty());
+    auto glow = [&] { return parts.front()->FlashAmount(w.world.clock().time); };
+    EXPECT_EQ(glow(), 0) << "no blow yet";
+    h.TakeDamage(-5);
+    EXPECT_EQ(glow(), 0) << "healing does not flash";
+    h.TakeDamage(5);
+    struct Case {
+        double after;  // seconds since the blow
+        float glow;
+    };
+    double elapsed = 0;
+    for (const Case& c : {Case{0, 1}, Case{0.06, 0.5f}, Case{0.11, 1 / 12.0f}, Case{0.13, 0}}) {
+        SCOPED_TRACE(c.after);
+        if (c.after > elapsed) w.Step(c.after - elapsed);
+        elapsed = c.after;
+        for (const Ref<MeshRenderer>& part : parts)
+            EXPECT_NEAR(part->FlashAmount(w.world.clock().time), c.glow, 1e-3);
+    }
+}

@@ -42,6 +42,13 @@ public:
                             ("ib-game-" + std::to_string(::getpid()) + "-" + std::to_string(++runs)))
                                .string();
         fs::path out = stem + ".out", err = stem + ".err";
+        // A run that names no data folder keeps its settings in a fresh one of its own: what a
+        // player (or another run) saved in the real one never changes a test's first launch.
+        fs::path data = stem + ".data";
+        bool ownData = true;
+        for (const std::string& a : args) ownData = ownData && a != "--data-dir";
+        for (const auto& [name, value] : env) ownData = ownData && name != "XDG_DATA_HOME";
+        if (ownData) fs::create_directories(data);
         std::string suppressions = SuppressionsFile();
         pid_t pid = ::fork();
         if (pid == 0) {
@@ -49,6 +56,7 @@ public:
             std::string options =
                 (lsan && *lsan ? std::string(lsan) + ":" : "") + "suppressions=" + suppressions;
             ::setenv("LSAN_OPTIONS", options.c_str(), 1);
+            if (ownData) ::setenv("XDG_DATA_HOME", data.c_str(), 1);
             for (const auto& [name, value] : env) ::setenv(name.c_str(), value.c_str(), 1);
             int outFd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             int errFd = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -66,6 +74,10 @@ public:
         r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         r.output = ReadAndRemove(out);
         r.errors = ReadAndRemove(err);
+        if (ownData) {
+            std::error_code ignored;
+            fs::remove_all(data, ignored);
+        }
         return r;
     }
 

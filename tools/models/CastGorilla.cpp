@@ -8,6 +8,7 @@
 #include "BodyPlan.h"
 #include "Cast.h"
 #include "ClipKeyer.h"
+#include "Gait.h"
 #include "SculptMesher.h"
 #include "SkinWeights.h"
 
@@ -155,43 +156,41 @@ std::vector<AnimationClip> Clips(const Skeleton& sk) {
         pose.Turn("upper_arm_r", {0, 0, 1.5f * breath});
         pose.MoveRoot({0, 0.008f * breath, 0});
     }));
-    // Walk: a knuckle walk, each arm in step with the opposite leg; the lifted limb bends, the
-    // body bobs twice a cycle and rolls towards the planted arm.
-    clips.push_back(keyer.Key("walk", 1.1f, 17, [](float p, ClipKeyer::Pose& pose) {
-        for (float side : {1.0f, -1.0f}) {
-            const char* s = side > 0 ? "_l" : "_r";
-            float arm = Wave(p, side > 0 ? 0.0f : 0.5f);
-            float leg = Wave(p, side > 0 ? 0.5f : 0.0f);
-            float armLift = std::max(0.0f, Wave(p, side > 0 ? 0.25f : 0.75f));
-            float legLift = std::max(0.0f, Wave(p, side > 0 ? 0.75f : 0.25f));
-            pose.Turn(std::string("upper_arm") + s, {-24.0f * arm - 10.0f * armLift, 0, 0});
-            pose.Turn(std::string("forearm") + s, {-22.0f * armLift, 0, 0});
-            pose.Turn(std::string("hand") + s, {25.0f * armLift, 0, 0});
-            pose.Turn(std::string("thigh") + s, {-22.0f * leg - 8.0f * legLift, 0, 0});
-            pose.Turn(std::string("shin") + s, {28.0f * legLift, 0, 0});
-            pose.Turn(std::string("foot") + s, {-12.0f * legLift, 0, 0});
-        }
-        pose.Turn("hips", {0, 5.0f * Wave(p), 3.0f * Wave(p)});
-        pose.Turn("chest", {0, -7.0f * Wave(p), -4.0f * Wave(p)});
-        pose.Turn("neck", {0, 6.0f * Wave(p), 0});
-        pose.MoveRoot({0, 0.02f * Wave(2 * p, 0.25f), 0});
-    }));
+    // Stepping on all fours: hands and feet plant and hold while the body travels. Strides are the
+    // hero gorilla animator's travel speeds times its state lengths: aiming moves over 0.45 s (walk
+    // 3.5 m/s, back 3, sideways 3.2), the gallop over 0.36 s at 7 m/s.
+    auto limbs = [](float armL, float armR, float legL, float legR) {
+        return std::vector<Gait::Limb>{{"upper_arm_l", "forearm_l", "hand_l", armL, -1},
+                                       {"upper_arm_r", "forearm_r", "hand_r", armR, -1},
+                                       {"thigh_l", "shin_l", "foot_l", legL, 1},
+                                       {"thigh_r", "shin_r", "foot_r", legR, 1}};
+    };
+    // A walk: each arm in step with the opposite leg a quarter cycle on; the body rolls towards the
+    // planted arm.
+    const auto walking = limbs(0.25f, 0.75f, 0.0f, 0.5f);
+    auto sway = [](float p, ClipKeyer::Pose& pose) {
+        pose.Turn("hips", {0, 4.0f * Wave(p), 3.0f * Wave(p)});
+        pose.Turn("chest", {0, -6.0f * Wave(p), -3.0f * Wave(p)});
+        pose.Turn("neck", {0, 5.0f * Wave(p), 0});
+    };
+    const struct {
+        const char* name;
+        glm::vec2 way;
+        float stride, stance;
+    } walks[] = {{"walk", {0, 1}, 1.575f, 0.4f},
+                 {"walk_back", {0, -1}, 1.35f, 0.4f},
+                 {"strafe_l", {1, 0}, 1.44f, 0.35f},
+                 {"strafe_r", {-1, 0}, 1.44f, 0.35f}};
+    for (const auto& w : walks)
+        clips.push_back(Gait::Key(keyer, sk, w.name, 0.45f, 25, walking,
+                                  {w.way, w.stride, w.stance, 0.1f, 0.06f, 0.015f}, sway));
     // Run: a gallop, both arms reaching together and the legs landing behind them, the back flexing.
-    clips.push_back(keyer.Key("run", 0.6f, 13, [](float p, ClipKeyer::Pose& pose) {
-        float reach = Wave(p), legs = Wave(p, 0.5f);
-        for (const std::string s : {"_l", "_r"}) {
-            float lag = s == "_l" ? 0.0f : 0.06f;
-            float arm = Wave(p, lag), lift = std::max(0.0f, Wave(p, 0.25f + lag));
-            pose.Turn("upper_arm" + s, {-40.0f * arm - 15.0f * lift, 0, 0});
-            pose.Turn("forearm" + s, {-35.0f * lift, 0, 0});
-            pose.Turn("thigh" + s, {-35.0f * Wave(p, 0.5f + lag), 0, 0});
-            pose.Turn("shin" + s, {40.0f * std::max(0.0f, Wave(p, 0.75f + lag)), 0, 0});
-        }
-        pose.Turn("hips", {8.0f * legs, 0, 0});
-        pose.Turn("chest", {-10.0f * reach, 0, 0});
-        pose.Turn("neck", {10.0f * reach, 0, 0});
-        pose.MoveRoot({0, 0.06f * Wave(p, 0.1f), 0});
-    }));
+    clips.push_back(Gait::Key(keyer, sk, "run", 0.36f, 25, limbs(0.0f, 0.08f, 0.5f, 0.58f),
+                              {{0, 1}, 2.52f, 0.25f, 0.16f, 0.1f, 0.0f}, [](float p, ClipKeyer::Pose& pose) {
+                                  pose.Turn("hips", {6.0f * Wave(p, 0.5f), 0, 0});
+                                  pose.Turn("chest", {-4.0f * Wave(p), 0, 0});
+                                  pose.Turn("neck", {8.0f * Wave(p), 0, 0});
+                              }));
     // Punches: the arm draws back, then swings forward and up across the body; the chest twists into it.
     for (const std::string side : {"_l", "_r"}) {
         float x = side == "_l" ? 1.0f : -1.0f;
@@ -227,6 +226,27 @@ std::vector<AnimationClip> Clips(const Skeleton& sk) {
             }
             pose.Turn("neck", {-25.0f * rear, 0, 0});
             pose.MoveRoot({0, 0.1f * rear, -0.1f * rear});
+        },
+        false));
+    // The change of form: the ape curls into a ball, spins a half turn and back, and bursts open
+    // again (starts and ends at rest, so it fits either way round).
+    clips.push_back(keyer.Key(
+        "transform", 1.2f, 25,
+        [](float p, ClipKeyer::Pose& pose) {
+            float curl = Bump(std::clamp(p * 1.15f, 0.0f, 1.0f));
+            curl = curl * curl * (3 - 2 * curl);
+            float spin = Bump(p) * Bump(p);
+            pose.Turn("hips", {25.0f * curl, 180.0f * spin, 0});
+            pose.Turn("chest", {25.0f * curl, 0, 0});
+            pose.Turn("neck", {25.0f * curl, 0, 0});
+            for (const std::string s : {"_l", "_r"}) {
+                float in = s == "_l" ? -1.0f : 1.0f;
+                pose.Turn("upper_arm" + s, {-40.0f * curl, 0, in * 35.0f * curl});
+                pose.Turn("forearm" + s, {-70.0f * curl, 0, 0});
+                pose.Turn("thigh" + s, {-50.0f * curl, 0, 0});
+                pose.Turn("shin" + s, {60.0f * curl, 0, 0});
+            }
+            pose.MoveRoot({0, -0.2f * curl, 0});
         },
         false));
     // Hit: knocked back on its haunches, head thrown back, and recovering.

@@ -126,12 +126,23 @@ ModelAsset Assemble(const char* name, const Built& parts, const Skeleton& sk,
 std::vector<ModelAsset> Cast::HeroRobot() {
     Skeleton sk = BodyPlan::Biped(2.0f);
     ClipKeyer keyer(sk);
-    std::vector<AnimationClip> clips{BipedMotion::Idle(keyer, 2.0f),
-                                     BipedMotion::Walk(keyer, "walk", 1.0f, 24, 20),
-                                     BipedMotion::Walk(keyer, "run", 0.6f, 40, 35),
-                                     BipedMotion::Recoil(keyer),
-                                     BipedMotion::Hit(keyer),
-                                     BipedMotion::Death(keyer)};
+    // Strides are the hero robot animator's travel speeds times its state lengths: aiming moves
+    // over 0.5 s (walk 3 m/s, back 2.6, sideways 2.8), the run over 0.45 s at 6 m/s.
+    auto step = [](glm::vec2 way, float stride, float stance) {
+        return Gait::Step{way, stride, stance, 0.14f, 0.1f, 0.015f};
+    };
+    std::vector<AnimationClip> clips{
+        BipedMotion::Idle(keyer, 2.0f),
+        BipedMotion::Walk(keyer, sk, "walk", 0.5f, step({0, 1}, 1.5f, 0.45f), 20),
+        BipedMotion::Walk(keyer, sk, "run", 0.45f, {{0, 1}, 2.7f, 0.3f, 0.25f, 0.14f, 0.03f}, 35),
+        BipedMotion::Walk(keyer, sk, "walk_back", 0.5f, step({0, -1}, 1.3f, 0.45f), 12),
+        BipedMotion::Walk(keyer, sk, "strafe_l", 0.5f, step({1, 0}, 1.4f, 0.4f), 0),
+        BipedMotion::Walk(keyer, sk, "strafe_r", 0.5f, step({-1, 0}, 1.4f, 0.4f), 0),
+        BipedMotion::Recoil(keyer),
+        BipedMotion::Rage(keyer),
+        BipedMotion::Transform(keyer),
+        BipedMotion::Hit(keyer),
+        BipedMotion::Death(keyer)};
     Built parts = HeroParts(sk);
     // Linear colours: armour, frame, accent, glow, joints.
     const Palette vanguard{{0.75f, 0.78f, 0.82f, 1},
@@ -151,9 +162,11 @@ std::vector<ModelAsset> Cast::HeroRobot() {
 std::vector<ModelAsset> Cast::RobotEnemies() {
     Skeleton sk = BodyPlan::Biped(1.8f);
     ClipKeyer keyer(sk);
-    std::vector<AnimationClip> clips{BipedMotion::Idle(keyer, 3.0f),
-                                     BipedMotion::Walk(keyer, "walk", 1.2f, 20, 15), BipedMotion::Hit(keyer),
-                                     BipedMotion::Death(keyer)};
+    // The enemy animator's run: 6 m/s over 0.42 s.
+    std::vector<AnimationClip> clips{
+        BipedMotion::Idle(keyer, 3.0f),
+        BipedMotion::Walk(keyer, sk, "run", 0.42f, {{0, 1}, 2.52f, 0.32f, 0.2f, 0.13f, 0.025f}, 30),
+        BipedMotion::Hit(keyer), BipedMotion::Death(keyer)};
     Built parts = EnemyParts(sk);
     const Palette rust{{0.22f, 0.2f, 0.18f, 1},
                        {0.05f, 0.05f, 0.05f, 1},

@@ -5,6 +5,18 @@
 
 namespace ib::models {
 
+namespace {
+
+// The shortest turn that takes direction `from` onto direction `to` (both unit).
+glm::quat Arc(glm::vec3 from, glm::vec3 to) {
+    const float d = glm::dot(from, to);
+    if (d < -0.9999f) return glm::angleAxis(glm::radians(180.0f), glm::vec3(1, 0, 0));
+    const glm::vec3 c = glm::cross(from, to);
+    return glm::normalize(glm::quat(1 + d, c.x, c.y, c.z));
+}
+
+}  // namespace
+
 ClipKeyer::Pose::Pose(const Skeleton& skeleton)
     : rotations(static_cast<std::size_t>(skeleton.Count()), glm::quat(1, 0, 0, 0)), skeleton_(skeleton) {}
 
@@ -13,6 +25,50 @@ void ClipKeyer::Pose::Turn(const std::string& joint, glm::vec3 degrees) {
     if (j < 0) return;
     auto& q = rotations[static_cast<std::size_t>(j)];
     q = glm::normalize(q * glm::quat(glm::radians(degrees)));
+}
+
+glm::vec3 ClipKeyer::Pose::Position(int joint) const {
+    if (joint < 0 || joint >= skeleton_.Count()) return glm::vec3(0);
+    const int parent = skeleton_.Joints()[static_cast<std::size_t>(joint)].parent;
+    if (parent < 0) return skeleton_.Head(joint) + rootOffset;
+    return Position(parent) + Rotation(parent) * skeleton_.LocalOffset(joint);
+}
+
+glm::quat ClipKeyer::Pose::Rotation(int joint) const {
+    glm::quat q(1, 0, 0, 0);
+    for (int j = joint; j >= 0 && j < skeleton_.Count();
+         j = skeleton_.Joints()[static_cast<std::size_t>(j)].parent)
+        q = rotations[static_cast<std::size_t>(j)] * q;
+    return q;
+}
+
+void ClipKeyer::Pose::Reach(const std::string& upper, const std::string& lower, const std::string& end,
+                            glm::vec3 target, float bend, bool level) {
+    const int u = skeleton_.Find(upper), l = skeleton_.Find(lower), e = skeleton_.Find(end);
+    if (u < 0 || l < 0 || e < 0) return;
+    const int parent = skeleton_.Joints()[static_cast<std::size_t>(u)].parent;
+    const glm::quat above = Rotation(parent);
+    // Everything in the frame of the upper joint's parent, where the rest pose is unrotated.
+    const glm::vec3 t = glm::inverse(above) * (target - Position(u));
+    const glm::vec3 a = skeleton_.LocalOffset(l), b = skeleton_.LocalOffset(e);
+    auto knee = [](float angle) { return glm::angleAxis(angle, glm::vec3(1, 0, 0)); };
+    // The limb is straight at `straight`; bending from there only shortens it, so halve the interval.
+    const float straight = std::atan2(a.z, a.y) - std::atan2(b.z, b.y);
+    const float want = std::clamp(glm::length(t), std::abs(glm::length(a) - glm::length(b)) + 1e-4f,
+                                  glm::length(a) + glm::length(b) - 1e-4f);
+    float lo = 0, hi = glm::radians(170.0f);
+    for (int i = 0; i < 40; ++i) {
+        const float mid = 0.5f * (lo + hi);
+        const float reach = glm::length(a + knee(straight + std::copysign(mid, bend)) * b);
+        (reach > want ? lo : hi) = mid;
+    }
+    const glm::quat lowerTurn = knee(straight + std::copysign(0.5f * (lo + hi), bend));
+    const glm::vec3 limb = a + lowerTurn * b;
+    rotations[static_cast<std::size_t>(u)] = Arc(glm::normalize(limb), glm::normalize(t));
+    rotations[static_cast<std::size_t>(l)] = lowerTurn;
+    if (level)
+        rotations[static_cast<std::size_t>(e)] =
+            glm::inverse(above * rotations[static_cast<std::size_t>(u)] * lowerTurn);
 }
 
 AnimationClip ClipKeyer::Key(const std::string& name, float seconds, int keys, const PoseFunction& pose,

@@ -23,6 +23,17 @@ public:
         // on top of what it already has; an unknown name does nothing.
         void Turn(const std::string& joint, glm::vec3 degrees);
         void MoveRoot(glm::vec3 offset) { rootOffset += offset; }
+        // Where the joint's head is with the pose so far, in model space (the origin for an unknown joint).
+        glm::vec3 Position(int joint) const;
+        // The joint's rotation with the pose so far, in model space (identity for an unknown joint).
+        glm::quat Rotation(int joint) const;
+        // Bends a two-bone limb (upper, lower, end joints) so the end joint's head reaches `target`
+        // (model space), as near as the limb's length allows: the lower joint bends about its own x
+        // axis, forwards for `bend` > 0 (knees) and backwards for < 0 (an ape's elbows), and the upper
+        // joint aims the whole limb. With `level`, the end joint is turned back to the model's axes
+        // (a flat foot). Unknown joints do nothing.
+        void Reach(const std::string& upper, const std::string& lower, const std::string& end,
+                   glm::vec3 target, float bend, bool level);
 
         std::vector<glm::quat> rotations;
         glm::vec3 rootOffset{0};

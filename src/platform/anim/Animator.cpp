@@ -131,6 +131,17 @@ void Animator::SetTrigger(std::string_view name) {
 void Animator::ResetTrigger(std::string_view name) {
     SetBool(name, false);
 }
+bool Animator::HasParameter(std::string_view name) const {
+    Ensure();
+    return asset_ && asset_->FindParameter(name) >= 0;
+}
+bool Animator::HasState(std::string_view name) const {
+    Ensure();
+    if (!asset_) return false;
+    for (const AnimatorLayer& l : asset_->layers)
+        if (l.FindState(name) >= 0) return true;
+    return false;
+}
 bool Animator::GetBool(std::string_view name) const {
     int i = Parameter(name);
     return i >= 0 && values_[static_cast<size_t>(i)] != 0;

@@ -79,6 +79,10 @@ public:
     /// Sets a trigger; it stays set until a transition that tests it fires.
     void SetTrigger(std::string_view name);
     void ResetTrigger(std::string_view name);
+    /// Whether the controller declares a parameter `name` (false without a controller).
+    bool HasParameter(std::string_view name) const;
+    /// Whether some layer of the controller has a state `name` (false without a controller).
+    bool HasState(std::string_view name) const;
     bool GetBool(std::string_view name) const;
     float GetFloat(std::string_view name) const;
     int GetInt(std::string_view name) const;

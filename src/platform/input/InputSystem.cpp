@@ -55,8 +55,9 @@ void InputSystem::PressPhysicalKey(Key key) {
     queue_.push_back({Kind::KeyDown, static_cast<int>(game), static_cast<float>(key), {}, {}});
 }
 void InputSystem::ReleasePhysicalKey(Key key) {
-    const Key game = ValidKey(key) ? bindings_.Translate(key) : Key::None;
-    if (ValidKey(game)) queue_.push_back({Kind::KeyUp, static_cast<int>(game), 0, {}, {}});
+    if (!ValidKey(key)) return;
+    const Key game = bindings_.Translate(key);
+    queue_.push_back({Kind::KeyUp, static_cast<int>(game), static_cast<float>(key), {}, {}});
 }
 void InputSystem::PointerDown(int pointer, Vec2 position) {
     queue_.push_back({Kind::Pointer, pointer, 0, PointerPhase::Down, position});
@@ -117,6 +118,7 @@ void InputSystem::Apply(const Queued& q) {
             held_.set(q.code);
             break;
         case Kind::KeyUp:
+            if (q.code == 0) break;
             if (held_[q.code]) up_.set(q.code);
             held_.reset(q.code);
             break;

@@ -32,6 +32,16 @@ class World;
 
 class InputSystem : public Service {
 public:
+    /// One piece of input fed and not applied yet (a recording of a play reads them).
+    struct FedInput {
+        enum class Kind : uint8_t { KeyDown, KeyUp, Pointer, Axis, Button };
+        Kind kind;
+        int code;  // key, gamepad axis, gamepad button or pointer id
+        float value;  // an axis's value; for keys from the keyboard, the physical key (else 0)
+        PointerPhase phase;
+        Vec2 position;
+    };
+
     explicit InputSystem(World& world);
     ~InputSystem() override;
 
@@ -98,6 +108,8 @@ public:
     /// itself when it goes) [default true].
     void SetAppFocused(bool focused) { appFocused_ = focused; }
     bool appFocused() const { return appFocused_; }
+    /// The input fed since the frame began, in order; the next frame applies it.
+    std::span<const FedInput> pending() const { return queue_; }
 
     /// The virtual-input layer (see VirtualControls).
     VirtualControls& virtualControls() { return virtual_; }
@@ -118,14 +130,8 @@ public:
     float deadZone = 0.2f;
 
 private:
-    enum class Kind : uint8_t { KeyDown, KeyUp, Pointer, Axis, Button };
-    struct Queued {
-        Kind kind;
-        int code;  // key, axis, button or pointer id
-        float value;
-        PointerPhase phase;
-        Vec2 position;
-    };
+    using Kind = FedInput::Kind;
+    using Queued = FedInput;
     struct Pointer {
         int id;
         Vec2 position;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
 #include <limits>
 
 namespace ib::Math {
@@ -178,6 +179,14 @@ Vec3 SmoothDamp(const Vec3& current, const Vec3& target, Vec3& velocity, float s
 bool Approximately(float a, float b) {
     return std::abs(b - a) <
            std::max(1e-6f * std::max(std::abs(a), std::abs(b)), std::numeric_limits<float>::epsilon() * 8);
+}
+
+Mat4 LookAtView(const Vec3& eye, const Vec3& target, const Vec3& up) {
+    return glm::lookAtLH(eye, target, up);
+}
+
+Mat4 Perspective(float fovDegrees, float aspect, float nearPlane, float farPlane) {
+    return glm::perspectiveLH_NO(fovDegrees * Deg2Rad, aspect, nearPlane, farPlane);
 }
 
 }  // namespace ib::Math

@@ -86,6 +86,12 @@ Vec3 Slerp(const Vec3& a, const Vec3& b, float t);
 float MoveTowards(float current, float target, float maxDelta);
 Vec3 MoveTowards(const Vec3& current, const Vec3& target, float maxDelta);
 
+/// A view matrix from `eye` looking at `target` with `up` upward (left-handed, as the cameras are).
+Mat4 LookAtView(const Vec3& eye, const Vec3& target, const Vec3& up);
+/// A perspective projection: vertical field of view [degrees], width / height, clip planes [metres]
+/// (left-handed, depth mapped to [-1, 1], as the cameras' are).
+Mat4 Perspective(float fovDegrees, float aspect, float nearPlane, float farPlane);
+
 /// Shortest signed difference from angle `current` to `target` [degrees, in (-180, 180]].
 float DeltaAngle(float current, float target);
 /// `t` wrapped into [0, length).

@@ -12,11 +12,12 @@
 
 namespace ib {
 
-/// One drawn copy of a mesh, as the lit and shadow shaders read it (attribute slots 3-8).
+/// One drawn copy of a mesh, as the lit and shadow shaders read it (attribute slots 3-8 and 12).
 struct GlInstance {
     float model[16];
     float color[4];
     float emissive[4];
+    float surface[4];  // metallic, roughness, rim light, unused
 };
 
 class GlMesh {

@@ -13,12 +13,17 @@ const bool reflected = [] {
     Reflect<Material>()
         .Field("color", &Material::color)
         .Asset("texture", &Material::texture, "sprites")
-        .Field("emissive", &Material::emissive);
+        .Field("emissive", &Material::emissive)
+        .Field("metallic", &Material::metallic)
+        .Field("roughness", &Material::roughness);
     Reflect<MeshRenderer>()
         .Field("mesh", &MeshRenderer::mesh)
         .Field("color", &MeshRenderer::color)
         .Asset("texture", &MeshRenderer::texture, "sprites")
         .Field("emissive", &MeshRenderer::emissive)
+        .Field("metallic", &MeshRenderer::metallic)
+        .Field("roughness", &MeshRenderer::roughness)
+        .Field("rim", &MeshRenderer::rim)
         .Field("castShadows", &MeshRenderer::castShadows);
     return true;
 }();
@@ -44,6 +49,14 @@ void MeshRenderer::SetMaterial(const Material& m) {
     color = m.color;
     texture = m.texture;
     emissive = m.emissive;
+    metallic = m.metallic;
+    roughness = m.roughness;
+}
+
+float MeshRenderer::FlashAmount(double now) const {
+    const double age = now - flashStart_;
+    if (age < 0 || age >= kFlashSeconds) return 0;
+    return static_cast<float>(1 - age / kFlashSeconds);
 }
 
 const std::vector<Ref<MeshRenderer>>& MeshRenderer::all() {

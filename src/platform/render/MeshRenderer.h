@@ -30,6 +30,10 @@ public:
     Color color = Color::White();
     std::string texture;
     Color emissive = Color::Black();
+    float metallic = 0;
+    float roughness = 1;
+    /// Strength of the light along its silhouette that lifts a character off the ground [0, 1].
+    float rim = 0;
     /// Whether the mesh casts a shadow from the scene's light.
     bool castShadows = true;
     /// A skinned part's joint matrices (see Skin::Palette), refreshed each frame by whoever poses
@@ -45,7 +49,14 @@ public:
     void OnDisable() override;
 
     /// The current material.
-    Material material() const { return {color, texture, emissive}; }
+    Material material() const { return {color, texture, emissive, metallic, roughness}; }
+
+    /// How long a hit flash glows [game seconds].
+    static constexpr float kFlashSeconds = 0.12f;
+    /// Starts a hit flash at game time `now`: the mesh glows white, fading out over kFlashSeconds.
+    void Flash(double now) { flashStart_ = now; }
+    /// The hit flash's strength at game time `now` [1 as it starts .. 0 once over, or before any].
+    float FlashAmount(double now) const;
     /// Swaps the material (skins); the next frame draws with it.
     void SetMaterial(const Material& m);
 
@@ -64,6 +75,7 @@ private:
     };
     Resolved resolved_;
     Ref<Animator> poser_;
+    double flashStart_ = -1e9;
 };
 
 }  // namespace ib

@@ -8,6 +8,7 @@
 #include "platform/core/Reflection.h"
 #include "platform/core/World.h"
 #include "platform/render/ClipSampler.h"
+#include "platform/render/ColorSpace.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ModelLoader.h"
 
@@ -16,7 +17,8 @@ namespace {
 const bool reflected = [] {
     Reflect<ModelRenderer>()
         .Asset("model", &ModelRenderer::model, "models")
-        .Field("castShadows", &ModelRenderer::castShadows);
+        .Field("castShadows", &ModelRenderer::castShadows)
+        .Field("rim", &ModelRenderer::rim);
     return true;
 }();
 
@@ -25,19 +27,34 @@ const AnimationClip* ClipOf(const Model& m, std::string_view name) {
     return name.empty() ? nullptr : m.FindClip(name);
 }
 
+Color Display(const Color& linear) {
+    return {ColorSpace::ToDisplay(linear.r), ColorSpace::ToDisplay(linear.g), ColorSpace::ToDisplay(linear.b),
+            linear.a};
+}
+
 MeshRenderer& AddPart(Entity& e, const Model& m, const std::string& file, int part, bool castShadows) {
     auto& r = e.AddComponent<MeshRenderer>();
     r.mesh = ModelRenderer::PartMeshName(file, part);
-    const int material = m.parts[part].material;
-    if (material >= 0) {
-        const Model::Surface& s = m.materials[material];
-        r.SetMaterial(s.material);
-        if (s.image >= 0) r.texture = ModelRenderer::ImageTextureName(file, s.image);
-    }
+    if (m.parts[part].material >= 0) r.SetMaterial(ModelRenderer::PartMaterial(m, file, part));
     r.castShadows = castShadows;
     return r;
 }
 }  // namespace
+
+Material ModelRenderer::PartMaterial(const Model& m, const std::string& file, int part) {
+    const bool known = part >= 0 && static_cast<size_t>(part) < m.parts.size();
+    const int material = known ? m.parts[part].material : -1;
+    if (material < 0) return {};
+    const Model::Surface& s = m.materials[material];
+    // The file's factors are linear light; the renderer's colours are display colours.
+    Material look = s.material;
+    look.color = Display(look.color);
+    look.emissive = Display(look.emissive);
+    look.metallic = s.metallic;
+    look.roughness = s.roughness;
+    if (s.image >= 0) look.texture = ImageTextureName(file, s.image);
+    return look;
+}
 
 std::string ModelRenderer::ImageTextureName(const std::string& file, int image) {
     return file + "#image" + std::to_string(image);
@@ -57,6 +74,7 @@ bool ModelRenderer::Build() {
         if (Entity* e = n.Get(); e && world && e->parent() == &entity()) world->Destroy(*e);
     nodes_.clear();
     skinned_.clear();
+    parts_.clear();
     loaded_.reset();
     if (model.empty()) return false;
     std::string error;
@@ -68,6 +86,7 @@ bool ModelRenderer::Build() {
     // The tree is built offline, then taken into the world in one go per root (one activation pass).
     std::vector<Entity*> built(m->nodes.size(), nullptr);
     std::vector<std::pair<MeshRenderer*, int>> skinnedParts;  // renderer, node
+    std::vector<MeshRenderer*> partRenderers;
     std::vector<std::unique_ptr<Entity>> roots;
     auto make = [&](auto& self, int node) -> std::unique_ptr<Entity> {
         const Model::Node& n = m->nodes[node];
@@ -85,6 +104,8 @@ bool ModelRenderer::Build() {
                         : e->AddChild(std::make_unique<Entity>(n.name + " part " + std::to_string(k)));
                 MeshRenderer& r = AddPart(holder, *m, model, parts[k], castShadows);
                 r.clipSource = m;
+                if (!m->skins.empty()) r.rim = Math::Clamp01(rim);
+                partRenderers.push_back(&r);
                 if (n.skin >= 0 && m->parts[parts[k]].skinned) skinnedParts.emplace_back(&r, node);
             }
         }
@@ -100,6 +121,7 @@ bool ModelRenderer::Build() {
     }
     nodes_.reserve(built.size());
     for (Entity* e : built) nodes_.emplace_back(e);
+    for (MeshRenderer* r : partRenderers) parts_.emplace_back(r);
     for (auto [renderer, node] : skinnedParts)
         skinned_.push_back({Ref<MeshRenderer>(renderer), node, m->nodes[node].skin});
     world_.resize(m->nodes.size());
@@ -140,6 +162,11 @@ void ModelRenderer::OnLateFrame() {
         // The palette is taken relative to the node drawing the part: its own matrix places it.
         loaded_->skins[part.skin].Palette(world_, glm::inverse(world_[part.node]), r->skinPalette);
     }
+}
+
+void ModelRenderer::Flash(double now) {
+    for (const Ref<MeshRenderer>& ref : parts_)
+        if (MeshRenderer* r = ref.Get()) r->Flash(now);
 }
 
 Entity* ModelRenderer::NodeEntity(int node) const {

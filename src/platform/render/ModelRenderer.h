@@ -34,6 +34,9 @@ public:
     std::string model;
     /// Whether the model's parts cast shadows from the scene's light.
     bool castShadows = true;
+    /// The rim light on the parts of a character (a model with a skin), so it stands out from the
+    /// ground [0, 1]; models without a skin (props) get none.
+    float rim = 0.5f;
 
     void OnCreate() override;
     /// Refreshes the palettes of the skinned parts from where their joint entities are now
@@ -43,6 +46,8 @@ public:
     /// (Re)builds the node entities for `model` under this entity; what a previous build made is
     /// destroyed first. False, with the reason logged, when the file cannot be read.
     bool Build();
+    /// Starts a hit flash on every part (see MeshRenderer::Flash) at game time `now`.
+    void Flash(double now);
     /// The model shown, or null before a successful build.
     const Model* loaded() const { return loaded_.get(); }
     /// The entity made for node `node`, or null (no build, or no such node).
@@ -58,6 +63,10 @@ public:
     /// `pose` with the procedural poses dropped of the states whose clips `clips` plays (null: none).
     static AnimatorPose ProceduralShare(AnimatorPose pose, const Model* clips);
 
+    /// The material part `part` of `m` (loaded as `file`) is drawn with, as a MeshRenderer holds it:
+    /// display colours (the file's factors are linear), metallic, roughness, the embedded image's
+    /// texture name.
+    static Material PartMaterial(const Model& m, const std::string& file, int part);
     /// The MeshRenderer mesh name that draws part `part` of model file `file` ("arm.glb#0").
     static std::string PartMeshName(const std::string& file, int part);
     /// The MeshRenderer texture name that shows image `image` embedded in `file` ("arm.glb#image0").
@@ -73,6 +82,7 @@ private:
     std::shared_ptr<const Model> loaded_;
     std::vector<Ref<Entity>> nodes_;
     std::vector<SkinnedPart> skinned_;
+    std::vector<Ref<MeshRenderer>> parts_;
     std::vector<Mat4> world_;  // per node, refreshed each frame
     // Clip playback: the animator found on first use, and buffers sized at build (no per-frame allocation).
     Ref<Animator> animator_;

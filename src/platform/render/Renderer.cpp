@@ -8,9 +8,7 @@
 #include "platform/anim/Animator.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
-#include "platform/render/Atmosphere.h"
 #include "platform/render/Camera.h"
-#include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ModelLoader.h"
 #include "platform/render/ModelRenderer.h"
@@ -26,10 +24,6 @@ namespace {
 
 // How much wider than its rest pose a skinned part may reach when posed.
 constexpr float kSkinnedReach = 1.5f;
-
-Vec3 Rgb(const Color& c) {
-    return {c.r, c.g, c.b};
-}
 
 bool InWorld(const Component& c, const World& world) {
     return c.entity().world() == &world;
@@ -54,10 +48,11 @@ Renderer::Impl::Impl(bool es) : gles(es) {
     for (size_t i = 0; i < 6; ++i)
         if (!programs[i]->Build(shaders::Get(names[i]), es, error))
             throw RenderError("shaders do not build: " + error);
-    litU = {lit.Uniform("uViewProj"),  lit.Uniform("uLightViewProj"),  lit.Uniform("uTexture"),
-            lit.Uniform("uShadowMap"), lit.Uniform("uToLight"),        lit.Uniform("uLightColor"),
-            lit.Uniform("uAmbient"),   lit.Uniform("uCameraPosition"), lit.Uniform("uFog"),
-            lit.Uniform("uFogColor"),  lit.Uniform("uShadow")};
+    litU = {lit.Uniform("uViewProj"),   lit.Uniform("uLightViewProj"), lit.Uniform("uTexture"),
+            lit.Uniform("uShadowMap"),  lit.Uniform("uToLight"),       lit.Uniform("uLightColor"),
+            lit.Uniform("uAmbientSky"), lit.Uniform("uAmbientGround"), lit.Uniform("uCameraPosition"),
+            lit.Uniform("uFog"),        lit.Uniform("uFogColor"),      lit.Uniform("uShadow"),
+            lit.Uniform("uPointCount"), lit.Uniform("uPointPosition"), lit.Uniform("uPointColor")};
     shadowViewProj = shadow.Uniform("uLightViewProj");
     litSkin = {lit.Uniform("uJoints"), lit.Uniform("uJointCount")};
     shadowSkin = {shadow.Uniform("uJoints"), shadow.Uniform("uJointCount")};
@@ -93,6 +88,7 @@ Renderer::Impl::~Impl() {
     meshes.clear();
     glDeleteBuffers(1, &instanceBuffer);
     glDeleteBuffers(1, &blendedBuffer);
+    if (previewBuffer) glDeleteBuffers(1, &previewBuffer);
     glDeleteVertexArrays(1, &emptyVao);
     glDeleteVertexArrays(1, &particleVao);
     glDeleteBuffers(1, &particleBuffer);
@@ -175,34 +171,8 @@ Mat4 Renderer::Impl::ModelMatrix(const MeshRenderer& r) const {
 }
 
 void Renderer::Impl::GatherLighting(World& world) {
-    Lighting l;
-    l.toLight = glm::normalize(Vec3(0.35f, 1.0f, -0.45f));  // a sun from above, behind the default view
-    for (const Ref<Light>& ref : Light::all()) {
-        const Light* light = ref.Get();
-        if (!light || !InWorld(*light, world)) continue;
-        l.toLight = -light->transform().forward();
-        l.color = Rgb(light->color) * std::max(light->intensity, 0.0f);
-        l.ambient = Rgb(light->ambient);
-        l.shadows = light->shadows;
-        l.shadowDistance = std::max(light->shadowDistance, 1.0f);
-        l.shadowStrength = Math::Clamp01(light->shadowStrength);
-        break;
-    }
-    static const Atmosphere defaults;  // never enabled, so never in the registry
-    const Atmosphere* atmosphere = &defaults;
-    for (const Ref<Atmosphere>& ref : Atmosphere::all())
-        if (const Atmosphere* a = ref.Get(); a && InWorld(*a, world)) {
-            atmosphere = a;
-            break;
-        }
-    l.skyTop = Rgb(atmosphere->skyTop);
-    l.skyHorizon = Rgb(atmosphere->skyHorizon);
-    l.skyBottom = Rgb(atmosphere->skyBottom);
-    l.fog = atmosphere->fog && atmosphere->fogEnd > atmosphere->fogStart;
-    l.fogColor = Rgb(atmosphere->fogColor);
-    l.fogStart = atmosphere->fogStart;
-    l.fogEnd = atmosphere->fogEnd;
-    lighting = l;
+    lighting = SceneLighting::Of(world);
+    lightingWorld = &world;
 }
 
 void Renderer::Impl::Collect(World& world, RenderStats& stats) {
@@ -210,6 +180,7 @@ void Renderer::Impl::Collect(World& world, RenderStats& stats) {
     blended.clear();
     blendedParts.clear();
     groups.clear();
+    const double now = world.clock().time;
     for (const Ref<MeshRenderer>& ref : MeshRenderer::all()) {
         MeshRenderer* r = ref.Get();
         if (!r || !InWorld(*r, world)) continue;
@@ -230,7 +201,12 @@ void Renderer::Impl::Collect(World& world, RenderStats& stats) {
         float* color = c.instance.color;
         float* emissive = c.instance.emissive;
         color[0] = col.r, color[1] = col.g, color[2] = col.b, color[3] = col.a;
-        emissive[0] = em.r, emissive[1] = em.g, emissive[2] = em.b, emissive[3] = 0;
+        // A hit flash glows white over the material's own glow.
+        const float flash = r->FlashAmount(now);
+        emissive[0] = em.r + flash, emissive[1] = em.g + flash, emissive[2] = em.b + flash, emissive[3] = 0;
+        float* surface = c.instance.surface;
+        surface[0] = Math::Clamp01(r->metallic), surface[1] = Math::Clamp01(r->roughness);
+        surface[2] = Math::Clamp01(r->rim), surface[3] = 0;
         const GlMesh& mesh = *meshes[static_cast<size_t>(res.meshId)];
         const float scale =
             std::max({glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2]))});
@@ -413,14 +389,14 @@ void Renderer::Render(World& world) {
     m.record = nullptr;
     lap(stats_.uiMs);
     if (record) {
-        const Impl::Lighting& l = m.lighting;
+        const SceneLighting& l = m.lighting;
         record->width = width;
         record->height = height;
         record->shadowMapSize = m.shadowsDrawn ? m.shadowSize : 0;
         record->lightViewProj = m.lightViewProj;
         record->toLight = l.toLight;
         record->lightColor = l.color;
-        record->ambient = l.ambient;
+        record->ambient = l.ambientSky;
         record->skyTop = l.skyTop;
         record->skyHorizon = l.skyHorizon;
         record->skyBottom = l.skyBottom;

@@ -4,6 +4,7 @@
 
 #include <epoxy/gl.h>
 
+#include <array>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -19,11 +20,14 @@
 #include "platform/render/GlShaderImpl.h"
 #include "platform/render/OverlayBatch.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/SceneLighting.h"
 
 namespace ib {
 
 class Camera;
 class MeshRenderer;
+class Model;
+struct ModelView;
 struct SceneView;
 class OverlayPass;
 class ParticleEffect;
@@ -80,17 +84,6 @@ struct Renderer::Impl {
         float farness;   // larger draws first
         uint32_t index;  // into blended
     };
-    // The scene's lighting for this frame.
-    struct Lighting {
-        Vec3 toLight{0, 1, 0};
-        Vec3 color{1, 1, 1};
-        Vec3 ambient{0.35f, 0.38f, 0.45f};
-        bool shadows = true;
-        float shadowDistance = 30, shadowStrength = 0.8f;
-        Vec3 skyTop, skyHorizon, skyBottom, fogColor;
-        bool fog = false;
-        float fogStart = 40, fogEnd = 160;
-    };
 
     explicit Impl(bool gles);
     ~Impl();
@@ -117,6 +110,9 @@ struct Renderer::Impl {
     void DrawGroups(const DrawList& list, const SkinUniforms& skin, bool bindTextures, RenderStats& stats);
     void DrawTransparent(const SceneView& view, RenderStats& stats);
     void DrawView(const SceneView& view, int target, int screenWidth, int screenHeight, RenderStats& stats);
+    // One model alone into a render texture, under the studio light (RendererPreview.cpp).
+    void DrawModelView(const ModelView& view, int target, int screenWidth, int screenHeight,
+                       RenderStats& stats);
     static DetailView DetailOf(const SceneView& view);
     // Frame records (RendererRecord.cpp): the triangles of `list` / of the see-through parts.
     void RecordList(const DrawList& list, std::vector<Vec3>* positions,
@@ -144,8 +140,8 @@ struct Renderer::Impl {
     bool gles;
     GlShader lit, shadow, sky, particle, line, overlay;
     struct {
-        GLint viewProj, lightViewProj, texture, shadowMap, toLight, lightColor, ambient, camera, fog,
-            fogColor, shadow;
+        GLint viewProj, lightViewProj, texture, shadowMap, toLight, lightColor, ambientSky, ambientGround,
+            camera, fog, fogColor, shadow, pointCount, pointPosition, pointColor;
     } litU{};
     GLint shadowViewProj = -1;
     SkinUniforms litSkin, shadowSkin;
@@ -182,7 +178,9 @@ struct Renderer::Impl {
     Mat4 lightViewProj{1};
     bool shadowsDrawn = false;
 
-    Lighting lighting;
+    SceneLighting lighting;
+    World* lightingWorld = nullptr;  // whose lamps light the views drawn this frame
+    std::array<SceneLighting::PointLight, SceneLighting::kMaxPointLights> pointLights{};
     std::vector<Candidate> candidates;
     std::vector<Item> items;
     std::vector<GlInstance> listInstances;  // the list being built, in draw order
@@ -197,6 +195,26 @@ struct Renderer::Impl {
     std::vector<Ref<ParticleEffect>> effects;
     uint64_t effectsVersion = UINT64_MAX;  // the world's structure version the snapshot was taken at
     const World* effectsWorld = nullptr;
+
+    // What a previewed model's parts draw with, resolved once per model file.
+    struct PreviewPart {
+        int mesh = 0, texture = 0, node = 0, skin = -1;
+        GlInstance look{};  // colour, emissive and surface; the matrix is set per draw
+    };
+    struct PreviewModel {
+        std::string file;
+        std::vector<PreviewPart> parts;
+        // The sphere around the rest pose, taken about the upright axis the preview turns on.
+        Vec3 centre{0, 0, 0};
+        float radius = 1;
+    };
+    std::vector<PreviewModel> previewModels;  // a few: looked up by file name without allocating
+    const PreviewModel& ResolvePreview(const Model& m, std::string_view file);
+    std::vector<Mat4> previewWorld;  // per node of the model being previewed
+    std::vector<Mat4> previewPalette;
+    std::vector<GlInstance> previewInstances;
+    GLuint previewBuffer = 0;
+    size_t previewCapacity = 0;
 
     Gizmos gizmos;
     OverlayBatch batch;

@@ -145,12 +145,30 @@ void Renderer::Impl::UseLit(const SceneView& view) {
     GlShader::Set(litU.lightViewProj, lightViewProj);
     GlShader::Set(litU.toLight, lighting.toLight);
     GlShader::Set(litU.lightColor, lighting.color);
-    GlShader::Set(litU.ambient, lighting.ambient);
+    GlShader::Set(litU.ambientSky, lighting.ambientSky);
+    GlShader::Set(litU.ambientGround, lighting.ambientGround);
     GlShader::Set(litU.camera, view.eye);
     const float span = std::max(lighting.fogEnd - lighting.fogStart, 1e-3f);
     GlShader::Set(litU.fog, Vec4(lighting.fogStart, 1 / span, lighting.fog && view.fog ? 1.0f : 0.0f, 0));
     GlShader::Set(litU.fogColor, lighting.fogColor);
-    GlShader::Set(litU.shadow, Vec2(shadowsDrawn ? 1.0f : 0.0f, lighting.shadowStrength));
+    GlShader::Set(litU.shadow, Vec3(shadowsDrawn ? 1.0f : 0.0f, lighting.shadowStrength,
+                                    shadowSize > 0 ? 1.0f / static_cast<float>(shadowSize) : 0.0f));
+    // The lamps whose light comes nearest this view's eye.
+    const int lamps =
+        lightingWorld ? SceneLighting::NearestPointLights(*lightingWorld, view.eye, pointLights) : 0;
+    std::array<float, 4 * SceneLighting::kMaxPointLights> where{};
+    std::array<float, 3 * SceneLighting::kMaxPointLights> colour{};
+    for (size_t i = 0; i < static_cast<size_t>(lamps); ++i) {
+        const SceneLighting::PointLight& p = pointLights[i];
+        for (size_t k = 0; k < 3; ++k) {
+            where[4 * i + k] = p.position[static_cast<int>(k)];
+            colour[3 * i + k] = p.color[static_cast<int>(k)];
+        }
+        where[4 * i + 3] = p.range;
+    }
+    GlShader::Set(litU.pointCount, lamps);
+    glUniform4fv(litU.pointPosition, SceneLighting::kMaxPointLights, where.data());
+    glUniform3fv(litU.pointColor, SceneLighting::kMaxPointLights, colour.data());
     GlShader::Set(litU.texture, 0);
     GlShader::Set(litU.shadowMap, 1);
     glActiveTexture(GL_TEXTURE1);

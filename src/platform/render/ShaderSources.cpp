@@ -6,7 +6,8 @@ namespace ib::shaders {
 namespace {
 
 // Attribute slots shared with GlMesh: 0 position, 1 normal, 2 uv, 9 vertex colour, 10 joints,
-// 11 weights; instances: 3-6 model matrix, 7 colour, 8 emissive. A skinned part is drawn with its
+// 11 weights; instances: 3-6 model matrix, 7 colour, 8 emissive, 12 surface (metallic, roughness,
+// rim). A skinned part is drawn with its
 // palette in uJoints (uJointCount > 0): 48 matrices keep the vertex stage within what a
 // GLES 3.0 device must offer (256 vectors).
 const char* kSkinning = R"(
@@ -22,7 +23,24 @@ mat4 Skin() {
 }
 )";
 
-const std::string kLitVertex = std::string(kSkinning) + R"(
+// Scene colours are display (sRGB) colours; lighting adds up linear light. The formulas match
+// ColorSpace's, which tests hold against known values.
+const char* kColorSpace = R"(
+vec3 ToLinear(vec3 c) {
+    return mix(c / 12.92, pow((c + 0.055) / 1.055, vec3(2.4)), step(vec3(0.04045), c));
+}
+vec3 ToDisplay(vec3 c) {
+    c = clamp(c, 0.0, 1.0);
+    return mix(c * 12.92, 1.055 * pow(c, vec3(1.0 / 2.4)) - 0.055, step(vec3(0.0031308), c));
+}
+// The filmic curve: deep shadows, a straight middle, highlights rolled off toward white.
+vec3 Filmic(vec3 x) {
+    x = max(x, vec3(0.0));
+    return clamp(x * (2.51 * x + 0.03) / (x * (2.43 * x + 0.59) + 0.14), 0.0, 1.0);
+}
+)";
+
+const std::string kLitVertex = std::string(kSkinning) + kColorSpace + R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -30,6 +48,7 @@ layout(location = 3) in mat4 aModel;
 layout(location = 7) in vec4 aColor;
 layout(location = 8) in vec4 aEmissive;
 layout(location = 9) in vec4 aVertexColor;
+layout(location = 12) in vec4 aSurface;
 uniform mat4 uViewProj;
 uniform mat4 uLightViewProj;
 out vec3 vWorld;
@@ -38,6 +57,7 @@ out vec2 vUv;
 out vec4 vColor;
 out vec3 vEmissive;
 out vec4 vShadow;
+out vec3 vSurface;
 void main() {
     mat4 model = aModel * Skin();
     vec4 world = model * vec4(aPosition, 1.0);
@@ -45,45 +65,90 @@ void main() {
     // Inverse transpose keeps normals right under non-uniform scale.
     vNormal = transpose(inverse(mat3(model))) * aNormal;
     vUv = aUv;
-    vColor = aColor * aVertexColor;
+    // Vertex colours of model files are linear already; the renderer's colour is a display colour.
+    vColor = vec4(ToLinear(aColor.rgb), aColor.a) * aVertexColor;
     vEmissive = aEmissive.rgb;
     vShadow = uLightViewProj * world;
+    vSurface = aSurface.xyz;
     gl_Position = uViewProj * world;
 }
 )";
 
-const char* kLitFragment = R"(
+const std::string kLitFragment = std::string(kColorSpace) + R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
 in vec3 vEmissive;
 in vec4 vShadow;
+in vec3 vSurface;         // metallic, roughness, rim light
 uniform sampler2D uTexture;
 uniform sampler2DShadow uShadowMap;
 uniform vec3 uToLight;
 uniform vec3 uLightColor;
-uniform vec3 uAmbient;
+uniform vec3 uAmbientSky;
+uniform vec3 uAmbientGround;
 uniform vec3 uCameraPosition;
 uniform vec4 uFog;        // start, 1 / (end - start), on (0 or 1), unused
 uniform vec3 uFogColor;
-uniform vec2 uShadow;     // on (0 or 1), strength
+uniform vec3 uShadow;     // on (0 or 1), strength, one texel of the map
+uniform int uPointCount;
+uniform vec4 uPointPosition[4];  // world position, range
+uniform vec3 uPointColor[4];
 layout(location = 0) out vec4 fragColor;
 
 float Lit() {
     vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
     if (uShadow.x < 0.5 || p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-    // One comparing tap: linear filtering of the depth texture blends the four nearest results.
-    return mix(1.0, texture(uShadowMap, p), uShadow.y);
+    // Four comparing taps around the point, each filtered over its four nearest texels by the
+    // hardware: a soft edge some four texels wide for four fetches.
+    float t = uShadow.z * 0.75;
+    float s = texture(uShadowMap, vec3(p.xy + vec2(-t, -t), p.z)) + texture(uShadowMap, vec3(p.xy + vec2(t, -t), p.z)) +
+              texture(uShadowMap, vec3(p.xy + vec2(-t, t), p.z)) + texture(uShadowMap, vec3(p.xy + vec2(t, t), p.z));
+    return mix(1.0, s * 0.25, uShadow.y);
+}
+
+// The sky above and the ground below, blended by where `d` points.
+vec3 Hemisphere(vec3 d) {
+    return mix(uAmbientGround, uAmbientSky, d.y * 0.5 + 0.5);
 }
 
 void main() {
-    vec4 base = vColor * texture(uTexture, vUv);
+    vec4 texel = texture(uTexture, vUv);
+    vec4 base = vColor * vec4(ToLinear(texel.rgb), texel.a);
     vec3 n = normalize(vNormal);
-    float diffuse = max(dot(n, uToLight), 0.0);
-    vec3 color = base.rgb * (uAmbient + uLightColor * diffuse * Lit()) + vEmissive;
+    vec3 v = normalize(uCameraPosition - vWorld);
+    float metallic = vSurface.x;
+    // Rough surfaces (fur, cloth, the default) show no highlight and no reflection of the sky.
+    float smoothness = max(1.0 - vSurface.y, metallic);
+    float rough = max(vSurface.y * vSurface.y, 0.03);
+    vec3 albedo = base.rgb * (1.0 - metallic);
+    vec3 f0 = mix(vec3(0.04), base.rgb, metallic) * smoothness;
+    // A highlight as sharp as the surface is smooth, scaled to keep its energy about the same.
+    float shininess = 2.0 / (rough * rough) - 2.0;
+    float highlight = (shininess + 8.0) / 8.0;
+
+    float ndl = max(dot(n, uToLight), 0.0) * Lit();
+    vec3 h = normalize(uToLight + v);
+    vec3 color = albedo * (Hemisphere(n) + uLightColor * ndl) +
+                 f0 * uLightColor * (ndl * highlight * pow(max(dot(n, h), 0.0), shininess)) +
+                 f0 * Hemisphere(reflect(-v, n));
+    for (int i = 0; i < 4; ++i) {
+        if (i >= uPointCount) break;
+        vec3 d = uPointPosition[i].xyz - vWorld;
+        float dist = length(d);
+        float fade = clamp(1.0 - dist / uPointPosition[i].w, 0.0, 1.0);
+        vec3 l = d / max(dist, 1e-4);
+        color += uPointColor[i] * (fade * fade * max(dot(n, l), 0.0)) * (albedo + f0);
+    }
+    // Light along the silhouette, from the sky and the sun, so characters lift off the ground.
+    float edge = 1.0 - max(dot(n, v), 0.0);
+    color += vSurface.z * edge * edge * edge * (uAmbientSky * 0.6 + uLightColor * 0.2 + 0.04);
+
+    // Glow (and a hit flash) adds on the display's scale, then fog blends toward the sky's colour.
+    vec3 shown = ToDisplay(Filmic(color)) + vEmissive;
     float fog = clamp((distance(vWorld, uCameraPosition) - uFog.x) * uFog.y, 0.0, 1.0) * uFog.z;
-    fragColor = vec4(mix(color, uFogColor, fog), base.a);
+    fragColor = vec4(mix(shown, uFogColor, fog), base.a);
 }
 )";
 
@@ -196,9 +261,12 @@ void main() { fragColor = vColor * texture(uTexture, vUv); }
 
 const std::vector<ProgramSource>& All() {
     static const std::vector<ProgramSource> all = {
-        {"lit", kLitVertex.c_str(), kLitFragment}, {"shadow", kShadowVertex.c_str(), kShadowFragment},
-        {"sky", kSkyVertex, kSkyFragment},         {"particle", kParticleVertex, kParticleFragment},
-        {"line", kLineVertex, kLineFragment},      {"overlay", kOverlayVertex, kOverlayFragment},
+        {"lit", kLitVertex.c_str(), kLitFragment.c_str()},
+        {"shadow", kShadowVertex.c_str(), kShadowFragment},
+        {"sky", kSkyVertex, kSkyFragment},
+        {"particle", kParticleVertex, kParticleFragment},
+        {"line", kLineVertex, kLineFragment},
+        {"overlay", kOverlayVertex, kOverlayFragment},
     };
     return all;
 }

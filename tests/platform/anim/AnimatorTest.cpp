@@ -230,7 +230,7 @@ TEST(AnimatorAssets, LoadsTheGameAssetsAndReportsAMissingOneOnce) {
     EXPECT_EQ(gorilla.NextStateName(), "Walk");
     auto& robot = t.Create("Robot").AddComponent<Animator>();
     robot.controller = "robot";
-    EXPECT_EQ(robot.layerCount(), 2);
+    EXPECT_EQ(robot.layerCount(), 3);  // the body, the arms and the flinch over both
     EXPECT_EQ(robot.CurrentStateName(1), "Aim");
 
     auto& lost = t.Create("Lost").AddComponent<Animator>();

@@ -8,6 +8,7 @@
 #include "platform/anim/AnimatorController.h"
 #include "platform/core/Entity.h"
 #include "platform/render/ClipSampler.h"
+#include "platform/render/ColorSpace.h"
 #include "platform/render/GlbBuilder.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ModelLoader.h"
@@ -70,8 +71,13 @@ TEST_F(ModelRendererTest, AModelBecomesAnEntityTreeWithMeshRenderers) {
 
     const MeshRenderer& part = arm.RequireComponent<MeshRenderer>();
     EXPECT_EQ(part.mesh, "arm.glb#0");
-    EXPECT_EQ(part.color, (Color{0.8f, 0.2f, 0.1f, 1}));
-    EXPECT_EQ(part.emissive, (Color{0.1f, 0, 0, 1}));
+    // The file's linear factors, as the display colours the renderer's fields hold; and its surface.
+    const auto display = [](float linear) { return ColorSpace::ToDisplay(linear); };
+    EXPECT_EQ(part.color, (Color{display(0.8f), display(0.2f), display(0.1f), 1}));
+    EXPECT_EQ(part.emissive, (Color{display(0.1f), 0, 0, 1}));
+    EXPECT_NEAR(display(0.2f), 0.48f, 0.01f);
+    EXPECT_FLOAT_EQ(part.metallic, 0.3f);
+    EXPECT_FLOAT_EQ(part.roughness, 0.7f);
     // The renderer resolves that name to the model's part.
     Mesh mesh;
     std::string error;
@@ -187,6 +193,53 @@ TEST_F(ModelRendererTest, AnimatorStatesPlayTheModelsClips) {
         const MeshRenderer& part = r.NodeEntity(0)->RequireComponent<MeshRenderer>();
         const AnimatorPose drawn = ModelRenderer::ProceduralShare(animator.Pose(), part.clipSource.get());
         EXPECT_EQ(c.to ? drawn.nextPose : drawn.pose, c.procedural);
+        t.world.Destroy(hero);
+        t.Step(0.01);
+    }
+    EXPECT_EQ(t.Errors(), 0u);
+}
+
+// A second layer goes over the first: by its weight, only on the nodes of its mask, replacing the
+// pose or adding its clip's change from rest; in a state without a clip it shows nothing.
+TEST_F(ModelRendererTest, UpperLayersBlendOverTheFirstByWeightAndMask) {
+    const struct {
+        const char* name;
+        const char* layer;  // the second layer's settings
+        const char* state;  // its state
+        float shoulder;     // share of Lift's shoulder turn shown
+        float elbow;        // share of Bend's elbow turn kept
+    } cases[] = {
+        {"override, whole body, half weight", R"("weight": 0.5)", "Lift", 0.5f, 0.5f},
+        {"override masked to the elbow", R"("mask": ["Elbow"])", "Lift", 0, 0},
+        {"override masked to the shoulder (and the elbow under it)", R"("mask": ["Shoulder"])", "Lift", 1, 0},
+        {"additive", R"("blending": "additive")", "Lift", 1, 1},
+        {"a state without a clip", R"("weight": 1)", "None", 0, 1},
+    };
+    std::vector<NodePose> bend, lift;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string asset = std::string(R"({"layers": [
+            {"states": [{"name": "Bend", "length": 1, "loop": true, "clip": "Bend"}]},
+            {)") + c.layer + R"(, "default": ")" +
+                                  c.state + R"(", "states": [
+              {"name": "None", "loop": true}, {"name": "Lift", "length": 1, "loop": true, "clip": "Lift"}]}]})";
+        Entity& hero = t.Create("Hero");
+        auto& animator = hero.AddComponent<Animator>();
+        animator.SetController(AnimatorController::Parse("layers.json", asset));
+        auto& r = hero.AddComponent<ModelRenderer>();
+        r.model = "arm.glb";
+        ASSERT_TRUE(r.Build());
+        const Model& m = *r.loaded();
+        animator.Advance(0.5f);
+        bend = lift = m.RestPose();
+        ClipSampler::Sample(*m.FindClip("Bend"), 0.5f, false, bend);
+        ClipSampler::Sample(*m.FindClip("Lift"), 0.5f, false, lift);
+        std::vector<NodePose> out;
+        ASSERT_TRUE(r.EvaluatePose(animator, out));
+        const Quat shoulder = Math::Slerp(bend[1].rotation, lift[1].rotation, c.shoulder);
+        const Quat elbow = Math::Slerp(m.nodes[2].rest.rotation, bend[2].rotation, c.elbow);
+        EXPECT_LT(Math::Angle(out[1].rotation, shoulder), 0.01f);
+        EXPECT_LT(Math::Angle(out[2].rotation, elbow), 0.01f);
         t.world.Destroy(hero);
         t.Step(0.01);
     }

@@ -18,6 +18,7 @@
 #include "platform/input/InputSystem.h"
 #include "platform/render/Atmosphere.h"
 #include "platform/render/Camera.h"
+#include "platform/render/ColorSpace.h"
 #include "platform/render/GlbBuilder.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
@@ -200,7 +201,8 @@ TEST_P(RenderGl, CubeCastsAShadowOnTheGround) {
     camera_->transform().LookAt({0, 0, 0});
     const Pixel shaded = At({0, 0, 0});
     const Pixel lit = At({2.5f, 0, 0});
-    EXPECT_LT(shaded[1], lit[1] * 3 / 4) << int(shaded[1]) << " vs " << int(lit[1]);
+    // On the display's scale: a quarter of the light reads about 0.8 as bright after the tone curve.
+    EXPECT_LT(shaded[1], lit[1] * 7 / 8) << int(shaded[1]) << " vs " << int(lit[1]);
 }
 
 TEST_P(RenderGl, LaterCamerasDrawOverEarlierOnes) {
@@ -348,6 +350,68 @@ TEST_P(RenderGl, SkinnedModelsBendWithTheirJoints) {
     EXPECT_EQ(renderer_->stats().instances, 1);
     EXPECT_EQ(t_->Errors(), 0u);
     if (!std::getenv("IB_KEEP_SHOTS")) std::filesystem::remove(shot);
+}
+
+TEST_P(RenderGl, LitColoursReachTheDisplayThroughTheToneCurve) {
+    // Only an even ambient light, so every channel's way is known: display colour → linear, times
+    // the light, through the filmic curve, back to display.
+    Entity& sun = t_->Create("Sun");
+    auto& light = sun.AddComponent<Light>();
+    light.intensity = 0;
+    light.shadows = false;
+    const float ambient = 0.6f;
+    light.ambient = light.groundAmbient = Color{ambient, ambient, ambient, 1};
+    const Color paint{0.8f, 0.45f, 0.2f, 1};
+    Add("Cube", "box", {0, 0, 0}, paint);
+    const Pixel got = Centre();
+    const float in[3] = {paint.r, paint.g, paint.b};
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_NEAR(got[i], 255 * ColorSpace::Present(ColorSpace::ToLinear(in[i]) * ambient), 2.5)
+            << "channel " << i;
+    // A white surface under far more light than the display shows rolls off to white, not past it.
+    light.ambient = light.groundAmbient = Color{40, 40, 40, 1};
+    MeshRenderer& white = t_->world.Find("/Cube")->RequireComponent<MeshRenderer>();
+    white.color = Color::White();
+    EXPECT_TRUE(Near(Centre(), Color::White(), 1));
+}
+
+TEST_P(RenderGl, AHitFlashGlowsWhiteAndFadesWithinItsTime) {
+    MeshRenderer& cube = Add("Cube", "box", {0, 0, 0}, Color{0.6f, 0.1f, 0.1f, 1});
+    const Pixel plain = Centre();
+    cube.Flash(world().clock().time);
+    const Pixel hit = Frame(Screen::width() / 2, Screen::height() / 2);  // 0.02 s into the flash
+    EXPECT_GT(hit[1], plain[1] + 150) << "white over the red: " << int(hit[1]) << " vs " << int(plain[1]);
+    t_->Step(MeshRenderer::kFlashSeconds);
+    EXPECT_TRUE(Near(Centre(), Color{plain[0] / 255.0f, plain[1] / 255.0f, plain[2] / 255.0f, 1}, 1))
+        << "over";
+}
+
+TEST_P(RenderGl, NightIsDarkUntilALampLightsTheGround) {
+    Add("Ground", "plane", {0, 0, 0}, Color{0.6f, 0.6f, 0.6f, 1}).transform().SetLocalScale(Vec3(40));
+    camera_->transform().SetPosition({0, 8, -0.01f});
+    camera_->transform().LookAt({0, 0, 0});
+    Atmosphere& sky = t_->world.Find("/Sky")->RequireComponent<Atmosphere>();
+    const auto grey = [&](Vec3 at) { return At(at)[1]; };
+    sky.preset = "day";
+    const int day = grey({0, 0, 0});
+    sky.preset = "night";
+    const int night = grey({0, 0, 0});
+    EXPECT_LT(night * 3, day) << night << " at night vs " << day << " by day";
+    EXPECT_GT(day, 150);
+    // A warm lamp 1.5 m above the middle, reaching 4 m: bright beneath, nothing 6 m away.
+    Entity& lamp = t_->Create("Lamp");
+    lamp.transform().SetPosition({0, 1.5f, 0});
+    auto& l = lamp.AddComponent<Light>();
+    l.kind = Light::Kind::Point;
+    l.color = Color{1, 0.8f, 0.5f, 1};
+    l.intensity = 3;
+    l.range = 4;
+    const Pixel under = At({0, 0, 0});
+    EXPECT_GT(under[1], night + 60) << int(under[1]) << " under the lamp vs " << night;
+    EXPECT_GT(under[0], under[2]) << "warm";
+    EXPECT_NEAR(grey({3, 0, 3.5f}), night, 3) << "out of the lamp's reach";
+    lamp.SetActive(false);
+    EXPECT_NEAR(grey({0, 0, 0}), night, 2) << "switched off";
 }
 
 TEST_P(RenderGl, ParticlesShowAsBillboards) {

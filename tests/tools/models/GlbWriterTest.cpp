@@ -52,10 +52,16 @@ struct ClipCase {
 
 TEST(GlbWriterTest, ModelsCarryTheirClips) {
     const std::vector<ClipCase> cases{
-        {"gorilla", {"idle", "walk", "run", "punch_l", "punch_r", "rage", "hit", "death"}, "chest"},
-        {"robot", {"idle", "walk", "run", "shoot", "hit", "death"}, "chest"},
-        {"robot_enemy", {"idle", "walk", "hit", "death"}, "chest"},
-        {"soldier", {"idle", "walk", "run", "shoot", "death"}, "chest"},
+        {"gorilla",
+         {"idle", "walk", "run", "walk_back", "strafe_l", "strafe_r", "punch_l", "punch_r", "rage",
+          "transform", "hit", "death"},
+         "chest"},
+        {"robot",
+         {"idle", "walk", "run", "walk_back", "strafe_l", "strafe_r", "shoot", "rage", "transform", "hit",
+          "death"},
+         "chest"},
+        {"robot_enemy", {"idle", "run", "hit", "death"}, "chest"},
+        {"soldier", {"idle", "walk", "run", "shoot", "death", "death_forward"}, "chest"},
         {"aircraft", {"spin"}, "propeller"},
         {"motorbike", {"drive"}, "wheel_front"},
     };
