@@ -23,9 +23,9 @@ constexpr int kSeed = 1;
 // The state hash at the end of the autoplayer's run of each level (seed 1), levels 1 to 12. When a
 // change to gameplay, physics or the scenes is meant, put the hash the failure prints here.
 constexpr const char* kGoldenHashes[] = {
-    "9b83e06718b80ce6", "ccc02a1bc6ef4808", "ccb0484c4a4c8197", "d28ecc52a106af39",
-    "ababb2ccaae0d65f", "bde1a03e1a329064", "8097268bd7b4e72f", "c420643792f859c4",
-    "9b0b125b150d3982", "482eb338090413a5", "8cabaabcf1d6ccc0", "239120113b0e03c6",
+    "266c7b7457f6787d", "a530e98e01ccd2e9", "aef5b6114283fdde", "4f680794743df4e2",
+    "c8a0e9841427b91a", "7919c12b25803e60", "388b755c627baaec", "f17d26c50ddf4d75",
+    "b3f5e6cb4107bb14", "931c9db0cbfb7202", "211e27ea39cc3a51", "bff88e6b0c7ed2ad",
 };
 constexpr int kLevels = static_cast<int>(std::size(kGoldenHashes));
 
