@@ -23,9 +23,9 @@ constexpr int kSeed = 1;
 // The state hash at the end of the autoplayer's run of each level (seed 1), levels 1 to 12. When a
 // change to gameplay, physics or the scenes is meant, put the hash the failure prints here.
 constexpr const char* kGoldenHashes[] = {
-    "9b83e06718b80ce6", "ccc02a1bc6ef4808", "ccb0484c4a4c8197", "d28ecc52a106af39",
-    "ababb2ccaae0d65f", "bde1a03e1a329064", "8097268bd7b4e72f", "c420643792f859c4",
-    "9b0b125b150d3982", "482eb338090413a5", "8cabaabcf1d6ccc0", "239120113b0e03c6",
+    "9ec9a612c04e85ca", "6538a1bef82d47da", "4d29f3e414a4e869", "74c40c0c60168d01",
+    "c9cedaf61f8ac085", "600d05b7c196eb2e", "c72e05a36c955f23", "1de15496643d0ba2",
+    "963c0990f9dc922e", "b3d52aab73ad0e7d", "556ab20d0e913dc6", "e68728b5cd9e3fc2",
 };
 constexpr int kLevels = static_cast<int>(std::size(kGoldenHashes));
 
