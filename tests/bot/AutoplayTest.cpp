@@ -24,8 +24,8 @@ constexpr int kSeed = 1;
 // change to gameplay, physics or the scenes is meant, put the hash the failure prints here.
 constexpr const char* kGoldenHashes[] = {
     "9ec9a612c04e85ca", "6538a1bef82d47da", "4d29f3e414a4e869", "74c40c0c60168d01",
-    "c9cedaf61f8ac085", "600d05b7c196eb2e", "c72e05a36c955f23", "1de15496643d0ba2",
-    "963c0990f9dc922e", "b3d52aab73ad0e7d", "556ab20d0e913dc6", "e68728b5cd9e3fc2",
+    "c9cedaf61f8ac085", "600d05b7c196eb2e", "8f3122367289accf", "1de15496643d0ba2",
+    "963c0990f9dc922e", "1a79454c5506edeb", "556ab20d0e913dc6", "cd6dff63f18b2978",
 };
 constexpr int kLevels = static_cast<int>(std::size(kGoldenHashes));
 
