@@ -15,6 +15,7 @@ void RandomPosition::OnStart() {
 void RandomPosition::ApplyRandomPosition() {
     const Vec2 p = Random::InsideUnitCircle();
     pos = transform().position() + Vec3(p.x * radius, 0, p.y * radius);
+    ++picks;
 }
 
 void RandomPosition::OnDrawGizmos(Gizmos& gizmos) {

@@ -16,6 +16,8 @@ public:
     float radius = 0;
     /// The point picked last [world].
     Vec3 pos{0, 0, 0};
+    /// How many points were picked so far (none in the first second).
+    int picks = 0;
     /// The mesh drawn as a wire frame around the object, named as MeshRenderer::mesh names one (a
     /// procedural shape such as "sphere", or a mesh file in assets/meshes); empty: none.
     std::string meshDraw;

@@ -4,8 +4,26 @@
 #include "platform/core/Entity.h"
 #include "platform/core/Reflection.h"
 #include "platform/packages/motorbike/MotorbikeController.h"
+#include "player/Health.h"
 
 namespace ib {
+
+void MotorbikeKillHandler::OnStart() {
+    if (!controller) controller = GetComponentInParent<MotorbikeController>();
+    if (MotorbikeController* bike = controller.Get())
+        bike->killHandler = [self = Ref<MotorbikeKillHandler>(*this)] {
+            if (MotorbikeKillHandler* handler = self.Get()) handler->Wreck();
+        };
+}
+
+void MotorbikeKillHandler::Wreck() {
+    Ref<Health> health = GetComponentInParent<Health>();
+    if (!health) {
+        Die();
+        return;
+    }
+    health->TakeDamage(health->CurrentHealth());
+}
 
 void MotorbikeKillHandler::Die() {
     if (!controller) controller = GetComponentInParent<MotorbikeController>();

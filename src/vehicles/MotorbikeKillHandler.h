@@ -1,7 +1,8 @@
 #pragma once
 // The motorbike controller's kill handler: sits on the bike beside its MotorbikeController and its
-// Health, so that a bike whose health runs out ends the level as lost. It stays apart from the
-// controller's own crash (tipping over, a hard hit), which only stops the ride.
+// Health, so that a bike whose health runs out ends the level as lost. A crash of the controller
+// (tipped over, or a hard hit) wrecks the bike: it takes all of the bike's health, so a crash loses
+// the level too.
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
@@ -19,6 +20,12 @@ public:
 
     /// Stops the controller for good, marks the bike crashed and loses the level.
     void Die() override;
+
+    void OnStart() override;
+
+private:
+    /// The controller crashed: the bike's Health loses all it has (without one, the bike dies).
+    void Wreck();
 };
 
 }  // namespace ib

@@ -69,7 +69,7 @@ TEST(PlayThrough, MenusToAWonLevelAndOnToTheNext) {
     ASSERT_FALSE(r.dump.is_discarded()) << r.dumpText;
     EXPECT_EQ(r.dump["scene"], "GamePlay");
     EXPECT_EQ(r.dump["settings"]["level"], 10);        // the level selection opens ten levels
-    EXPECT_EQ(r.dump["settings"]["level1rating"], 2);  // won within two minutes
+    EXPECT_EQ(r.dump["settings"]["level1rating"], 3);  // won within two minutes: every star
     EXPECT_EQ(Events(r.dump),
               (std::vector<std::string>{"Level_Start_2", "Level_Complete_2", "Level_Start_3"}));
     EXPECT_TRUE(r.dump["ui"]["/UI/InstructionPanel"]);  // level 3 waits behind its instruction
@@ -90,6 +90,38 @@ TEST(PlayThrough, ALevelWonByShootingItsRobots) {
     EXPECT_TRUE(r.dump["ui"]["/UI/LevelComplete"]);
     EXPECT_TRUE(r.dump["log"].empty()) << r.dump["log"].dump();
 }
+
+struct VehicleRun {
+    const char* script;
+    int level;
+};
+
+class VehicleLevelPlayThrough : public ::testing::TestWithParam<VehicleRun> {};
+
+TEST_P(VehicleLevelPlayThrough, IsWonByFlyingOrRidingTheCourse) {
+    // The stick, the thrust button and nothing else: no tester's K key in the script.
+    const std::string path = std::string(IB_E2E_SCRIPTS) + "/" + GetParam().script;
+    std::ifstream in(path);
+    std::stringstream script;
+    script << in.rdbuf();
+    ASSERT_FALSE(script.str().empty()) << path;
+    EXPECT_EQ(script.str().find("\"key\""), std::string::npos);
+
+    GameRun r = Play(GetParam().script, "vehicle-" + std::to_string(GetParam().level));
+    ASSERT_EQ(r.exitCode, 0) << r.errors;
+    ASSERT_FALSE(r.dump.is_discarded()) << r.dumpText;
+    const std::string n = std::to_string(GetParam().level);
+    EXPECT_EQ(Events(r.dump), (std::vector<std::string>{"Level_Start_" + n, "Level_Complete_" + n}));
+    EXPECT_TRUE(r.dump["ui"]["/UI/LevelComplete"]);
+    EXPECT_TRUE(r.dump["log"].empty()) << r.dump["log"].dump();
+}
+
+INSTANTIATE_TEST_SUITE_P(Courses, VehicleLevelPlayThrough,
+                         ::testing::Values(VehicleRun{"fly-level-6.jsonl", 6},
+                                           VehicleRun{"ride-level-9.jsonl", 9}),
+                         [](const auto& run) {
+                             return std::string("Level") + std::to_string(run.param.level);
+                         });
 
 TEST(PlayThrough, ATimedLevelLostToItsCountdownAndRetried) {
     GameRun r = Play("lose-timed-level.jsonl", "lose");

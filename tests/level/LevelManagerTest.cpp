@@ -103,7 +103,7 @@ TEST_F(LevelFlow, RatingFollowsTheClockUntilTheResultCancelsIt) {
         double checkAt;  // game seconds of play before K
         int rating;
     };
-    for (Case c : {Case{117.5, 2}, Case{118.5, 1}, Case{178.5, 0}}) {
+    for (Case c : {Case{117.5, 3}, Case{118.5, 2}, Case{178.5, 1}, Case{238.5, 0}}) {
         store->DeleteAll();
         Choose(2);
         CloseInstruction();

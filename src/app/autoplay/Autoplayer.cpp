@@ -83,6 +83,7 @@ void Autoplayer::BeforeFrame(World& world, double realDt) {
     if (scene != scene_) {
         scene_ = scene;
         eyes_.Open(world);
+        pilot_.Open(world, level_);
         hands_.LetGo(world);
         settle_ = kSettle;
         return;
@@ -137,6 +138,7 @@ void Autoplayer::Level(World& world) {
         return;
     }
     if (world.clock().timeScale <= 0) return;
+    if (pilot_.active()) return pilot_.Drive(world, hands_);
     Entity* hero = eyes_.hero();
     if (!hero) {  // changing form: the controls are away
         hands_.Steer(world, nullptr, Vec2(0, 0));

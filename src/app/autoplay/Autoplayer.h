@@ -13,6 +13,7 @@
 
 #include "app/autoplay/BotEyes.h"
 #include "app/autoplay/BotHands.h"
+#include "app/autoplay/VehiclePilot.h"
 
 namespace ib {
 
@@ -51,6 +52,7 @@ private:
     int level_;
     BotEyes eyes_;
     BotHands hands_;
+    VehiclePilot pilot_;
     std::string scene_;
     double settle_ = 0;  // real seconds to let a new screen settle before touching it
     double uiWait_ = 0;  // real seconds until the next tap on a panel

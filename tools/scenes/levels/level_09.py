@@ -1,6 +1,70 @@
-# Level 9.
-from kit.arena import flat_arena
+# Level 9: the quarry trail, ridden on the motorbike. A dirt trail winds between boulders through six
+# checkpoints, the last one the finish line. Riding through all six, in order, within the countdown
+# wins; tipping the bike over or hitting a boulder hard crashes it and loses the level. Crows wander
+# over the quarry floor.
+import math
+
+from kit import arena
+from kit.terrain import ground
+from kit.course import checkpoint, course, flock, heading
+from kit.scene import ent
+from kit.visuals import part
+from kit.vehicles import bike_camera, bike_controls, motorbike, vehicle_canvas, vehicle_level
+
+N = 9
+START = (0, 0, -85)
+# The checkpoints' centres in riding order; the last is the finish line.
+CHECKPOINTS = [(0, 0, -58), (8, 0, -30), (24, 0, -6), (30, 0, 24), (16, 0, 50), (-8, 0, 68)]
+INSTRUCTION = ("The quarry trail: ride through all 6 checkpoints to the finish line within 1:30. Steer clear of "
+               "the boulders: a crash or a tip-over wrecks the bike.")
+HINT = ("Push the stick up (W, a pad's stick) to ride, left and right to steer. Ride through each gate "
+        "with the glowing posts. Stuck? Right bike (G). Start over (R).")
+TRAIL_WIDTH = 12
+
+
+def route():
+    return [START] + CHECKPOINTS + [(CHECKPOINTS[-1][0] - 16, 0, CHECKPOINTS[-1][2] + 6)]
+
+
+def gates():
+    points = route()
+    return [checkpoint(f"Checkpoint{i}", at, heading(points[i - 1], points[i + 1]), finish=i == len(CHECKPOINTS))
+            for i, at in enumerate(CHECKPOINTS, 1)]
+
+
+def trail():
+    # The dirt trail from the start through every checkpoint, and boulders on both sides of it.
+    points = route()
+    pieces, boulders = [], []
+    for i, (a, b) in enumerate(zip(points, points[1:])):
+        mid = ((a[0] + b[0]) / 2, 0.03, (a[2] + b[2]) / 2)
+        length = math.hypot(b[0] - a[0], b[2] - a[2]) + TRAIL_WIDTH * 0.6
+        pieces.append(part(f"Dirt{i + 1}", "box", "#8A6A48", mid, (TRAIL_WIDTH, 0.04, length), rot=[0, heading(a, b), 0]))
+        # A boulder each side, beside the trail's middle.
+        side = math.radians(heading(a, b) + 90)
+        for s in (-1, 1):
+            d = TRAIL_WIDTH / 2 + 3.5
+            x, z = mid[0] + s * d * math.sin(side), mid[2] + s * d * math.cos(side)
+            size = 2.2 + (i % 3) * 0.6
+            boulders.append(ent(f"Boulder{i + 1}{'LR'[s > 0]}", [{"type": "SphereCollider", "radius": size * 0.5, "center": [0, size * 0.35, 0]}],
+                                [ent("Model", [{"type": "ModelRenderer", "model": "rock.glb"}], scale=[size, size, size])],
+                                pos=[round(x, 2), 0, round(z, 2)], rot=[0, i * 53 % 360, 0]))
+    quarry = [ent(f"Wall{i + 1}", [{"type": "BoxCollider", "size": [w, h, d], "center": [0, h / 2, 0]}],
+                  [part("Stone", "box", "#9C9488", (0, h / 2, 0), (w, h, d))], pos=[x, 0, z])
+              for i, (x, z, w, h, d) in enumerate([(-45, 0, 8, 14, 160), (65, 0, 8, 12, 160), (10, 98, 120, 16, 6), (10, -100, 120, 10, 4)])]
+    return ent("Quarry", None, [part("Gravel", "box", "#B4A890", (10, 0.02, 0), (110, 0.04, 200))] + pieces + boulders + quarry)
 
 
 def level(n):
-    return flat_arena(n, robots=4, soldiers=0, instruction='Storm the factory: knock down 4 robots in three minutes.', timed=True, seconds=180)
+    root = f"/Levels/Level{n}"
+    return arena.level([
+        ent("Ride", [vehicle_level(n, "Bike")]),
+        ground((240, 240), "#9A8A6A"),
+        trail(),
+        motorbike(n, START, 0),
+        bike_camera(n, START),
+        course(n, gates(), f"{root}/Bike", "Checkpoints", f"{root}/VehicleUI/Counter/Text"),
+        flock("Crows", (10, 6, -40), 14),
+        flock("FarCrows", (20, 8, 40), 14, count=3),
+        vehicle_canvas(n, "motorbike", "Checkpoints", HINT, bike_controls(n)),
+    ], len(CHECKPOINTS), [0, 0, -95], INSTRUCTION, timed=True, seconds=90)
