@@ -24,9 +24,9 @@ constexpr int kSeed = 1;
 // The state hash at the end of the autoplayer's run of each level (seed 1), levels 1 to 12. When a
 // change to gameplay, physics or the scenes is meant, put the hash the failure prints here.
 constexpr const char* kGoldenHashes[] = {
-    "266c7b7457f6787d", "a530e98e01ccd2e9", "aef5b6114283fdde", "4f680794743df4e2",
-    "c8a0e9841427b91a", "7919c12b25803e60", "388b755c627baaec", "f17d26c50ddf4d75",
-    "b3f5e6cb4107bb14", "931c9db0cbfb7202", "211e27ea39cc3a51", "bff88e6b0c7ed2ad",
+    "9ec9a612c04e85ca", "6538a1bef82d47da", "4d29f3e414a4e869", "74c40c0c60168d01",
+    "c9cedaf61f8ac085", "600d05b7c196eb2e", "8f3122367289accf", "1de15496643d0ba2",
+    "963c0990f9dc922e", "1a79454c5506edeb", "556ab20d0e913dc6", "cd6dff63f18b2978",
 };
 constexpr int kLevels = static_cast<int>(std::size(kGoldenHashes));
 

@@ -140,6 +140,30 @@ TEST_F(PatrolTest, DistanceThresholdsAreStrict) {
     heroHealth.isDead = false;
 }
 
+// Cover hides the hero: behind a wall it is neither chased nor shot at; once in the open it is.
+TEST_F(PatrolTest, AWallBetweenThemHidesTheHeroFromChaseAndFire) {
+    Entity& wall = t.Create("Wall");
+    wall.transform().SetPosition({0, 1, 4});
+    wall.AddComponent<BoxCollider>().size = {6, 2, 0.5f};
+    Patrol& p = Soldier({0, 0, 0}, Type::Range, {{0, 0, -1}});
+    p.StartChaseDistance = 10;
+    PlaceHero({0, 0, 8});
+    t.Step(kDt, 5);
+    EXPECT_EQ(p.AIState, State::Run) << "no chase of a hero it cannot see";
+
+    // In its shoot state, it holds fire at a hidden hero and fires once the hero steps out.
+    t.world.clock().time = 20;
+    GunScript& gun = p.entity().RequireComponent<GunScript>();
+    p.AIState = State::Attack;
+    p.AttackRange = 10;
+    Anim(p).Play("Shoot");
+    p.OnPhysicsStep();
+    EXPECT_EQ(gun.NextTimeToFire, 0.5) << "no shot through the wall";
+    PlaceHero({6, 0, 5});
+    p.OnPhysicsStep();
+    EXPECT_EQ(gun.NextTimeToFire, 21);
+}
+
 TEST_F(PatrolTest, ARangedEnemyFiresOnlyInItsShootStateAndFacesTheHero) {
     Patrol& p = Soldier({0, 0, 0}, Type::Range);
     Patrol& melee = Soldier({0, 0, -3});
