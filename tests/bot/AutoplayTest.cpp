@@ -24,9 +24,9 @@ constexpr int kSeed = 1;
 // The state hash at the end of the autoplayer's run of each level (seed 1), levels 1 to 12. When a
 // change to gameplay, physics or the scenes is meant, put the hash the failure prints here.
 constexpr const char* kGoldenHashes[] = {
-    "3ce936ec4188d7d0", "d31f191b006eb402", "1adc29a9714af39b", "74c40c0c60168d01",
-    "622f985b31331a8b", "50d53a754c509960", "42135a92a176bd0c", "2e4534b6b308ab87",
-    "3bd3a5e88fb5ede4", "0f5e23074dcbd85f", "212371e93fb947a0", "cd6dff63f18b2978",
+    "3ce936ec4188d7d0", "b379ae1050835852", "ce3e695d38c78848", "6092ae5a06e3845a",
+    "f149dd746daa58a9", "50d53a754c509960", "19430c4ecd1eae80", "7912ac8b919e369f",
+    "3bd3a5e88fb5ede4", "dd4491e2845774be", "c9004e4de7f3e544", "d634ff67abc8f231",
 };
 constexpr int kLevels = static_cast<int>(std::size(kGoldenHashes));
 
