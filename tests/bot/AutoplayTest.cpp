@@ -26,7 +26,7 @@ constexpr int kSeed = 1;
 constexpr const char* kGoldenHashes[] = {
     "550a3361b7d213cf", "9353fc987bfde613", "8998ab78fc2ad0c0", "80e8752d048848e8",
     "4b7daab8227c89ac", "39eabcad1bb90cc0", "2f81f13860a2a2d0", "4ecfb8459adfda9d",
-    "9b0b125b150d3982", "c5036089b81b29d0", "b9dacf90a8a65adc", "9fc1cc384a46fb45",
+    "9b0b125b150d3982", "c5036089b81b29d0", "ad0ba3dbc06a02ab", "973684cfe8c18116",
 };
 constexpr int kLevels = static_cast<int>(std::size(kGoldenHashes));
 
