@@ -24,9 +24,9 @@ constexpr int kSeed = 1;
 // The state hash at the end of the autoplayer's run of each level (seed 1), levels 1 to 12. When a
 // change to gameplay, physics or the scenes is meant, put the hash the failure prints here.
 constexpr const char* kGoldenHashes[] = {
-    "550a3361b7d213cf", "9353fc987bfde613", "8998ab78fc2ad0c0", "80e8752d048848e8",
-    "4b7daab8227c89ac", "39eabcad1bb90cc0", "2f81f13860a2a2d0", "4ecfb8459adfda9d",
-    "9b0b125b150d3982", "c5036089b81b29d0", "ad0ba3dbc06a02ab", "973684cfe8c18116",
+    "3ce936ec4188d7d0", "d31f191b006eb402", "1adc29a9714af39b", "55dd53e3935f5d6a",
+    "622f985b31331a8b", "50d53a754c509960", "42135a92a176bd0c", "2e4534b6b308ab87",
+    "3bd3a5e88fb5ede4", "68c0c5c3f3cfd45f", "b37b0482e09adbd7", "8a0c0cc040c5acd8",
 };
 constexpr int kLevels = static_cast<int>(std::size(kGoldenHashes));
 

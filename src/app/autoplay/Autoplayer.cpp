@@ -287,6 +287,8 @@ void Autoplayer::Engage(World& world, Entity& hero, const SeenEnemy& target, boo
     } else if (target.robot) {
         // The sight turns it; closer where the line misses (a robot up a slope or a ledge).
         WalkTo(world, at, target.position, kPunchReach);
+    } else if (std::fabs(target.position.y - at.y) > 1.0f) {
+        WalkTo(world, at, target.position, kPunchReach);  // a soldier above or below: the path leads there
     } else {
         Steer(world, target.position - at);  // off a soldier: the robot faces where it walks
     }
