@@ -27,6 +27,7 @@ constexpr float kRageBelow = 50;     // health under which the gorilla rages
 constexpr float kHideBelow = 30;     // health under which the hero hides from soldiers
 constexpr double kRageRest = 10.5;   // [game s] the rage button stays dim this long after use
 constexpr float kSoldierReach = 30;  // [m] soldiers farther than this are no threat
+constexpr float kPointBlank = 3;     // [m] closer than this the gun's line can miss a robot
 const Vec3 kChest(0, 1.2f, 0);
 
 Vec3 Flat(Vec3 v) {
@@ -284,9 +285,13 @@ void Autoplayer::Engage(World& world, Entity& hero, const SeenEnemy& target, boo
         onTarget = HitIs(hit, *target.entity) || HitsEnemy(hit);
     if (onTarget) {
         Stand(world);
+    } else if (target.robot && distance < kPointBlank) {
+        Steer(world, at - target.position);  // too close for the gun's line to meet it: step back
     } else if (target.robot) {
         // The sight turns it; closer where the line misses (a robot up a slope or a ledge).
         WalkTo(world, at, target.position, kPunchReach);
+    } else if (std::fabs(target.position.y - at.y) > 1.0f) {
+        WalkTo(world, at, target.position, kPunchReach);  // a soldier above or below: the path leads there
     } else {
         Steer(world, target.position - at);  // off a soldier: the robot faces where it walks
     }
