@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -23,9 +24,9 @@ constexpr int kSeed = 1;
 // The state hash at the end of the autoplayer's run of each level (seed 1), levels 1 to 12. When a
 // change to gameplay, physics or the scenes is meant, put the hash the failure prints here.
 constexpr const char* kGoldenHashes[] = {
-    "9b83e06718b80ce6", "ccc02a1bc6ef4808", "ccb0484c4a4c8197", "d28ecc52a106af39",
-    "ababb2ccaae0d65f", "bde1a03e1a329064", "8097268bd7b4e72f", "c420643792f859c4",
-    "9b0b125b150d3982", "482eb338090413a5", "8cabaabcf1d6ccc0", "239120113b0e03c6",
+    "3ce936ec4188d7d0", "b379ae1050835852", "ce3e695d38c78848", "6092ae5a06e3845a",
+    "f149dd746daa58a9", "50d53a754c509960", "19430c4ecd1eae80", "7912ac8b919e369f",
+    "3bd3a5e88fb5ede4", "dd4491e2845774be", "c9004e4de7f3e544", "d634ff67abc8f231",
 };
 constexpr int kLevels = static_cast<int>(std::size(kGoldenHashes));
 
@@ -84,6 +85,42 @@ INSTANTIATE_TEST_SUITE_P(EveryLevel, Autoplay, testing::Range(1, kLevels + 1),
                          [](const testing::TestParamInfo<int>& p) {
                              return "Level" + std::to_string(p.param);
                          });
+
+// The soldiers' guns set to hit twice as hard (in a copy of the assets): the autoplayer has to
+// turn into the gorilla and rage when hurt to win the last level.
+TEST(AutoplayUnderHeavyFire, RagesWhenHurtAndStillWins) {
+    const fs::path dir = fs::temp_directory_path() / ("ib-bot-fire-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const fs::path assets = dir / "assets";
+    fs::copy(IB_BUILD_ASSETS_DIR, assets, fs::copy_options::recursive);
+    const fs::path scene = assets / "scenes" / "GamePlay.json";
+    json level = json::parse(std::ifstream(scene), nullptr, false);
+    ASSERT_TRUE(level.is_object());
+    int guns = 0;
+    std::function<void(json&)> harden = [&](json& entity) {
+        if (entity.contains("components"))
+            for (json& c : entity["components"])
+                if (c["type"] == "GunScript") {
+                    c["Damage"] = 2 * c.value("Damage", 1.0);
+                    ++guns;
+                }
+        if (entity.contains("children"))
+            for (json& child : entity["children"]) harden(child);
+    };
+    for (json& e : level["entities"]) harden(e);
+    ASSERT_GT(guns, 0);
+    std::ofstream(scene) << level.dump();
+
+    ib::test::GameExit r =
+        kGame.Run({"--headless", "--autoplay", "--level", "12", "--seed", "1", "--log-level", "error",
+                   "--assets", assets.string(), "--data-dir", (dir / "data").string()});
+    std::printf("%s", r.output.c_str());
+    EXPECT_EQ(r.code, ib::kExitOk) << r.errors;
+    EXPECT_NE(r.output.find("level 12 won"), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("raged 0"), std::string::npos) << "never raged under fire: " << r.output;
+    fs::remove_all(dir);
+}
 
 // The autoplayer acts only through the player's input: its recorded run, replayed as an input script
 // without it, ends in the same state.

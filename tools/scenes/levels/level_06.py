@@ -3,6 +3,7 @@
 # wins; a rock pillar or the ground destroys the aircraft and loses the level. Gulls wheel over the
 # start and the far bend.
 from kit import arena
+from kit.terrain import ground
 from kit.course import course, drifting_ring, flock, heading, ring
 from kit.scene import ent
 from kit.visuals import part
@@ -54,6 +55,7 @@ def level(n):
     gates, extra = rings()
     return arena.level([
         ent("Flight", [vehicle_level(n, "Aircraft")]),
+        ground((240, 240), "#C8A070"),
         canyon(),
         aircraft(START, 0),
         course(n, gates, f"{root}/Aircraft", "Rings", f"{root}/VehicleUI/Counter/Text", extra),

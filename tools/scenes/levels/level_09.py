@@ -5,6 +5,7 @@
 import math
 
 from kit import arena
+from kit.terrain import ground
 from kit.course import checkpoint, course, flock, heading
 from kit.scene import ent
 from kit.visuals import part
@@ -58,6 +59,7 @@ def level(n):
     root = f"/Levels/Level{n}"
     return arena.level([
         ent("Ride", [vehicle_level(n, "Bike")]),
+        ground((240, 240), "#9A8A6A"),
         trail(),
         motorbike(n, START, 0),
         bike_camera(n, START),
