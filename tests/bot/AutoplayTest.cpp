@@ -23,9 +23,9 @@ constexpr int kSeed = 1;
 // The state hash at the end of the autoplayer's run of each level (seed 1), levels 1 to 12. When a
 // change to gameplay, physics or the scenes is meant, put the hash the failure prints here.
 constexpr const char* kGoldenHashes[] = {
-    "4219be6ee3f84bd7", "feaea606ac078a9f", "52b8e0ad1b8082aa", "81ff824ea55fad08",
-    "ec6bcabb0b9318ef", "a5f243e5f1d0fe45", "19b897a71b5fa542", "e7d728bb57fd9fb6",
-    "8a3da8411086a2f0", "4297f8eb2c43292c", "4f16b454e0039be8", "38d475a5a23796c2",
+    "a504009f620f82ce", "7821aa788a26c96a", "286e2853f63ddc63", "582f9402d76574ed",
+    "7c4048f90e68e05e", "319b66c893defd89", "cc8186fd9898ee0d", "80938c6c5b9de527",
+    "81b40d7184c56509", "f0a2522b49a1c29d", "153be3b654d8b105", "eaaf927391f86fad",
 };
 constexpr int kLevels = static_cast<int>(std::size(kGoldenHashes));
 

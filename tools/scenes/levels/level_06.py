@@ -55,7 +55,7 @@ def level(n):
     return arena.level([
         ent("Flight", [vehicle_level(n, "Aircraft")]),
         canyon(),
-        aircraft(START, 0),
+        aircraft(n, START, 0),
         course(n, gates, f"{root}/Aircraft", "Rings", f"{root}/VehicleUI/Counter/Text", extra),
         flock("Gulls", (0, 20, -70), 12),
         flock("FarGulls", (40, 22, 70), 16, count=3),
