@@ -14,6 +14,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include "player/IDamageable.h"
+#include "player/IncomingFireMarker.h"
 
 namespace ib {
 
@@ -50,6 +51,7 @@ void GunScript::Fire() {
     ParticleEffect& flash = *MuzzleFlash;
     if (flash.isPlaying()) flash.Stop();
     flash.Play();
+    IncomingFireMarker::Report(flash.transform().position());
 
     // Each error component is -1 or 0, never +1: the aim only ever drifts toward the negative axes.
     const Vec3 error(static_cast<float>(Random::Range(-1, 1)), static_cast<float>(Random::Range(-1, 1)),

@@ -120,11 +120,16 @@ void LevelManager::HideInstruction() {
 }
 
 void LevelManager::RatingTimerSec() {
+    // Three stars for a level won within threeStarTime of play, two within twoStarTime, one within
+    // oneStarTime, none after: each limit gives the rating its name says, so the fastest players can
+    // earn every star the level selection shows.
     if (ratingTimer < threeStarTime)
-        currentRating = 2;
+        currentRating = 3;
     else if (ratingTimer < twoStarTime)
-        currentRating = 1;
+        currentRating = 2;
     else if (ratingTimer < oneStarTime)
+        currentRating = 1;
+    else
         currentRating = 0;
     ratingTimer += 1;
 }

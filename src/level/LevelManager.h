@@ -35,7 +35,8 @@ public:
     int Objectives = 0;
     /// Play so far [seconds], counted once a second by RatingTimerSec against the star times.
     float ratingTimer = 0;
-    /// The rating clock's thresholds for the star ratings [seconds of play].
+    /// The rating clock's limits [seconds of play]: a level won within threeStarTime earns three
+    /// stars, within twoStarTime two, within oneStarTime one, later none.
     float oneStarTime = 240;
     float twoStarTime = 180;
     float threeStarTime = 120;

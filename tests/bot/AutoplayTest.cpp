@@ -23,9 +23,9 @@ constexpr int kSeed = 1;
 // The state hash at the end of the autoplayer's run of each level (seed 1), levels 1 to 12. When a
 // change to gameplay, physics or the scenes is meant, put the hash the failure prints here.
 constexpr const char* kGoldenHashes[] = {
-    "a504009f620f82ce", "7821aa788a26c96a", "286e2853f63ddc63", "582f9402d76574ed",
-    "7c4048f90e68e05e", "319b66c893defd89", "cc8186fd9898ee0d", "80938c6c5b9de527",
-    "81b40d7184c56509", "f0a2522b49a1c29d", "153be3b654d8b105", "eaaf927391f86fad",
+    "c665bbd06eb2cde6", "6e5fd1f091ccb03a", "abca93dd62709c79", "b1e5fb7f54bebbed",
+    "0c792fb7f226be6d", "7a3f0e35b424023f", "27614d2b4e24ecaf", "cbc64e00c13a48b6",
+    "3f62c7020601b70f", "24346216cf1ece6d", "852fa1cd2fbb5b06", "4a430b04e7d9bc1a",
 };
 constexpr int kLevels = static_cast<int>(std::size(kGoldenHashes));
 

@@ -69,7 +69,7 @@ TEST(PlayThrough, MenusToAWonLevelAndOnToTheNext) {
     ASSERT_FALSE(r.dump.is_discarded()) << r.dumpText;
     EXPECT_EQ(r.dump["scene"], "GamePlay");
     EXPECT_EQ(r.dump["settings"]["level"], 10);        // the level selection opens ten levels
-    EXPECT_EQ(r.dump["settings"]["level1rating"], 2);  // won within two minutes
+    EXPECT_EQ(r.dump["settings"]["level1rating"], 3);  // won within two minutes: every star
     EXPECT_EQ(Events(r.dump),
               (std::vector<std::string>{"Level_Start_2", "Level_Complete_2", "Level_Start_3"}));
     EXPECT_TRUE(r.dump["ui"]["/UI/InstructionPanel"]);  // level 3 waits behind its instruction

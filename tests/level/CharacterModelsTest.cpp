@@ -58,10 +58,11 @@ TEST_F(CharacterModels, EveryCharacterShowsItsModelAndItsAnimatorsClipsAreInIt) 
         if (std::string(c.path) != "/Player/Transformation") {
             EXPECT_GT(clips, 0);
         }
-        // The old shapes are gone: the only renderers on the character are the model's parts.
+        // The old shapes are gone: the only renderers on the character are the model's parts (and a
+        // robot's wind-up tell).
         for (size_t i = 0; i < character.childCount(); ++i) {
             const Entity& child = character.child(i);
-            if (&child != body) {
+            if (&child != body && child.name() != "WindUp") {
                 EXPECT_FALSE(child.GetComponent<MeshRenderer>()) << child.name();
             }
         }

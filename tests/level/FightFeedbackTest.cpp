@@ -9,6 +9,7 @@
 #include "platform/fx/ParticleEffect.h"
 #include "platform/input/InputSystem.h"
 #include "platform/packages/thirdperson/OrbitCamera.h"
+#include "platform/render/Camera.h"
 #include "platform/render/Screen.h"
 #include "platform/ui/DragArea.h"
 #include "platform/ui/Text.h"
@@ -16,6 +17,7 @@
 #include "platform/ui/UiSystem.h"
 #include "player/Character.h"
 #include "player/Health.h"
+#include "player/IncomingFireMarker.h"
 
 using namespace ib;
 
@@ -138,6 +140,43 @@ TEST_F(FightFeedback, ThePadsRightStickTurnsTheView) {
     t.Step(kFrame);
     // Half a second at full deflection: about 75 degrees at the default speed.
     EXPECT_NEAR(Math::DeltaAngle(yaw, GorillaCamera().yaw), 75.f * 0.8f, 20.f);
+}
+
+TEST(IncomingFireBearing, IsTheShootersHeadingFromTheCamerasOnTheGround) {
+    struct Case {
+        const char* name;
+        Vec3 forward, target;
+        float expected;
+    } cases[] = {
+        {"ahead", {0, 0, 1}, {0, 5, 10}, 0},
+        {"to the right", {0, 0, 1}, {10, 0, 0}, 90},
+        {"to the left", {0, -0.5f, 1}, {-10, 0, 0}, -90},
+        {"behind", {0, 0, 1}, {0, 0, -10}, 180},
+        {"ahead of a camera facing +x", {1, 0, 0}, {10, 0, 0}, 0},
+        {"right of a camera facing +x", {1, 0, 0}, {0, 0, -10}, 90},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_NEAR(
+            std::abs(Math::DeltaAngle(IncomingFireMarker::Bearing(Vec3(0), c.forward, c.target), c.expected)),
+            0, 0.01f);
+    }
+}
+
+TEST_F(FightFeedback, FireFromOutOfViewMarksItsDirectionAndFades) {
+    PlayLevel(5);
+    t.Step(kFrame, 5);
+    IncomingFireMarker& marker = E("/UI/Hud/IncomingFire").RequireComponent<IncomingFireMarker>();
+    const Transform& view = Camera::main()->transform();
+    const Vec3 ahead = Vec3(view.forward().x, 0, view.forward().z);
+    const Vec3 hero = Character::Instance()->currentController->transform().position();
+    EXPECT_EQ(marker.shown(), 0);
+    IncomingFireMarker::Report(hero + glm::normalize(ahead) * 8.f + Vec3(0, 1, 0));  // in view
+    EXPECT_EQ(marker.shown(), 0);
+    IncomingFireMarker::Report(hero - glm::normalize(ahead) * 20.f + Vec3(0, 1, 0));  // behind the camera
+    EXPECT_EQ(marker.shown(), 1);
+    t.Step(kFrame, 100);
+    EXPECT_EQ(marker.shown(), 0);
 }
 
 }  // namespace

@@ -27,6 +27,7 @@ protected:
     void SetUp() override {
         SceneFixture::SetUp();
         PlayLevel(2);
+        HoldRobots();
         Run(0.5);  // settle on the ground
     }
     Entity& Gorilla() { return E("/Player/Gorilla"); }
@@ -59,7 +60,7 @@ TEST_F(HeroControl, WalkingUpToARobotAndPunchingIt) {
     VirtualInput::SetButton("Punch", false);
     Run(0.8);
     // One blow costs 5, though the fist meets both the robot's trigger and its solid hull.
-    const float lost = 100 - robot.CurrentHealth();
+    const float lost = robot.startingHealth - robot.CurrentHealth();
     EXPECT_EQ(lost, 5) << "hero at z " << at.z << ", robot at z " << robot.transform().position().z;
     EXPECT_GE(E("/Player/Gorilla/Fist").RequireComponent<MeleeHitBox>().hitCount(), 1);
 }
@@ -133,7 +134,9 @@ TEST_F(HeroControl, ADeadHeroNeitherFightsNorShootsNorChangesForm) {
         ASSERT_TRUE(form.activeSelf());
         E("/Player").RequireComponent<Health>().TakeDamage(1000);
         c.act();
-        EXPECT_EQ(robot.RequireComponent<Health>().CurrentHealth(), 100) << "no blow or shot lands";
+        EXPECT_EQ(robot.RequireComponent<Health>().CurrentHealth(),
+                  robot.RequireComponent<Health>().startingHealth)
+            << "no blow or shot lands";
         EXPECT_EQ(form.RequireComponent<Animator>().CurrentStateName(), "Death");
         EXPECT_TRUE(form.activeSelf());
         EXPECT_FALSE(E("/Player/Transformation").activeSelf());

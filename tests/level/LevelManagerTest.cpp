@@ -26,7 +26,11 @@ protected:
         Analytics::Instance().ClearEvents();
     }
     /// Loads the level scene as the level selection does for `level`.
-    void Choose(int level) { EnterLevel(level, 0.25); }  // starts; the instruction freezes the game
+    // Starts; the instruction freezes the game. The robots stand still: the clock alone decides.
+    void Choose(int level) {
+        EnterLevel(level, 0.25);
+        HoldRobots();
+    }
     LevelManager& Level() { return E("/GameController").RequireComponent<LevelManager>(); }
     std::string TimerText() { return E("/UI/Hud/Timer/TimerText").RequireComponent<Text>().text; }
     void CloseInstruction() { Tap("/UI/InstructionPanel/Close"); }
@@ -99,7 +103,7 @@ TEST_F(LevelFlow, RatingFollowsTheClockUntilTheResultCancelsIt) {
         double checkAt;  // game seconds of play before K
         int rating;
     };
-    for (Case c : {Case{117.5, 2}, Case{118.5, 1}, Case{178.5, 0}}) {
+    for (Case c : {Case{117.5, 3}, Case{118.5, 2}, Case{178.5, 1}, Case{238.5, 0}}) {
         store->DeleteAll();
         Choose(2);
         CloseInstruction();

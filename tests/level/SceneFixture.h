@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "combat/AIRobotCharacter.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/core/Assets.h"
 #include "platform/core/Time.h"
@@ -77,6 +78,11 @@ protected:
         for (int i = 0; i < 120 && !Active("/SkinSelection/Gorilla"); ++i) t.Step(1.0 / 60);
         Tap("/SkinSelection/Gorilla/Skin1");
         Tap("/SkinSelection/Robot/Skin1");
+    }
+    /// The level's robots stand their ground from now on: a test of the hero or of the clock alone.
+    void HoldRobots() {
+        for (const Ref<AIRobotCharacter>& robot : t.world.FindAll<AIRobotCharacter>())
+            robot->chaseDistance = 0;
     }
     /// Runs frames of 1/60 s until `seconds` of real time passed.
     void Run(double seconds) {

@@ -2,7 +2,8 @@
 // bakes while it loads. Each scene of the list is loaded the way the game loads it (the engine's
 // scene loading in a headless world, no renderer) once for every level the scene can play, and its
 // first frame is run: every NavMeshSurface that starts writes the mesh of exactly the geometry it
-// sees in the game to its data file (NavMeshSurface::DataFile).
+// sees in the game to its data file (NavMeshSurface::DataFile). A level that opens with the tutorial
+// starts its own content only once the tutorial hands over, so that hand-over is run too.
 // With --outdated it bakes only the surfaces whose data is missing, stale or damaged (the build runs
 // it so on every build; a full bake follows a change of the tool or of a source asset).
 // Usage: ib_navbake [--assets DIR] [--outdated] [--quiet]. Exits 1 when a scene does not load or a
@@ -20,6 +21,7 @@
 #include "platform/nav/NavMeshSurface.h"
 #include "platform/packages/analytics/Analytics.h"
 #include "platform/scene/SceneManager.h"
+#include "tutorial/TutorialManager.h"
 
 namespace {
 
@@ -32,6 +34,11 @@ int BakeScene(const std::string& scene, int level) {
     if (!headless.Open(error) || !headless.Enter(scene, level, error)) {
         std::fprintf(stderr, "ib_navbake: %s\n", error.c_str());
         return -1;
+    }
+    if (const Ref<TutorialManager> tutorial = headless.world.FindFirst<TutorialManager>();
+        tutorial && tutorial->entity().activeSelf()) {
+        tutorial->levelStart();
+        headless.world.Step(1.0 / 60);
     }
     const Ref<LevelManager> levels = headless.world.FindFirst<LevelManager>();
     return levels ? static_cast<int>(levels->Levels.size()) : 0;

@@ -3,6 +3,7 @@
 //   ib_spritegen --out build/assets/sprites [--update]
 
 #include <CLI/CLI.hpp>
+#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <iostream>
@@ -154,6 +155,23 @@ void Swap(C& c) {
     c.Fill(all, kWhite);
 }
 
+// A wedge pointing out from the screen's centre toward incoming fire, in one of 16 directions:
+// direction 0 points up, each next one 22.5 degrees further clockwise.
+template <int kDirection>
+void Threat(C& c) {
+    const float a = static_cast<float>(kDirection) * 22.5f * 3.14159265f / 180.f;
+    const float s = std::sin(a), k = std::cos(a);
+    // Canvas points are x right, y down; the wedge is drawn pointing up and turned about the centre.
+    auto turned = [&](float x, float y) {
+        const float dx = x - 0.5f, dy = y - 0.5f;
+        return P{0.5f + dx * k - dy * s, 0.5f + dx * s + dy * k};
+    };
+    auto wedge =
+        c.Polygon({turned(0.5f, 0.1f), turned(0.88f, 0.78f), turned(0.5f, 0.58f), turned(0.12f, 0.78f)});
+    c.Fill(c.Outline(wedge, 0.07f), kShade);
+    c.Fill(wedge, kWhite);
+}
+
 struct Recipe {
     const char* name;
     int size;
@@ -176,6 +194,22 @@ const Recipe kRecipes[] = {
     {"transform", 128, Transform},
     {"rage", 128, Rage},
     {"swap", 128, Swap},
+    {"threat_0", 64, Threat<0>},
+    {"threat_1", 64, Threat<1>},
+    {"threat_2", 64, Threat<2>},
+    {"threat_3", 64, Threat<3>},
+    {"threat_4", 64, Threat<4>},
+    {"threat_5", 64, Threat<5>},
+    {"threat_6", 64, Threat<6>},
+    {"threat_7", 64, Threat<7>},
+    {"threat_8", 64, Threat<8>},
+    {"threat_9", 64, Threat<9>},
+    {"threat_10", 64, Threat<10>},
+    {"threat_11", 64, Threat<11>},
+    {"threat_12", 64, Threat<12>},
+    {"threat_13", 64, Threat<13>},
+    {"threat_14", 64, Threat<14>},
+    {"threat_15", 64, Threat<15>},
 };
 
 }  // namespace

@@ -250,7 +250,8 @@ void Autoplayer::Engage(World& world, Entity& hero, const SeenEnemy& target, boo
     const bool seen = BotEyes::InSight(at + kChest, *target.entity);
     if (distance > kShootRange || !seen || !gun) {
         hands_.Hold(world, nullptr);
-        WalkTo(world, at, target.position, kShootRange * 0.7f);
+        // One out of sight (up on a ridge, a roof or a tier) is walked up to, not stopped short of.
+        WalkTo(world, at, target.position, seen ? kShootRange * 0.7f : kPunchReach);
         return;
     }
     // Fire only when the gun's line meets an enemy: the sight is on it.
@@ -259,8 +260,11 @@ void Autoplayer::Engage(World& world, Entity& hero, const SeenEnemy& target, boo
     RaycastHit hit;
     bool onTarget = false;
     if (Physics::Raycast(muzzle, aim, hit, kShootRange * 1.5f)) onTarget = HitIs(hit, *target.entity);
-    if (target.robot || onTarget)
-        hands_.Steer(world, nullptr, Vec2(0, 0));  // the sight turns the robot toward a robot
+    if (onTarget)
+        hands_.Steer(world, nullptr, Vec2(0, 0));
+    else if (target.robot)
+        WalkTo(world, at, target.position, kPunchReach);  // the sight turns it; closer where the line
+                                                          // misses (a robot up a slope or a ledge)
     else
         Steer(world, target.position - at);  // off a soldier: the robot faces where it walks
     hands_.Hold(world, onTarget ? trigger : nullptr);

@@ -35,15 +35,15 @@ Color Display(const Color& linear) {
 MeshRenderer& AddPart(Entity& e, const Model& m, const std::string& file, int part, bool castShadows) {
     auto& r = e.AddComponent<MeshRenderer>();
     r.mesh = ModelRenderer::PartMeshName(file, part);
-    if (m.parts[part].material >= 0) r.SetMaterial(ModelRenderer::PartMaterial(m, part, file));
+    if (m.parts[part].material >= 0) r.SetMaterial(ModelRenderer::PartMaterial(m, file, part));
     r.castShadows = castShadows;
     return r;
 }
 }  // namespace
 
-Material ModelRenderer::PartMaterial(const Model& m, int part, const std::string& file) {
-    const int material =
-        part >= 0 && static_cast<size_t>(part) < m.parts.size() ? m.parts[part].material : -1;
+Material ModelRenderer::PartMaterial(const Model& m, const std::string& file, int part) {
+    const bool known = part >= 0 && static_cast<size_t>(part) < m.parts.size();
+    const int material = known ? m.parts[part].material : -1;
     if (material < 0) return {};
     const Model::Surface& s = m.materials[material];
     // The file's factors are linear light; the renderer's colours are display colours.

@@ -63,10 +63,10 @@ public:
     /// `pose` with the procedural poses dropped of the states whose clips `clips` plays (null: none).
     static AnimatorPose ProceduralShare(AnimatorPose pose, const Model* clips);
 
-    /// The material part `part` of `m` is drawn with, as a MeshRenderer holds it: display colours
-    /// (the file's factors are linear), metallic, roughness, and the embedded image's texture name
-    /// (named after `file`, the model as the scene names it).
-    static Material PartMaterial(const Model& m, int part, const std::string& file);
+    /// The material part `part` of `m` (loaded as `file`) is drawn with, as a MeshRenderer holds it:
+    /// display colours (the file's factors are linear), metallic, roughness, the embedded image's
+    /// texture name.
+    static Material PartMaterial(const Model& m, const std::string& file, int part);
     /// The MeshRenderer mesh name that draws part `part` of model file `file` ("arm.glb#0").
     static std::string PartMeshName(const std::string& file, int part);
     /// The MeshRenderer texture name that shows image `image` embedded in `file` ("arm.glb#image0").

@@ -5,11 +5,12 @@
 // draws the sky in its rect, later ones only clear depth, unless their rect is not the whole screen:
 // those draw their own sky inside it. Drawn: every enabled MeshRenderer (sorted and instanced
 // by mesh and texture, culled to each camera's view and to the shadow map's volume, far model parts
-// with their simplified mesh), lit by the first enabled Light with a shadow map, fogged, over the
-// Atmosphere's sky gradient; see-through ones (colour alpha < 1) after the others, back to front, blended and
-// without writing depth (and casting no shadow); particle billboards of every playing ParticleEffect; gizmos
-// while Gizmos::IsEnabled(). Overlay passes may draw further views of the scene into render textures
-// (DrawView), for maps.
+// with their simplified mesh), lit as SceneLighting gathers it (the sun with a shadow map, sky and
+// ground ambient, the nearest lamps, an Atmosphere's preset) and shown in display colours through a
+// filmic curve (see ColorSpace), fogged, over the Atmosphere's sky gradient; see-through ones (colour alpha <
+// 1) after the others, back to front, blended and without writing depth (and casting no shadow); particle
+// billboards of every playing ParticleEffect; gizmos while Gizmos::IsEnabled(). Overlay passes may draw
+// further views of the scene into render textures (DrawView), for maps.
 //
 // Needs a current GL context (open a Window first) for its whole life; throws RenderError when the
 // shaders do not build. Headless runs use NullRenderer instead and never touch GL.
@@ -134,7 +135,7 @@ public:
     /// framebuffer bound. Ids of other textures are ignored.
     void DrawView(const SceneView& view, int target);
     /// Draws `view`'s model alone into render texture `target`, cleared to its background first,
-    /// under a studio light of its own (the day preset's sun and sky, no shadows, no fog, no lamps),
+    /// under a studio light of its own (a key light and a soft sky; no shadows, fog or lamps),
     /// whatever lights the scene. For previews in the UI; like DrawView, leaves the screen's
     /// framebuffer bound. Ids of other textures are ignored.
     void DrawModel(const ModelView& view, int target);

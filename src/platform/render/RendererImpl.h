@@ -201,7 +201,15 @@ struct Renderer::Impl {
         int mesh = 0, texture = 0, node = 0, skin = -1;
         GlInstance look{};  // colour, emissive and surface; the matrix is set per draw
     };
-    std::unordered_map<std::string, std::vector<PreviewPart>> previewParts;
+    struct PreviewModel {
+        std::string file;
+        std::vector<PreviewPart> parts;
+        // The sphere around the rest pose, taken about the upright axis the preview turns on.
+        Vec3 centre{0, 0, 0};
+        float radius = 1;
+    };
+    std::vector<PreviewModel> previewModels;  // a few: looked up by file name without allocating
+    const PreviewModel& ResolvePreview(const Model& m, std::string_view file);
     std::vector<Mat4> previewWorld;  // per node of the model being previewed
     std::vector<Mat4> previewPalette;
     std::vector<GlInstance> previewInstances;

@@ -1,9 +1,10 @@
 // One model drawn alone into a render texture, for previews in the UI: its parts posed from the
 // given node poses (skinned ones bent on the GPU), lit by a studio light of their own.
 #include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <glm/gtc/matrix_transform.hpp>
 
-#include "platform/render/LightingPreset.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Model.h"
 #include "platform/render/ModelRenderer.h"
@@ -15,14 +16,15 @@
 namespace ib {
 namespace {
 
-// The day preset's sun and sky from the front left, whatever lights the scene behind the UI.
+constexpr float kPreviewFov = 30;  // narrow, so the model shows with little perspective
+
+// A key light from the front left above, and a soft sky: whatever lights the scene behind the UI.
 SceneLighting StudioLight() {
-    const LightingPreset& day = LightingPreset::All().front();
     SceneLighting l;
     l.toLight = glm::normalize(Vec3(-0.5f, 0.8f, 0.6f));
-    l.color = day.sun;
-    l.ambientSky = day.ambientSky;
-    l.ambientGround = day.ambientGround;
+    l.color = {1.1f, 1.05f, 1.0f};
+    l.ambientSky = {0.32f, 0.36f, 0.44f};
+    l.ambientGround = {0.14f, 0.12f, 0.10f};
     l.shadows = l.fog = false;
     return l;
 }
@@ -52,6 +54,47 @@ void NodeWorlds(const Model& m, std::span<const NodePose> pose, const Mat4& plac
 
 }  // namespace
 
+const Renderer::Impl::PreviewModel& Renderer::Impl::ResolvePreview(const Model& m, std::string_view file) {
+    for (const PreviewModel& p : previewModels)
+        if (p.file == file) return p;
+    const std::string name(file);
+    PreviewModel preview;
+    preview.file = name;
+    NodeWorlds(m, {}, Mat4(1), previewWorld);
+    Vec3 lo(1e9f), hi(-1e9f);
+    for (size_t n = 0; n < m.nodes.size(); ++n) {
+        const Model::Node& node = m.nodes[n];
+        if (node.mesh < 0) continue;
+        for (int p : m.meshes[static_cast<size_t>(node.mesh)].parts) {
+            PreviewPart part;
+            part.mesh = ResolveMesh(ModelRenderer::PartMeshName(name, p));
+            const Material look = ModelRenderer::PartMaterial(m, name, p);
+            part.texture = ResolveTexture(look.texture);
+            part.node = static_cast<int>(n);
+            part.skin = node.skin >= 0 && m.parts[static_cast<size_t>(p)].skinned ? node.skin : -1;
+            const float colour[4] = {look.color.r, look.color.g, look.color.b, look.color.a};
+            const float glow[4] = {look.emissive.r, look.emissive.g, look.emissive.b, 0};
+            std::memcpy(part.look.color, colour, sizeof colour);
+            std::memcpy(part.look.emissive, glow, sizeof glow);
+            part.look.surface[0] = look.metallic;
+            part.look.surface[1] = look.roughness;
+            preview.parts.push_back(part);
+            for (const Mesh::Vertex& v : m.parts[static_cast<size_t>(p)].mesh.vertices) {
+                const Vec3 at(previewWorld[n] * Vec4(v.position, 1));
+                lo = glm::min(lo, at);
+                hi = glm::max(hi, at);
+            }
+        }
+    }
+    if (lo.x > hi.x) lo = hi = Vec3(0);
+    preview.centre = Vec3(0, (lo.y + hi.y) * 0.5f, 0);
+    const float across = std::max({std::fabs(lo.x), std::fabs(hi.x), std::fabs(lo.z), std::fabs(hi.z)});
+    const float half = (hi.y - lo.y) * 0.5f;
+    preview.radius = std::max(std::sqrt(across * across + half * half), 0.05f);
+    previewModels.push_back(std::move(preview));
+    return previewModels.back();
+}
+
 void Renderer::Impl::DrawModelView(const ModelView& view, int target, int screenWidth, int screenHeight,
                                    RenderStats& stats) {
     if (target <= 0 || static_cast<size_t>(target) >= textures.size()) return;
@@ -66,36 +109,14 @@ void Renderer::Impl::DrawModelView(const ModelView& view, int target, int screen
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (view.model) {
         const Model& m = *view.model;
-        auto found = previewParts.find(m.file);
-        if (found == previewParts.end()) {
-            std::vector<PreviewPart> parts;
-            for (size_t n = 0; n < m.nodes.size(); ++n) {
-                const Model::Node& node = m.nodes[n];
-                if (node.mesh < 0) continue;
-                for (int p : m.meshes[static_cast<size_t>(node.mesh)].parts) {
-                    PreviewPart part;
-                    part.mesh = ResolveMesh(ModelRenderer::PartMeshName(m.file, p));
-                    const Material look = ModelRenderer::PartMaterial(m, p, m.file);
-                    part.texture = ResolveTexture(look.texture);
-                    part.node = static_cast<int>(n);
-                    part.skin = node.skin >= 0 && m.parts[static_cast<size_t>(p)].skinned ? node.skin : -1;
-                    const float colour[4] = {look.color.r, look.color.g, look.color.b, look.color.a};
-                    const float glow[4] = {look.emissive.r, look.emissive.g, look.emissive.b, 0};
-                    std::memcpy(part.look.color, colour, sizeof colour);
-                    std::memcpy(part.look.emissive, glow, sizeof glow);
-                    part.look.surface[0] = look.metallic;
-                    part.look.surface[1] = look.roughness;
-                    parts.push_back(part);
-                }
-            }
-            found = previewParts.emplace(m.file, std::move(parts)).first;
-        }
-        NodeWorlds(m, view.pose, view.placement, previewWorld);
-        previewInstances.resize(found->second.size());
-        for (size_t i = 0; i < found->second.size(); ++i) {
+        const PreviewModel& preview = ResolvePreview(m, view.file);
+        const Mat4 placement = glm::rotate(Mat4(1), view.turn * Math::Deg2Rad, Axis::Up);
+        NodeWorlds(m, view.pose, placement, previewWorld);
+        previewInstances.resize(preview.parts.size());
+        for (size_t i = 0; i < preview.parts.size(); ++i) {
             GlInstance& inst = previewInstances[i];
-            inst = found->second[i].look;
-            const Mat4& world = previewWorld[static_cast<size_t>(found->second[i].node)];
+            inst = preview.parts[i].look;
+            const Mat4& world = previewWorld[static_cast<size_t>(preview.parts[i].node)];
             std::memcpy(inst.model, &world[0][0], sizeof inst.model);
             inst.surface[2] = m.skins.empty() ? 0.0f : Math::Clamp01(view.rim);
         }
@@ -110,6 +131,14 @@ void Renderer::Impl::DrawModelView(const ModelView& view, int target, int screen
                         static_cast<GLsizeiptr>(previewInstances.size() * sizeof(GlInstance)),
                         previewInstances.data());
 
+        // From the front (+z) and a little above, far enough back for the whole sphere to fit.
+        const float distance = preview.radius / std::sin(kPreviewFov * 0.5f * Math::Deg2Rad) * 1.04f;
+        SceneView seen;
+        seen.eye = preview.centre + glm::normalize(Vec3(0, 0.25f, 1)) * distance;
+        seen.view = Math::LookAtView(seen.eye, preview.centre, Axis::Up);
+        seen.projection =
+            Math::Perspective(kPreviewFov, static_cast<float>(t.width) / static_cast<float>(t.height),
+                              distance * 0.05f, distance * 3);
         // The studio light stands in for the scene's while the model draws.
         const SceneLighting sceneLight = lighting;
         World* const sceneWorld = lightingWorld;
@@ -117,14 +146,10 @@ void Renderer::Impl::DrawModelView(const ModelView& view, int target, int screen
         lighting = StudioLight();
         lightingWorld = nullptr;
         shadowsDrawn = false;
-        SceneView seen;
-        seen.view = view.view;
-        seen.projection = view.projection;
-        seen.eye = view.eye;
         UseLit(seen);
         glDisable(GL_BLEND);
-        for (size_t i = 0; i < found->second.size(); ++i) {
-            const PreviewPart& part = found->second[i];
+        for (size_t i = 0; i < preview.parts.size(); ++i) {
+            const PreviewPart& part = preview.parts[i];
             glBindTexture(GL_TEXTURE_2D, textures.at(static_cast<size_t>(part.texture)).id);
             int joints = 0;
             if (part.skin >= 0) {

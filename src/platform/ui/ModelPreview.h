@@ -1,9 +1,9 @@
 #pragma once
 // A live preview of a model in the UI: the model file drawn alone into a small render texture each
-// frame, turning about its upright axis and playing its idle clip, shown as a square over the
-// middle of its rect (the skin choices show each look this way). The camera frames the whole model
-// from the front, a little above. Under a studio light of its own, so a level's night does not
-// darken it. A file that cannot be read logs one error naming it and draws nothing.
+// frame (Renderer::DrawModel), turning about its upright axis and playing its idle clip, shown as a
+// square over the middle of its rect (the skin choices show each look this way). The whole model is
+// framed from the front, a little above, under a studio light of its own, so a level's night does
+// not darken it. A file that cannot be read logs one error naming it and draws nothing.
 //
 // Scene files: {"type": "ModelPreview", "model": "gorilla_frost.glb", "turnSpeed": 40}.
 
@@ -51,8 +51,6 @@ private:
     mutable std::string loadedName_;
     mutable const AnimationClip* clip_ = nullptr;
     mutable std::string clipName_;
-    mutable Vec3 centre_{0, 0, 0};
-    mutable float radius_ = 1;
     mutable std::vector<NodePose> pose_;
 };
 

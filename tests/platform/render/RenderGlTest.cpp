@@ -375,6 +375,17 @@ TEST_P(RenderGl, LitColoursReachTheDisplayThroughTheToneCurve) {
     EXPECT_TRUE(Near(Centre(), Color::White(), 1));
 }
 
+TEST_P(RenderGl, AHitFlashGlowsWhiteAndFadesWithinItsTime) {
+    MeshRenderer& cube = Add("Cube", "box", {0, 0, 0}, Color{0.6f, 0.1f, 0.1f, 1});
+    const Pixel plain = Centre();
+    cube.Flash(world().clock().time);
+    const Pixel hit = Frame(Screen::width() / 2, Screen::height() / 2);  // 0.02 s into the flash
+    EXPECT_GT(hit[1], plain[1] + 150) << "white over the red: " << int(hit[1]) << " vs " << int(plain[1]);
+    t_->Step(MeshRenderer::kFlashSeconds);
+    EXPECT_TRUE(Near(Centre(), Color{plain[0] / 255.0f, plain[1] / 255.0f, plain[2] / 255.0f, 1}, 1))
+        << "over";
+}
+
 TEST_P(RenderGl, NightIsDarkUntilALampLightsTheGround) {
     Add("Ground", "plane", {0, 0, 0}, Color{0.6f, 0.6f, 0.6f, 1}).transform().SetLocalScale(Vec3(40));
     camera_->transform().SetPosition({0, 8, -0.01f});

@@ -25,6 +25,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Joystick.h"
+#include "platform/ui/ModelPreview.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiRect.h"
@@ -167,6 +168,20 @@ public:
     Entity* canvasEntity = nullptr;
     Canvas* canvas = nullptr;
 };
+
+// The allocations of one UI pass into `batch` after a warming one (scratch sized, glyphs cached),
+// whose quad count goes to `warmQuads`.
+size_t SteadyUiPassAllocations(UiFrame& f, OverlayBatch& batch, size_t* warmQuads = nullptr) {
+    UiRenderer& ui = *UiRenderer::Of(*f.renderer);
+    ui.DrawOverlay(f.t->world, batch, *f.renderer);
+    if (warmQuads) *warmQuads = batch.quads().size();
+    batch.Clear();
+    g_allocations = 0;
+    g_countAllocations = true;
+    ui.DrawOverlay(f.t->world, batch, *f.renderer);
+    g_countAllocations = false;
+    return g_allocations;
+}
 
 class RenderUi : public testing::TestWithParam<bool> {
 protected:
@@ -335,18 +350,51 @@ TEST_P(RenderUi, SteadyFramesAllocateNothing) {
     f_.t->Create("Glass").AddComponent<MeshRenderer>().color =
         Color{1, 1, 1, 0.5f};  // the map view orders it
     f_.Step(3);
-    UiRenderer& ui = *UiRenderer::Of(*f_.renderer);
     OverlayBatch batch;
-    ui.DrawOverlay(f_.t->world, batch, *f_.renderer);  // warm: scratch sized, glyphs cached
-    const size_t quads = batch.quads().size();
-    batch.Clear();
-    g_allocations = 0;
-    g_countAllocations = true;
-    ui.DrawOverlay(f_.t->world, batch, *f_.renderer);
-    g_countAllocations = false;
-    EXPECT_EQ(g_allocations, 0u);
+    size_t quads = 0;
+    EXPECT_EQ(SteadyUiPassAllocations(f_, batch, &quads), 0u);
     EXPECT_EQ(batch.quads().size(), quads);
     EXPECT_GT(quads, 20u);
+}
+
+TEST_P(RenderUi, ModelPreviewShowsTheRealModelTurningInsideItsRect) {
+    // A green floor fills the main view: the preview must show the model, not the scene.
+    Entity& eye = f_.t->Create("Camera");
+    eye.transform().SetPosition({0, 5, -5});
+    eye.transform().LookAt({0, 0, 0});
+    eye.AddComponent<Camera>();
+    Entity& floor = f_.t->Create("Floor");
+    floor.transform().SetLocalScale(Vec3(50, 1, 50));
+    auto& ground = floor.AddComponent<MeshRenderer>();
+    ground.mesh = "plane";
+    ground.color = Color::Green();
+    Entity& tile = f_.Element("Tile", {100, 100});  // 110..210 × 40..140
+    auto& preview = tile.AddComponent<ModelPreview>();
+    preview.model = "robot.glb";
+    preview.turnSpeed = 90;
+    preview.resolution = 128;
+    f_.Step();
+    ASSERT_NE(preview.loaded(), nullptr);
+    const auto green = [](const Pixel& p) { return p[1] > 60 && p[0] < 40 && p[2] < 40; };
+    const auto model = [&](const Pixel& p) { return !green(p); };
+    const int inside = f_.Count(110, 40, 210, 140, model);
+    EXPECT_GT(inside, 100 * 100 / 10) << "the robot covers a good part of its square";
+    EXPECT_LT(inside, 100 * 100 * 9 / 10) << "the floor shows around the robot";
+    EXPECT_EQ(f_.Count(0, 0, 320, 36, model) + f_.Count(0, 144, 320, 180, model), 0)
+        << "nothing outside the rect";
+
+    // A quarter turn later the outline differs.
+    std::vector<uint8_t> before, after;
+    f_.renderer->ReadPixels(before);
+    f_.t->Step(1.0);
+    f_.renderer->ReadPixels(after);
+    int changed = 0;
+    for (size_t i = 0; i < before.size(); i += 4) changed += before[i + 1] != after[i + 1];
+    EXPECT_GT(changed, 200) << "it turns";
+
+    OverlayBatch batch;
+    EXPECT_EQ(SteadyUiPassAllocations(f_, batch), 0u) << "steady previews draw without allocating";
+    EXPECT_EQ(f_.t->Errors(), 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Contexts, RenderUi, testing::Values(false, true),

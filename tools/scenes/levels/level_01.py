@@ -1,10 +1,26 @@
-# Level 1.
-from kit.arena import flat_arena
+# Level 1: the training yard. The tutorial walks the hero from the yard's south end through three
+# rings to two training robots; then the level's one robot stands its ground at the north end while
+# the message strip teaches the controls.
+from kit import arena
+from kit.briefing import briefing
+from kit.buildings import tower
+from kit.cover import crate, crate_stack, fence, barrels
+from kit.enemies import nav_surface, robot
+from kit.lighting import lighting
+from kit.terrain import ground
+
+
+def training_ground():
+    """The yard itself, with its light: under the tutorial while it runs, and in the level after it."""
+    return lighting("day") + [ground((56, 84), "#6A8A44", (0, 6)), *fence("Fence", 0, 6, 48, 76),
+        crate_stack("StackWest", -14, -8), crate_stack("StackEast", 14, 2, rot=30), crate("Crate", -10, 18),
+        barrels("Barrels", 12, 24), tower("Flagpole", 0, 42, 1.2, 9, top="#30A0FF")]
 
 
 def level(n):
-    d = flat_arena(n, robots=1, soldiers=0, instruction='Your first fight: knock the robot down, and try each control the strip below asks for.')
-    # The tutorial's message strip, whose last message completes one objective: the level is won
-    # once its robot is down and the strip's controls were all tried.
-    d["objective"] += 1
-    return d
+    robots = [robot(n, 1, pos=[0, 0, 26])]
+    # The tutorial's message strip completes one objective more: the level is won once its robot is
+    # down and the strip's controls were all tried.
+    text = briefing("Training yard: your first fight.", len(robots), 0,
+                    hint="Then try each control the strip below asks for.")
+    return arena.level(training_ground() + [nav_surface()] + robots, len(robots) + 1, [0, 0, 1], text)

@@ -6,7 +6,9 @@ import math
 
 from kit import arena
 from kit.course import checkpoint, course, flock, heading
+from kit.lighting import lighting
 from kit.scene import ent
+from kit.terrain import ground
 from kit.visuals import part
 from kit.vehicles import bike_camera, bike_controls, motorbike, vehicle_canvas, vehicle_level
 
@@ -14,7 +16,7 @@ N = 9
 START = (0, 0, -85)
 # The checkpoints' centres in riding order; the last is the finish line.
 CHECKPOINTS = [(0, 0, -58), (8, 0, -30), (24, 0, -6), (30, 0, 24), (16, 0, 50), (-8, 0, 68)]
-INSTRUCTION = ("The quarry trail: ride through all 6 checkpoints to the finish line within 1:30. Steer clear of "
+INSTRUCTION = ("The quarry trail: ride through all 6 checkpoints to the finish line within 90 seconds. Steer clear of "
                "the boulders: a crash or a tip-over wrecks the bike.")
 HINT = ("Push the stick up (W, a pad's stick) to ride, left and right to steer. Ride through each gate "
         "with the glowing posts. Stuck? Right bike (G). Start over (R).")
@@ -51,13 +53,14 @@ def trail():
     quarry = [ent(f"Wall{i + 1}", [{"type": "BoxCollider", "size": [w, h, d], "center": [0, h / 2, 0]}],
                   [part("Stone", "box", "#9C9488", (0, h / 2, 0), (w, h, d))], pos=[x, 0, z])
               for i, (x, z, w, h, d) in enumerate([(-45, 0, 8, 14, 160), (65, 0, 8, 12, 160), (10, 98, 120, 16, 6), (10, -100, 120, 10, 4)])]
-    return ent("Quarry", None, [part("Gravel", "box", "#B4A890", (10, 0.02, 0), (110, 0.04, 200))] + pieces + boulders + quarry)
+    return ent("Quarry", None, [ground((200, 200), "#B4A890")] + pieces + boulders + quarry)
 
 
 def level(n):
     root = f"/Levels/Level{n}"
     return arena.level([
         ent("Ride", [vehicle_level(n, "Bike")]),
+        *lighting("day"),
         trail(),
         motorbike(n, START, 0),
         bike_camera(n, START),

@@ -1,9 +1,9 @@
-# The level scene: the hero, every level's content side by side (one active at a time), the level
+# The level scene: the hero, every level's place in the same spot (one active at a time), the level
 # controller that runs them, and the level screen.
 from kit.scene import ent, bind
-from kit.visuals import part, world_dressing
 from kit.ui import options_menu
 from levels import all_levels
+from levels.level_01 import training_ground
 from screens.hud import level_canvas
 from screens.player import form_cameras, player, skins
 from screens.tutorial import tutorial_manager, tutorial_robots
@@ -43,14 +43,12 @@ def level_controller(levels):
 
 def build():
     levels = all_levels()
-    spawns = [ent("Tutorial", pos=[0, 0, -20])] + [ent(f"Spawn{n}", pos=d["spawn"]) for n, d in enumerate(levels, 1)]
+    spawns = [ent("Tutorial", pos=[0, 0, -20])] + [ent(f"Spawn{n}", pos=d["spawn"], rot=d.get("spawn_rot"))
+                                                   for n, d in enumerate(levels, 1)]
     return [
         *form_cameras(),
-        *world_dressing(),
-        ent("Ground", [{"type": "BoxCollider", "size": [200, 1, 200]}], [
-            part("Visual", "box", "#5C7A3A", (0, 0, 0), (200, 1, 200))], pos=[0, -0.5, 0], nav=True, layer="Ground"),
-        ent("Props", None, [part(f"Crate{i}", "box", "#8A6A40", ((i % 4) * 7 - 10, 0.75, (i // 4) * 9 + 6), (1.5, 1.5, 1.5)) for i in range(8)]),
-        tutorial_manager(),
+        # Each level brings its own ground, cover and light; the tutorial runs in level 1's yard.
+        tutorial_manager(training_ground()),
         tutorial_robots(),
         sounds(),
         ent("HitFeedback", [{"type": "HitFeedback"}]),

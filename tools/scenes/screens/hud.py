@@ -31,6 +31,8 @@ def display():
                                                       "panel": "/UI/Hud/EnemiesLeft/Panel"}], [
             ent("Panel", [rect((0.5,0.87), size=(260,40)), dict(image("#00000080"), raycastTarget=False)],
                 [ent("Text", [rect((0,0),(1,1),(0,0)), text("Enemies left: 0", 26)])], active=False)]),
+        # Wedges round the centre pointing at shooters out of view.
+        ent("IncomingFire", [rect((0,0),(1,1),(0,0)), {"type": "IncomingFireMarker"}]),
         # A red wash that pulses over the whole screen while the hero is nearly beaten.
         ent("LowHealth", [rect((0,0),(1,1),(0,0)), {"type": "LowHealthWarning", "overlay": "/UI/Hud/LowHealth/Warning"}], [
             ent("Warning", [rect((0,0),(1,1),(0,0)), dict(image("#FF102040"), raycastTarget=False)],

@@ -79,9 +79,11 @@ def player():
 
 
 def skin_panel(name, title, skins, call):
-    buttons = [ent(f"Skin{i+1}", [rect((0.5,0.5), size=(260,260), pos=((i*2-1)*170, -20)), image(colour),
+    # Each look as its real model, turning on a tile above its name; the tile is the button.
+    buttons = [ent(f"Skin{i+1}", [rect((0.5,0.5), size=(280,320), pos=((i*2-1)*180, -30)), image("#587590F0"),
                                   {"type": "Button", "onClick": [bind("/Skins", "Skins", f"{call}{i+1}")]}],
-                   [ent("Label", [rect((0.5,0.08), size=(260,40)), text(label, 28)])]) for i, (colour, label) in enumerate(skins)]
+                   [ent("Preview", [rect((0,0.14),(1,1),(0,0)), {"type": "ModelPreview", "model": look, "startAngle": -25 + 50 * i}]),
+                    ent("Label", [rect((0.5,0.07), size=(280,40)), text(label, 28)])]) for i, (look, label) in enumerate(skins)]
     return panel(name, [ent("Title", [rect((0.5,0.82), size=(900,90)), text(title, 52)])] + buttons, color="#000000C0")
 
 
@@ -94,6 +96,6 @@ def skins():
                        "skinSelectionPanel_Gorilla": "/SkinSelection/Gorilla", "skinSelectionPanel_Robot": "/SkinSelection/Robot",
                        "controlCanvas": "/UI/Controls", "uiCanvas": "/UI/Hud"}]),
         ent("SkinSelection", [{"type": "Canvas", "referenceResolution": [1280, 720], "sortOrder": 10}], [
-            skin_panel("Gorilla", "Choose your gorilla", [("#2E2826", "Jungle"), ("#8C96A4", "Silverback")], "OnClick_SelectGorilla"),
-            skin_panel("Robot", "Choose your robot", [("#D4D8E0", "Brass"), ("#A01810", "Crimson")], "OnClick_SelectRobot")], layer="UI"),
+            skin_panel("Gorilla", "Choose your gorilla", [("gorilla.glb", "Jungle"), ("gorilla_frost.glb", "Silverback")], "OnClick_SelectGorilla"),
+            skin_panel("Robot", "Choose your robot", [("robot.glb", "Brass"), ("robot_crimson.glb", "Crimson")], "OnClick_SelectRobot")], layer="UI"),
     ]

@@ -55,7 +55,8 @@ def tutorial_message(k, text_):
     return ent(f"Msg{k}", [rect((0.5,0.5), size=(680,50)), text(text_, 28)], active=False)
 
 
-def tutorial_manager():
+def tutorial_manager(ground=()):
+    # `ground`: the yard the tutorial runs in (with its light), switched off with the tutorial.
     return ent("Tutorial", [{"type": "TutorialManager", "player": "/Player", "levelTutorialScript": "/UI/TutorialMessages",
                              "robotIcon": "/UI/TutorialHints/Robot", "timerIcon": "/UI/TutorialHints/Timer",
                              "minimapIcon": "/UI/TutorialHints/Minimap", "accelarateIcon": "/UI/TutorialHints/Run",
@@ -63,7 +64,7 @@ def tutorial_manager():
                              "shootIcon": "/UI/TutorialHints/Shoot", "recticleIcon": "/UI/TutorialHints/Sight",
                              "instructions": [f"/UI/Tutorial/Card{i}" for i in range(len(TUTORIAL_CARDS))],
                              "robot1": "/TutorialRobots/Robot1", "robot2": "/TutorialRobots/Robot2"}],
-               [tutorial_spot(1, -12), tutorial_spot(2, -4), tutorial_spot(3, 4)])
+               [tutorial_spot(1, -12), tutorial_spot(2, -4), tutorial_spot(3, 4)] + list(ground))
 
 
 def tutorial_robots():
