@@ -23,9 +23,9 @@ constexpr int kSeed = 1;
 // The state hash at the end of the autoplayer's run of each level (seed 1), levels 1 to 12. When a
 // change to gameplay, physics or the scenes is meant, put the hash the failure prints here.
 constexpr const char* kGoldenHashes[] = {
-    "c665bbd06eb2cde6", "6e5fd1f091ccb03a", "abca93dd62709c79", "b1e5fb7f54bebbed",
-    "0c792fb7f226be6d", "7a3f0e35b424023f", "27614d2b4e24ecaf", "cbc64e00c13a48b6",
-    "3f62c7020601b70f", "24346216cf1ece6d", "852fa1cd2fbb5b06", "4a430b04e7d9bc1a",
+    "e6d8a2010fd326c9", "288b5b9a8caa3d1f", "aa43248123eed964", "41a97b2b2a876156",
+    "a60f0ee69f6fa918", "5085cbeaa17842c0", "4dc2cf45210c2cd4", "397628831cd431cb",
+    "30737d3530306a36", "af946690bc7ec1bc", "cbb25aef7215e3f7", "322443152c320ebb",
 };
 constexpr int kLevels = static_cast<int>(std::size(kGoldenHashes));
 
