@@ -39,6 +39,9 @@ int Stated(const std::string& text, const std::string& nouns) {
 
 // The countdown the text gives ("in 125 seconds", "three minutes"), or 0.
 int StatedSeconds(const std::string& text) {
+    // A clock time ("within 1:15") or words ("in 125 seconds", "in three minutes").
+    static const std::regex clock(R"((\d+):([0-5]\d))");
+    if (std::smatch m; std::regex_search(text, m, clock)) return std::stoi(m[1]) * 60 + std::stoi(m[2]);
     return Stated(text, "seconds?") + 60 * Stated(text, "minutes?");
 }
 
@@ -49,6 +52,7 @@ TEST(LevelBriefingText, ReadsTheCountsItStates) {
     EXPECT_EQ(StatedSeconds(text), 125);
     EXPECT_EQ(Stated("Knock down two robots; the robots hide.", "robots?"), 2);
     EXPECT_EQ(StatedSeconds("Storm it in three minutes."), 180);
+    EXPECT_EQ(StatedSeconds("Fly through all 8 rings within 1:15."), 75);
 }
 
 class LevelBriefingTest : public test::SceneFixture {};

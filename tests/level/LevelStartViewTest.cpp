@@ -87,10 +87,11 @@ TEST_F(LevelStartViewTest, EveryLevelStartsInAPlaceOfItsOwn) {
         SCOPED_TRACE("level " + std::to_string(level));
         EnterLevel(level, 1.0 / 60);
         // Level 1 opens on the tutorial's yard; every other on its briefing, then the looks to pick
-        // (not in the levels flown or ridden, which put the hero's looks away).
+        // (not in the flown and ridden levels, where the hero stays out of sight).
         if (Active("/UI/InstructionPanel")) {
             Tap("/UI/InstructionPanel/Close");
-            if (Active("/Skins")) PickSkins();
+            for (int i = 0; i < 60 && !Active("/SkinSelection/Gorilla"); ++i) t.Step(1.0 / 60);
+            if (Active("/SkinSelection/Gorilla")) PickSkins();
         }
         char name[32];
         std::snprintf(name, sizeof name, "level_%02d", level);
