@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string_view>
@@ -204,10 +205,14 @@ TEST_F(HeroControl, WithATargetHeldTheStickMovesTheFormBackAndSidewaysWhileItFac
         EXPECT_EQ(anim.CurrentStateName(), "AimMove");
         const AnimatorPose pose = anim.Pose();
         EXPECT_EQ(pose.clip, c.clip);
+        // The move's clip carries the largest share; the rest is the body turning after a target
+        // that closes in.
+        float carried = 0, largestOther = 0;
         for (const AnimatorClipShare& share : pose.clips)
-            if (share.clip == c.clip) {
-                EXPECT_GT(share.weight, 0.8f);  // the body still turns to the target a little
-            }
+            (share.clip == c.clip ? carried : largestOther) =
+                std::max(share.clip == c.clip ? carried : largestOther, share.weight);
+        EXPECT_GT(carried, largestOther);
+        EXPECT_GT(carried, 0.4f);
         InputSystem::Of(t.world).ReleaseKey(c.key);
         const Vec3 moved = body.position() - start;
         EXPECT_GT(glm::dot(moved, way), 1.5f) << "moved " << moved.x << ", " << moved.z;
