@@ -24,9 +24,9 @@ constexpr int kSeed = 1;
 // The state hash at the end of the autoplayer's run of each level (seed 1), levels 1 to 12. When a
 // change to gameplay, physics or the scenes is meant, put the hash the failure prints here.
 constexpr const char* kGoldenHashes[] = {
-    "73f3408fd9100c06", "392d47238f3e647c", "e80219f9915443c9", "74c40c0c60168d01",
-    "70b0a88b76e352d1", "2088fe6d591b63ce", "2303e14a8ea131e6", "d219bd44a422c523",
-    "b003678a9d440d88", "24ca899f04e1b581", "cbfdd564eec7f1c4", "cd6dff63f18b2978",
+    "73f3408fd9100c06", "845ad3d909c5b5a6", "51b61a826b11398a", "0cd8ca59e5a2549e",
+    "2420df7930f0f003", "2088fe6d591b63ce", "d24c010b23588622", "a079c1e344e9e475",
+    "b003678a9d440d88", "e3c7b45babc52214", "99077f77c836644a", "0f241ddc999f1645",
 };
 constexpr int kLevels = static_cast<int>(std::size(kGoldenHashes));
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "combat/Weapon.h"
 #include "platform/core/Entity.h"
 #include "platform/core/World.h"
 #include "platform/nav/NavMesh.h"
@@ -272,9 +273,11 @@ void Autoplayer::Engage(World& world, Entity& hero, const SeenEnemy& target, boo
         WalkTo(world, at, target.position, seen ? kShootRange * 0.7f : kPunchReach);
         return;
     }
-    // Fire only when the gun's line meets an enemy: the sight is on it.
+    // Fire only when the shot's line meets an enemy: the sight is on it (with a target locked, the
+    // gun shoots at it whatever way the hand holding it sways).
     const Vec3 muzzle = gun->transform().position();
-    const Vec3 aim = gun->transform().forward();
+    const Ref<Weapon> weapon = gun->GetComponent<Weapon>();
+    const Vec3 aim = weapon ? weapon->AimDirection() : gun->transform().forward();
     RaycastHit hit;
     bool onTarget = false;
     if (Physics::Raycast(muzzle, aim, hit, kShootRange * 1.5f))
