@@ -76,6 +76,12 @@ void UnderFire::SetUp(int level, const std::string& assetsRoot, const Vec3* spot
     // The first level opens on its tutorial instead of the instruction panel.
     if (Active("/UI/InstructionPanel/Close") && !Tap("/UI/InstructionPanel/Close")) return;
     for (int i = 0; i < 120 && !Active("/SkinSelection/Gorilla"); ++i) world.Step(kDt);
+    if (!Active("/SkinSelection/Gorilla")) {
+        // A course for a vehicle (no looks to choose, no enemies): timed as it stands at the start.
+        vehicle_ = true;
+        Run(5.0);
+        return;
+    }
     if (!Tap("/SkinSelection/Gorilla/Skin1") || !Tap("/SkinSelection/Robot/Skin1")) return;
     Run(0.5);
     if (!Tap("/UI/Controls/GorillaControls/Transform")) return;

@@ -3,7 +3,8 @@
 // level (as the level selection starts it) with the hero, as the robot, set down among the enemies
 // and kept alive, holding its gun's trigger, so the foot soldiers near it chase and shoot at it
 // every frame and it fires back. Nobody dies and the countdown never runs out, so the fight goes on
-// for as many frames as a benchmark wants.
+// for as many frames as a benchmark wants. A vehicle course (no enemies) runs with its vehicle at
+// the start.
 
 #include <string>
 #include <vector>
@@ -37,6 +38,8 @@ public:
     const std::string& error() const { return error_; }
     size_t soldiers() const { return guns_.size(); }
     size_t enemies() const { return enemies_.size(); }
+    /// The level is a course flown or ridden on a vehicle, without enemies.
+    bool vehicle() const { return vehicle_; }
     World world;
 
 private:
@@ -53,6 +56,7 @@ private:
     std::vector<Ref<GunScript>> guns_;
     std::vector<const Entity*> lastImpact_;  // per gun
     float heroDamage_ = 0;
+    bool vehicle_ = false;
 };
 
 }  // namespace ib::bench

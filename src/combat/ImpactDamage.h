@@ -5,11 +5,16 @@
 // level. Triggers (the rings it flies through) are no contacts.
 
 #include "platform/core/Behaviour.h"
+#include "platform/core/Ref.h"
 
 namespace ib {
 
+class ParticleEffect;
+
 class ImpactDamage : public Behaviour {
 public:
+    /// Bursts at the contact point of every knock that hurts (optional): the crash is seen.
+    Ref<ParticleEffect> effect;
     /// Contacts up to this speed do no harm [m/s, >= 0].
     float safeSpeed = 3;
     /// Damage per m/s above safeSpeed [health points per m/s].

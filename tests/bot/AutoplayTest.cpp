@@ -24,9 +24,9 @@ constexpr int kSeed = 1;
 // The state hash at the end of the autoplayer's run of each level (seed 1), levels 1 to 12. When a
 // change to gameplay, physics or the scenes is meant, put the hash the failure prints here.
 constexpr const char* kGoldenHashes[] = {
-    "3ce936ec4188d7d0", "b379ae1050835852", "ce3e695d38c78848", "6092ae5a06e3845a",
-    "f149dd746daa58a9", "50d53a754c509960", "19430c4ecd1eae80", "7912ac8b919e369f",
-    "3bd3a5e88fb5ede4", "dd4491e2845774be", "c9004e4de7f3e544", "d634ff67abc8f231",
+    "73f3408fd9100c06", "845ad3d909c5b5a6", "51b61a826b11398a", "0cd8ca59e5a2549e",
+    "2420df7930f0f003", "2088fe6d591b63ce", "d24c010b23588622", "a079c1e344e9e475",
+    "b003678a9d440d88", "e3c7b45babc52214", "99077f77c836644a", "0f241ddc999f1645",
 };
 constexpr int kLevels = static_cast<int>(std::size(kGoldenHashes));
 

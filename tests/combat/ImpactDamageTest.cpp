@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "combat/ImpactDamage.h"
+#include "platform/fx/ParticleEffect.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/Rigidbody.h"
@@ -20,7 +21,7 @@ struct Knock {
 class ImpactDamageCase : public ::testing::TestWithParam<Knock> {};
 
 // Safe up to 3 m/s, then 10 points per m/s above that, taken from the Health of the hit body's
-// ancestor.
+// ancestor, with a burst at the contact point.
 TEST_P(ImpactDamageCase, HurtsByTheSpeedAboveTheSafeSpeed) {
     test::TestWorld t;
     Entity& plane = t.Create("Plane");
@@ -29,11 +30,21 @@ TEST_P(ImpactDamageCase, HurtsByTheSpeedAboveTheSafeSpeed) {
     auto& impact = hull.AddComponent<ImpactDamage>();
     impact.safeSpeed = 3;
     impact.damagePerSpeed = 10;
+    auto& burst = t.Create("Wreck", &plane).AddComponent<ParticleEffect>();
+    burst.Stop();  // it played as it was added
+    impact.effect = &burst;
     t.Step(0.02);
     Collision hit;
     hit.relativeVelocity = Vec3(0, -GetParam().speed, 0);
+    hit.point = Vec3(2, 0, 1);
     impact.OnCollisionEnter(hit);
     EXPECT_FLOAT_EQ(health.CurrentHealth(), GetParam().expected);
+    // The crash is seen where it happens; a harmless touch shows nothing.
+    const bool hurt = GetParam().expected < 100;
+    EXPECT_EQ(burst.isPlaying(), hurt);
+    if (hurt) {
+        EXPECT_EQ(burst.transform().position(), hit.point);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Knocks, ImpactDamageCase,

@@ -241,4 +241,23 @@ TEST_F(VehicleControls, TheStickRidesTheBikeAndItsButtonsRightItAndStartOver) {
     EXPECT_EQ(t.Errors(), 0u);
 }
 
+TEST_F(VehicleControls, OnADesktopLeftShiftThrustsAndAPadsStickRides) {
+    Play(6);
+    Entity& plane = E("/Levels/Level6/Aircraft");
+    const float from = plane.transform().position().z;
+    input().PressKey(Key::LeftShift);
+    Run(1.0);
+    input().ReleaseKey(Key::LeftShift);
+    EXPECT_GT(plane.transform().position().z - from, 5.0f);
+
+    Play(9);
+    Entity& bike = E("/Levels/Level9/Bike");
+    const float start = bike.transform().position().z;
+    input().SetGamepadAxis(GamepadAxis::LeftY, 1);  // pushed up
+    Run(1.5);
+    input().SetGamepadAxis(GamepadAxis::LeftY, 0);
+    EXPECT_GT(bike.transform().position().z - start, 4.0f);
+    EXPECT_EQ(t.Errors(), 0u);
+}
+
 }  // namespace

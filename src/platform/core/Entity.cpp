@@ -137,10 +137,14 @@ Component* Entity::FindComponentByTypeName(std::string_view typeName) const {
 
 std::vector<Component*> Entity::components() const {
     std::vector<Component*> out;
-    out.reserve(components_.size());
+    CopyComponents(out);
+    return out;
+}
+
+void Entity::CopyComponents(std::vector<Component*>& out) const {
+    out.clear();
     for (const auto& c : components_)
         if (c->alive() || !world_) out.push_back(c.get());
-    return out;
 }
 
 }  // namespace ib

@@ -124,6 +124,8 @@ public:
     Component* FindComponentByTypeName(std::string_view typeName) const;
     /// The live components, in order.
     std::vector<Component*> components() const;
+    /// The same into `out` (cleared first), which keeps its capacity: no allocation once it is big enough.
+    void CopyComponents(std::vector<Component*>& out) const;
     /// Number of component slots, for walking them without a copy (see componentAt).
     size_t componentCount() const { return components_.size(); }
     /// The component in slot `i`, or null when it was destroyed; throws std::out_of_range.

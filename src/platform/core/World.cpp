@@ -85,10 +85,11 @@ void World::AdoptAll(std::vector<std::unique_ptr<Entity>> roots, Entity* parent,
     if (beforeActivation) beforeActivation();
     // Every adopted tree is flagged before any hook runs, as one load.
     std::vector<Entity*> changed;
+    std::vector<Component*> comps;
     for (Entity* e : adopted)
         if (e->alive()) MarkActive(*e, !parent || parent->activeInHierarchy_, changed);
     for (Entity* x : changed)
-        if (x->alive() && x->activeInHierarchy_) Activate(*x);
+        if (x->alive() && x->activeInHierarchy_) Activate(*x, comps);
 }
 
 void World::OnAttached(Entity& e, Behaviour& b) {
@@ -102,16 +103,23 @@ void World::RefreshActive(Entity& e) {
     bool parentActive = e.parent_ ? e.parent_->activeInHierarchy_ : true;
     bool now = e.activeSelf_ && parentActive && e.alive();
     if (now == e.activeInHierarchy_) return;
+    // The lists are kept from switch to switch, so switching during play allocates nothing.
+    if (activationScratch_.size() <= activationDepth_) activationScratch_.emplace_back();
+    ActivationScratch& scratch = activationScratch_[activationDepth_++];
+    struct Leave {
+        size_t& depth;
+        ~Leave() { --depth; }
+    } leave{activationDepth_};
     // Flags first, for the whole subtree that changes, so that hooks see every entity that is
     // switching on as active (a lookup in OnCreate finds a sibling not yet created); hooks after.
-    std::vector<Entity*> changed;
-    MarkActive(e, now, changed);
-    for (Entity* x : changed) {
+    scratch.changed.clear();
+    MarkActive(e, now, scratch.changed);
+    for (Entity* x : scratch.changed) {
         if (!x->alive() || x->activeInHierarchy_ != now) continue;  // a hook switched it back meanwhile
         if (now)
-            Activate(*x);
+            Activate(*x, scratch.components);
         else
-            Deactivate(*x);
+            Deactivate(*x, scratch.components);
     }
 }
 
@@ -124,8 +132,9 @@ void World::MarkActive(Entity& e, bool now, std::vector<Entity*>& changed) {
     for (auto& ch : e.children_) MarkActive(*ch, target, changed);
 }
 
-void World::Activate(Entity& e) {
-    std::vector<Component*> comps = e.components();
+// Both walk a copy of the entity's components: a hook may add or remove some.
+void World::Activate(Entity& e, std::vector<Component*>& comps) {
+    e.CopyComponents(comps);
     for (Component* c : comps) {
         auto* b = dynamic_cast<Behaviour*>(c);
         if (!b || !b->alive()) continue;
@@ -135,8 +144,8 @@ void World::Activate(Entity& e) {
     }
 }
 
-void World::Deactivate(Entity& e) {
-    std::vector<Component*> comps = e.components();
+void World::Deactivate(Entity& e, std::vector<Component*>& comps) {
+    e.CopyComponents(comps);
     for (Component* c : comps) {
         auto* b = dynamic_cast<Behaviour*>(c);
         if (!b) continue;

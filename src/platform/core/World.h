@@ -5,6 +5,7 @@
 // world is World::Current().
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -147,8 +148,8 @@ private:
     void OnAttached(Entity& e, Behaviour& b);
     void RefreshActive(Entity& e);
     void MarkActive(Entity& e, bool parentActive, std::vector<Entity*>& changed);
-    void Activate(Entity& e);
-    void Deactivate(Entity& e);
+    void Activate(Entity& e, std::vector<Component*>& comps);
+    void Deactivate(Entity& e, std::vector<Component*>& comps);
     void EnableBehaviour(Behaviour& b);
     void DisableBehaviour(Behaviour& b);
     void CreateBehaviour(Behaviour& b);
@@ -175,6 +176,14 @@ private:
     std::shared_ptr<SettingsStore> store_;
     bool inFrame_ = false;
     std::vector<Behaviour*> startScratch_;
+    // Scratch lists of RefreshActive, one pair per nesting level (a hook may switch another entity
+    // during a switch); a deque keeps the outer levels' lists in place as inner ones are added.
+    struct ActivationScratch {
+        std::vector<Entity*> changed;
+        std::vector<Component*> components;
+    };
+    std::deque<ActivationScratch> activationScratch_;
+    size_t activationDepth_ = 0;
     uint64_t structureVersion_ = 0;
 };
 

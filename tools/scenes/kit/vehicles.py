@@ -21,7 +21,7 @@ def follow_camera(comps, pos=None, rot=None):
     return ent("Camera", [{"type": "Camera", "farClipPlane": 600}, {"type": "AudioListener"}] + comps, tag="MainCamera", pos=pos, rot=rot)
 
 
-def aircraft(at, facing):
+def aircraft(level, at, facing):
     # Flown with the stick and the thrust button; a hard knock (a rock, the ground) destroys it. No
     # gravity: it hangs where it is until thrust moves it, and the drag stops it again. Top speed is
     # speed / (drag x step) = 1 / (3 x 0.02) = about 17 m/s.
@@ -32,9 +32,14 @@ def aircraft(at, facing):
          "freezeRotationX": True, "freezeRotationY": True, "freezeRotationZ": True},
         {"type": "AirCraft", "speed": 1.0, "pitch": 0.8, "roll": 1.3},
         {"type": "Health", "startingHealth": 100},
-        {"type": "ImpactDamage", "safeSpeed": 3, "damagePerSpeed": 15},
+        {"type": "ImpactDamage", "safeSpeed": 3, "damagePerSpeed": 15,
+         "effect": {"entity": f"/Levels/Level{level}/Aircraft/Wreck", "component": "ParticleEffect"}},
         {"type": "MapIcon", "sprite": "map_player.png", "color": "#30FF30"}], [
         ent("Model", [{"type": "ModelRenderer", "model": "aircraft.glb"}]),
+        # Fire and smoke where it strikes.
+        ent("Wreck", [{"type": "ParticleEffect", "playOnEnable": False, "loop": False, "duration": 0.6, "startSpeed": 7,
+                       "startLifetime": 1.2, "startSize": 0.6, "gravityModifier": 0.3, "spreadAngle": 90, "rateOverTime": 60,
+                       "bursts": [{"time": 0, "count": 40}], "maxParticles": 96, "startColor": "#FFB040", "endColor": "#30303000"}]),
         # Rides with the aircraft, always turned to look at it.
         follow_camera([{"type": "ObjectDelayFollow"}], pos=[0, 3.2, -11]),
     ], tag="Car", pos=list(at), rot=[0, facing, 0])

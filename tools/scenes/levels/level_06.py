@@ -3,9 +3,10 @@
 # wins; a rock pillar or the ground destroys the aircraft and loses the level. Gulls wheel over the
 # start and the far bend.
 from kit import arena
-from kit.terrain import ground
 from kit.course import course, drifting_ring, flock, heading, ring
+from kit.lighting import lighting
 from kit.scene import ent
+from kit.terrain import ground
 from kit.visuals import part
 from kit.vehicles import aircraft, aircraft_controls, vehicle_canvas, vehicle_level
 
@@ -20,7 +21,7 @@ PILLARS = [(-14, -72, 6, 26), (13, -66, 5, 22), (-13, -45, 7, 30), (14, -30, 6, 
            (12, 22, 6, 22), (36, 4, 5, 30), (30, 44, 7, 24), (58, 30, 6, 28), (62, 66, 6, 26), (40, 66, 5, 20),
            (20, 94, 8, 24), (40, 94, 6, 30), (14, 68, 6, 22), (-12, 62, 7, 26), (-30, 40, 9, 34), (70, -10, 10, 36),
            (-40, -20, 12, 30), (-30, 20, 10, 38)]
-INSTRUCTION = ("The canyon run: fly through all 8 rings in order within 1:15. Hold thrust to fly and steer "
+INSTRUCTION = ("The canyon run: fly through all 8 rings in order within 75 seconds. Hold thrust to fly and steer "
                "with the stick; a rock pillar or the ground destroys the aircraft.")
 HINT = ("Hold THRUST (Left Shift, a pad's shoulder) to fly. The stick, W A S D or the arrows turn and climb. "
         "The glowing ring is the next one.")
@@ -47,7 +48,7 @@ def canyon():
         part("Rock", "box", "#B0703C" if i % 2 else "#C4874A", (0, h / 2, 0), (w, h, w)),
         part("Cap", "box", "#9A5E30", (0, h + 0.5, 0), (w * 1.15, 1, w * 1.15))], pos=[x, 0, z], rot=[0, (i * 37) % 90, 0])
         for i, (x, z, w, h) in enumerate(PILLARS)]
-    return ent("Canyon", None, [part("Sand", "box", "#D8B070", (0, 0.02, 0), (200, 0.04, 200))] + pillars)
+    return ent("Canyon", None, [ground((200, 200), "#D8B070")] + pillars)
 
 
 def level(n):
@@ -55,9 +56,9 @@ def level(n):
     gates, extra = rings()
     return arena.level([
         ent("Flight", [vehicle_level(n, "Aircraft")]),
-        ground((240, 240), "#C8A070"),
+        *lighting("day"),
         canyon(),
-        aircraft(START, 0),
+        aircraft(n, START, 0),
         course(n, gates, f"{root}/Aircraft", "Rings", f"{root}/VehicleUI/Counter/Text", extra),
         flock("Gulls", (0, 20, -70), 12),
         flock("FarGulls", (40, 22, 70), 16, count=3),

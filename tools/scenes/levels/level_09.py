@@ -1,13 +1,14 @@
-# Level 9: the quarry trail, ridden on the motorbike. A dirt trail winds between boulders through six
+# Level 9: the gravel pit trail, ridden on the motorbike. A dirt trail winds between boulders through six
 # checkpoints, the last one the finish line. Riding through all six, in order, within the countdown
 # wins; tipping the bike over or hitting a boulder hard crashes it and loses the level. Crows wander
-# over the quarry floor.
+# over the pit.
 import math
 
 from kit import arena
-from kit.terrain import ground
 from kit.course import checkpoint, course, flock, heading
+from kit.lighting import lighting
 from kit.scene import ent
+from kit.terrain import ground
 from kit.visuals import part
 from kit.vehicles import bike_camera, bike_controls, motorbike, vehicle_canvas, vehicle_level
 
@@ -15,7 +16,7 @@ N = 9
 START = (0, 0, -85)
 # The checkpoints' centres in riding order; the last is the finish line.
 CHECKPOINTS = [(0, 0, -58), (8, 0, -30), (24, 0, -6), (30, 0, 24), (16, 0, 50), (-8, 0, 68)]
-INSTRUCTION = ("The quarry trail: ride through all 6 checkpoints to the finish line within 1:30. Steer clear of "
+INSTRUCTION = ("The gravel pit trail: ride through all 6 checkpoints to the finish line within 90 seconds. Steer clear of "
                "the boulders: a crash or a tip-over wrecks the bike.")
 HINT = ("Push the stick up (W, a pad's stick) to ride, left and right to steer. Ride through each gate "
         "with the glowing posts. Stuck? Right bike (G). Start over (R).")
@@ -49,17 +50,17 @@ def trail():
             boulders.append(ent(f"Boulder{i + 1}{'LR'[s > 0]}", [{"type": "SphereCollider", "radius": size * 0.5, "center": [0, size * 0.35, 0]}],
                                 [ent("Model", [{"type": "ModelRenderer", "model": "rock.glb"}], scale=[size, size, size])],
                                 pos=[round(x, 2), 0, round(z, 2)], rot=[0, i * 53 % 360, 0]))
-    quarry = [ent(f"Wall{i + 1}", [{"type": "BoxCollider", "size": [w, h, d], "center": [0, h / 2, 0]}],
+    walls = [ent(f"Wall{i + 1}", [{"type": "BoxCollider", "size": [w, h, d], "center": [0, h / 2, 0]}],
                   [part("Stone", "box", "#9C9488", (0, h / 2, 0), (w, h, d))], pos=[x, 0, z])
               for i, (x, z, w, h, d) in enumerate([(-45, 0, 8, 14, 160), (65, 0, 8, 12, 160), (10, 98, 120, 16, 6), (10, -100, 120, 10, 4)])]
-    return ent("Quarry", None, [part("Gravel", "box", "#B4A890", (10, 0.02, 0), (110, 0.04, 200))] + pieces + boulders + quarry)
+    return ent("Pit", None, [ground((200, 200), "#B4A890")] + pieces + boulders + walls)
 
 
 def level(n):
     root = f"/Levels/Level{n}"
     return arena.level([
         ent("Ride", [vehicle_level(n, "Bike")]),
-        ground((240, 240), "#9A8A6A"),
+        *lighting("day"),
         trail(),
         motorbike(n, START, 0),
         bike_camera(n, START),
