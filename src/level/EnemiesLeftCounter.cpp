@@ -21,9 +21,11 @@ const bool reflected = [] {
 }  // namespace
 
 void EnemiesLeftCounter::Gather(const Entity& level) {
-    enemies_.clear();
-    for (const Ref<Health>& h : level.GetComponentsInChildren<Health>(true))
-        if (h && h->entity().CompareTag("Enemy")) enemies_.push_back(h);
+    // Into the kept list, walking the tree by hand: a retake (any entity switched on or off makes
+    // one) allocates nothing once the list has held the level's enemies.
+    if (level.CompareTag("Enemy"))
+        if (Ref<Health> h = level.GetComponent<Health>()) enemies_.push_back(h);
+    for (size_t i = 0; i < level.childCount(); ++i) Gather(level.child(i));
 }
 
 void EnemiesLeftCounter::OnFrame() {
@@ -36,10 +38,8 @@ void EnemiesLeftCounter::OnFrame() {
     if (level != level_ || world().structureVersion() != structure_) {
         level_ = level;
         structure_ = world().structureVersion();
-        if (level)
-            Gather(*level);
-        else
-            enemies_.clear();
+        enemies_.clear();
+        if (level) Gather(*level);
     }
     int left = -1;
     if (level && !enemies_.empty()) {
