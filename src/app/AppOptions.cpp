@@ -1,6 +1,7 @@
 #include "app/AppOptions.h"
 
 #include <CLI/CLI.hpp>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -102,6 +103,22 @@ int ParseAppOptions(int argc, char** argv, AppOptions& out) {
     auto* screenshot = app.add_option("--screenshot", out.screenshot,
                                       "Write the last frame to FILE.png (needs --frames, a window)");
     app.add_flag("--gizmos", out.gizmos, "Draw the editor gizmos");
+    app.add_flag("--phone", out.phone,
+                 "Run as a phone: a 19.5:9 landscape window (--size 720x1560 for portrait), touch only (the "
+                 "mouse is one finger), OpenGL ES 3.0, a 60-fps cap, a notch's safe areas, data in SDL's "
+                 "preferences folder");
+    app.add_option("--safe-area", out.safeArea,
+                   "L,R,T,B: screen edges the UI keeps clear of [pixels] (--phone: 88,88,0,42)")
+        ->check(CLI::Validator(
+            [](std::string& v) {
+                int l, r, t, b;
+                char end;
+                return std::sscanf(v.c_str(), "%d,%d,%d,%d%c", &l, &r, &t, &b, &end) == 4 && l >= 0 &&
+                               r >= 0 && t >= 0 && b >= 0
+                           ? std::string()
+                           : "expected L,R,T,B (four whole numbers >= 0), got " + v;
+            },
+            "L,R,T,B"));
     app.add_flag("--autoplay", out.autoplay,
                  "The autoplayer plays: through the menus into the level (--level) and to its end");
     auto* level =

@@ -47,7 +47,8 @@ void InputRecorder::Frame(const std::vector<const ScriptCommand*>& direct, const
             case Kind::KeyUp:
                 line_ += f.kind == Kind::KeyDown ? "{\"do\":\"key_down\",\"key\":\""
                                                  : "{\"do\":\"key_up\",\"key\":\"";
-                line_ += KeyName(static_cast<Key>(f.code));
+                // A keyboard's key as pressed (the script replays it through the same bindings).
+                line_ += KeyName(static_cast<Key>(f.value > 0 ? static_cast<int>(f.value) : f.code));
                 line_ += "\"}";
                 break;
             case Kind::Pointer:

@@ -215,9 +215,9 @@ bool InputScript::Run(World& world, const ScriptCommand& c, bool& finished) {
             return false;
         }
     } else if (c.action == "key_down") {
-        input.PressKey(ParseKey(c.key));
+        input.PressPhysicalKey(ParseKey(c.key));  // as the keyboard does: through the player's bindings
     } else if (c.action == "key_up") {
-        input.ReleaseKey(ParseKey(c.key));
+        input.ReleasePhysicalKey(ParseKey(c.key));
     } else if (c.action == "axis") {
         input.virtualControls().SetAxis(c.name, static_cast<float>(c.value));
     } else if (c.action == "button") {

@@ -33,6 +33,7 @@
 #include "platform/packages/analytics/Analytics.h"
 #include "platform/render/NullRenderer.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/Screen.h"
 #include "platform/render/Window.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/store/SettingsStore.h"
@@ -91,6 +92,20 @@ int main(int argc, char** argv) {
 
     WindowOptions windowOptions;
     windowOptions.fullscreen = opt.fullscreen && !opt.windowed;
+    SafeInsets insets;
+    if (opt.phone) {
+        // A notched phone held sideways: 19.5:9, fingers only, GL ES, its notch and home bar kept clear.
+        windowOptions.width = 1560;
+        windowOptions.height = 720;
+        windowOptions.touchOnly = true;
+        windowOptions.gles = true;
+        windowOptions.targetFps = 60;
+        insets = {88, 88, 0, 42};
+    }
+    if (!opt.safeArea.empty())
+        std::sscanf(opt.safeArea.c_str(), "%d,%d,%d,%d", &insets.left, &insets.right, &insets.top,
+                    &insets.bottom);
+    Screen::SetSafeInsets(insets);
     if (!opt.size.empty() && !windowOptions.ParseSize(opt.size)) {
         std::fprintf(stderr, "ironback: --size expects WxH, got \"%s\"\n", opt.size.c_str());
         return kExitUsage;
@@ -106,7 +121,17 @@ int main(int argc, char** argv) {
             return kExitNoDisplay;
         }
         try {
-            window = std::make_unique<Window>(windowOptions);
+            try {
+                window = std::make_unique<Window>(windowOptions);
+            } catch (const WindowError& e) {
+                if (!windowOptions.gles || !opt.phone) throw;
+                // A desktop driver without GL ES: the phone's screen and input still hold.
+                std::fprintf(stderr,
+                             "ironback: --phone: no OpenGL ES 3.0 context (%s); using desktop OpenGL 3.3\n",
+                             e.what());
+                windowOptions.gles = false;
+                window = std::make_unique<Window>(windowOptions);
+            }
         } catch (const WindowError& e) {
             std::fprintf(stderr, "ironback: no window (%s); try --headless\n", e.what());
             return kExitNoDisplay;
@@ -117,8 +142,11 @@ int main(int argc, char** argv) {
 
     std::filesystem::path dataDir =
         opt.dataDir.empty() ? SettingsStore::DefaultFile().parent_path() : std::filesystem::path(opt.dataDir);
+    if (opt.phone && opt.dataDir.empty() && window)
+        if (std::filesystem::path folder = Window::PreferencesFolder(); !folder.empty()) dataDir = folder;
     if (!opt.dataDir.empty()) Analytics::Instance().SetFile(dataDir / "analytics.jsonl");
     World world;
+    if (windowOptions.touchOnly) InputSystem::Of(world).desktopKeys = false;
     world.SetStore(std::make_shared<SettingsStore>(dataDir / "settings.json"));
     Renderer* renderer = nullptr;
     if (window) {

@@ -8,6 +8,7 @@
 #include "platform/core/World.h"
 #include "platform/device/Device.h"
 #include "platform/fx/ParticleEffect.h"
+#include "platform/input/InputSystem.h"
 #include "platform/packages/thirdperson/OrbitCamera.h"
 #include "platform/render/Renderer.h"
 #include "platform/store/SettingsStore.h"
@@ -47,7 +48,7 @@ const std::array<GameOptions::Option, GameOptions::kOptionCount>& GameOptions::O
     return options;
 }
 
-std::string GameOptions::Key(std::string_view name) {
+std::string GameOptions::StoreKey(std::string_view name) {
     return "options." + std::string(name);
 }
 
@@ -69,7 +70,7 @@ const GameOptions::Option* GameOptions::Find(std::string_view name) {
 void GameOptions::Load(const SettingsStore& store) {
     std::string bad;
     for (const Option& o : Options()) {
-        const std::string key = Key(o.name);
+        const std::string key = StoreKey(o.name);
         int32_t value = o.defaultValue;
         if (store.HasKey(key)) {
             // A text, a number beyond 32 bits or one not in the list: the default, and say so.
@@ -82,12 +83,38 @@ void GameOptions::Load(const SettingsStore& store) {
         }
         this->*o.field = value;
     }
+    // The controls: each action's key and button by name; any fault and the set is the defaults.
+    InputBindings stored;
+    bool controlsBad = false;
+    const InputBindings defaults;
+    for (const InputAction& a : defaults.actions()) {
+        const std::string keyKey = StoreKey("key." + std::string(a.name));
+        const std::string padKey = StoreKey("pad." + std::string(a.name));
+        Key k = a.defaultKey;
+        GamepadButton b = a.defaultPad;
+        if (store.HasKey(keyKey)) k = ParseKey(store.GetText(keyKey));
+        if (store.HasKey(padKey)) {
+            const std::string name = store.GetText(padKey, "?");
+            b = name.empty() ? GamepadButton::Count : InputBindings::ParsePad(name);
+            if (b == GamepadButton::Count && !name.empty()) controlsBad = true;
+        }
+        stored.Assign(a.name, k, b);
+    }
+    if (controlsBad || !stored.consistent()) {
+        bad += (bad.empty() ? "" : ", ") + std::string("the controls (options.key.*, options.pad.*)");
+        stored.ResetToDefaults();
+    }
+    bindings_ = stored;
     if (!bad.empty()) Log::Warn("options: unusable stored values, defaults used instead: " + bad);
     ++revision_;
 }
 
 void GameOptions::Save(SettingsStore& store) const {
-    for (const Option& o : Options()) store.SetInt(Key(o.name), this->*o.field);
+    for (const Option& o : Options()) store.SetInt(StoreKey(o.name), this->*o.field);
+    for (const InputAction& a : bindings_.actions()) {
+        store.SetText(StoreKey("key." + std::string(a.name)), KeyName(a.key));
+        store.SetText(StoreKey("pad." + std::string(a.name)), InputBindings::PadName(a.pad));
+    }
     store.Flush();
 }
 
@@ -115,6 +142,26 @@ void GameOptions::Apply(World& world) const {
     }
     Device::SetTargetFrameRate(frameCap);
     UiPainter::SetTextScale(static_cast<float>(textSize) / 100.0f);
+    InputSystem::Of(world).bindings() = bindings_;
+}
+
+std::string GameOptions::BindKey(World& world, std::string_view action, Key key) {
+    std::string why = bindings_.BindKey(action, key);
+    if (why.empty()) ++revision_, Save(world.store()), Apply(world);
+    return why;
+}
+
+std::string GameOptions::BindPad(World& world, std::string_view action, GamepadButton button) {
+    std::string why = bindings_.BindPad(action, button);
+    if (why.empty()) ++revision_, Save(world.store()), Apply(world);
+    return why;
+}
+
+void GameOptions::ResetControls(World& world) {
+    bindings_.ResetToDefaults();
+    ++revision_;
+    Save(world.store());
+    Apply(world);
 }
 
 bool GameOptions::Step(World& world, std::string_view name, int delta) {

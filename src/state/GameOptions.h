@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/input/InputBindings.h"
+
 namespace ib {
 
 class SettingsStore;
@@ -39,7 +41,7 @@ public:
     static constexpr int kOptionCount = 10;
     static const std::array<Option, kOptionCount>& Options();
     /// The store key of option `name` ("options.musicVolume").
-    static std::string Key(std::string_view name);
+    static std::string StoreKey(std::string_view name);
 
     /// The options of this run, loaded from the current world's store on first use.
     static GameOptions& Instance();
@@ -67,8 +69,19 @@ public:
     /// Steps option `name` by `delta` places in its list of values (clamped to the ends), then
     /// saves and applies. False for an unknown name.
     bool Step(World& world, std::string_view name, int delta);
-    /// Puts every option back to its default, saves and applies.
+    /// Puts every option back to its default, saves and applies (the controls stay as they are).
     void ResetToDefaults(World& world);
+
+    /// The player's keys and pad buttons for the game's actions (saved as "options.key.<action>" and
+    /// "options.pad.<action>"; a stored set with an unknown name or two actions on one key reads as
+    /// the defaults, with the warning).
+    const InputBindings& bindings() const { return bindings_; }
+    /// Binds an action to a key or a pad button, then saves and applies; "" when done, else why not
+    /// (the key is another action's), changing nothing.
+    std::string BindKey(World& world, std::string_view action, Key key);
+    std::string BindPad(World& world, std::string_view action, GamepadButton button);
+    /// Every action back to its default key and button; saves and applies.
+    void ResetControls(World& world);
 
     /// The value of option `name` as the options screen shows it ("80%", "Off", "High", "60 fps").
     std::string Describe(std::string_view name) const;
@@ -81,6 +94,7 @@ private:
     GameOptions() = default;
     static const Option* Find(std::string_view name);
     uint64_t revision_ = 0;
+    InputBindings bindings_;
 };
 
 }  // namespace ib

@@ -280,6 +280,31 @@ TEST_F(PatrolTest, AWeaponHitDeathSoundsTheDeathAndDestroysTheEnemyFiveSecondsLa
     }
 }
 
+// Shot dead, a soldier falls away from the hero: backwards when the hero is in front of it,
+// forwards onto its face when the hero is behind.
+TEST_F(PatrolTest, AShotSoldierFallsAwayFromTheHero) {
+    const struct {
+        const char* name;
+        Vec3 hero;
+        const char* state;
+    } cases[] = {{"hero in front", {0, 0, 10}, "Death"}, {"hero behind", {0, 0, -10}, "DeathForward"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Patrol& p = Soldier({0, 0, 0}, Type::Range);
+        Entity& enemy = p.entity();
+        t.Step(kDt);
+        enemy.transform().SetRotation(Quat(1, 0, 0, 0));  // facing +z
+        PlaceHero(c.hero);
+        enemy.RequireComponent<Health>().TakeDamage(1000);
+        EXPECT_EQ(enemy.RequireComponent<Animator>().CurrentStateName(), c.state);
+        EXPECT_EQ(enemy.RequireComponent<Animator>().Pose().clip,
+                  std::string_view(c.state) == "Death" ? "death" : "death_forward");
+        t.world.Destroy(enemy);
+        level->Objectives = 2;
+        t.Step(kDt);
+    }
+}
+
 TEST_F(PatrolTest, AHealthDeathHidesTheEnemyAfterTwoSecondsAndCountsOnce) {
     for (bool nonLevel : {false, true}) {
         SCOPED_TRACE(nonLevel ? "not for the level" : "for the level");

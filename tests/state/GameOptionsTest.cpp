@@ -44,7 +44,8 @@ TEST_F(GameOptionsTest, AStepIsSavedUnderItsOwnKeyAndALaterLoadFindsIt) {
     // A new run: the options come back from the store.
     o.ResetToDefaults(t.world);
     SettingsStore copy;
-    for (const auto& [key, value] : store->values()) copy.SetInt(key, std::get<int64_t>(value));
+    for (const auto& [key, value] : store->values())
+        if (const int64_t* n = std::get_if<int64_t>(&value)) copy.SetInt(key, *n);
     copy.SetInt("options.musicVolume", 50);
     copy.SetInt("options.graphics", GameOptions::Low);
     copy.SetInt("options.frameCap", 30);
@@ -67,10 +68,18 @@ TEST_F(GameOptionsTest, ItsKeysNeverTouchTheProgressRecordOrThePromptsAnswers) {
     store->SetInt("IsFirsttime", 1);
     const auto before = store->values();
     GameOptions::Instance().Save(*store);
-    EXPECT_EQ(store->values().size(), before.size() + GameOptions::kOptionCount) << "no key shared";
+    const size_t controls =
+        2 * GameOptions::Instance().bindings().actions().size();  // a key and a button each
+    EXPECT_EQ(store->values().size(), before.size() + GameOptions::kOptionCount + controls)
+        << "no key shared";
+    for (const auto& [key, value] : store->values()) {
+        if (!before.contains(key)) {
+            EXPECT_TRUE(key.starts_with("options.")) << key;
+        }
+    }
     for (const auto& [key, value] : before) EXPECT_EQ(store->values().at(key), value) << key;
     for (const auto& option : GameOptions::Options())
-        EXPECT_TRUE(GameOptions::Key(option.name).starts_with("options.")) << option.name;
+        EXPECT_TRUE(GameOptions::StoreKey(option.name).starts_with("options.")) << option.name;
 }
 
 TEST_F(GameOptionsTest, BadOrMissingStoredValuesReadAsDefaultsWithOneWarning) {

@@ -155,6 +155,46 @@ void Swap(C& c) {
     c.Fill(all, kWhite);
 }
 
+// Promotions for the exit dialog: full pictures, not tinted icons.
+void PromoJungle(C& c) {
+    c.Fill(c.Box({0, 0}, {1, 1}), Rgba{0.98f, 0.72f, 0.36f, 1});       // evening sky
+    c.Fill(c.Circle({0.72f, 0.3f}, 0.13f), Rgba{1, 0.93f, 0.62f, 1});  // sun
+    c.Fill(c.Box({0, 0.62f}, {1, 1}), Rgba{0.16f, 0.36f, 0.14f, 1});   // ground
+    const Rgba leaves{0.08f, 0.26f, 0.1f, 1};
+    for (int i = 0; i < 5; ++i) {
+        const float x = 0.06f + 0.22f * static_cast<float>(i);
+        c.Fill(c.Box({x - 0.025f, 0.4f}, {x + 0.025f, 0.7f}), Rgba{0.26f, 0.16f, 0.08f, 1});
+        c.Fill(C::Union(c.Circle({x, 0.36f}, 0.1f), c.Circle({x + 0.07f, 0.42f}, 0.07f)), leaves);
+    }
+    // A gorilla running on its knuckles.
+    auto ape = C::Union(c.Circle({0.42f, 0.62f}, 0.12f), c.Circle({0.3f, 0.56f}, 0.06f));
+    ape = C::Union(ape, C::Union(c.Segment({0.34f, 0.66f}, {0.26f, 0.84f}, 0.06f),
+                                 c.Segment({0.5f, 0.68f}, {0.58f, 0.84f}, 0.06f)));
+    c.Fill(c.Outline(ape, 0.015f), Rgba{1, 1, 1, 0.9f});
+    c.Fill(ape, Rgba{0.06f, 0.06f, 0.07f, 1});
+    c.Fill(c.Box({0.05f, 0.86f}, {0.95f, 0.97f}, 0.03f), Rgba{0, 0, 0, 0.55f});   // the title's strip
+    c.Fill(c.Polygon({{0.12f, 0.89f}, {0.2f, 0.915f}, {0.12f, 0.94f}}), kWhite);  // a play mark on it
+}
+
+void PromoCity(C& c) {
+    c.Fill(c.Box({0, 0}, {1, 1}), Rgba{0.07f, 0.09f, 0.22f, 1});  // night
+    c.Fill(C::Subtract(c.Circle({0.78f, 0.2f}, 0.09f), c.Circle({0.82f, 0.17f}, 0.08f)),
+           Rgba{0.95f, 0.95f, 0.8f, 1});
+    const float tops[] = {0.42f, 0.3f, 0.5f, 0.22f, 0.38f, 0.46f};
+    for (int i = 0; i < 6; ++i) {
+        const float x0 = 0.02f + 0.165f * static_cast<float>(i), x1 = x0 + 0.14f;
+        c.Fill(c.Box({x0, tops[i]}, {x1, 1}), Rgba{0.18f, 0.2f, 0.3f, 1});
+        for (float y = tops[i] + 0.05f; y < 0.84f; y += 0.08f)
+            for (float x = x0 + 0.025f; x < x1 - 0.03f; x += 0.05f)
+                c.Fill(c.Box({x, y}, {x + 0.025f, y + 0.035f}), Rgba{1, 0.85f, 0.4f, 1});
+    }
+    // A robot's head with its glowing eye over the skyline.
+    c.Fill(c.Box({0.36f, 0.56f}, {0.64f, 0.8f}, 0.04f), Rgba{0.75f, 0.78f, 0.84f, 1});
+    c.Fill(c.Box({0.4f, 0.62f}, {0.6f, 0.68f}, 0.02f), Rgba{0.2f, 0.9f, 1, 1});
+    c.Fill(c.Box({0.05f, 0.86f}, {0.95f, 0.97f}, 0.03f), Rgba{0, 0, 0, 0.55f});
+    c.Fill(c.Polygon({{0.12f, 0.89f}, {0.2f, 0.915f}, {0.12f, 0.94f}}), kWhite);
+}
+
 // A wedge pointing out from the screen's centre toward incoming fire, in one of 16 directions:
 // direction 0 points up, each next one 22.5 degrees further clockwise.
 template <int kDirection>
@@ -194,6 +234,8 @@ const Recipe kRecipes[] = {
     {"transform", 128, Transform},
     {"rage", 128, Rage},
     {"swap", 128, Swap},
+    {"promo_jungle", 256, PromoJungle},
+    {"promo_city", 256, PromoCity},
     {"threat_0", 64, Threat<0>},
     {"threat_1", 64, Threat<1>},
     {"threat_2", 64, Threat<2>},

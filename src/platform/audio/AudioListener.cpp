@@ -10,6 +10,7 @@ const bool reflected = [] {
     return true;
 }();
 bool g_paused = false;
+bool g_suspended = false;
 float g_volume = 1;
 float g_music = 1;
 float g_effects = 1;
@@ -26,7 +27,13 @@ void AudioListener::SetPaused(bool paused) {
     g_paused = paused;
 }
 bool AudioListener::paused() {
-    return g_paused;
+    return g_paused || g_suspended;
+}
+void AudioListener::SetSuspended(bool suspended) {
+    g_suspended = suspended;
+}
+bool AudioListener::suspended() {
+    return g_suspended;
 }
 void AudioListener::SetVolume(float volume) {
     g_volume = volume == volume ? Unit(volume) : 1;

@@ -15,7 +15,12 @@ public:
     /// Holds every source where it is (positions stop; isPlaying stays true) or lets them go on.
     /// Process-wide; it survives scene loads.
     static void SetPaused(bool paused);
+    /// Whether sources are held: by SetPaused or while the app is suspended.
     static bool paused();
+    /// Holds every source while the app is in the background or has lost the focus, apart from the
+    /// game's own pause: coming back lets them go on only when the game has not paused them itself.
+    static void SetSuspended(bool suspended);
+    static bool suspended();
     /// Master gain [0, 1], process-wide.
     static void SetVolume(float volume);
     static float volume();

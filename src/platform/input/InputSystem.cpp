@@ -48,6 +48,17 @@ void InputSystem::PressKey(Key key) {
 void InputSystem::ReleaseKey(Key key) {
     if (ValidKey(key)) queue_.push_back({Kind::KeyUp, static_cast<int>(key), 0, {}, {}});
 }
+// The physical key rides along in the value (small whole numbers are exact in a float).
+void InputSystem::PressPhysicalKey(Key key) {
+    if (!ValidKey(key)) return;
+    const Key game = bindings_.Translate(key);
+    queue_.push_back({Kind::KeyDown, static_cast<int>(game), static_cast<float>(key), {}, {}});
+}
+void InputSystem::ReleasePhysicalKey(Key key) {
+    if (!ValidKey(key)) return;
+    const Key game = bindings_.Translate(key);
+    queue_.push_back({Kind::KeyUp, static_cast<int>(game), static_cast<float>(key), {}, {}});
+}
 void InputSystem::PointerDown(int pointer, Vec2 position) {
     queue_.push_back({Kind::Pointer, pointer, 0, PointerPhase::Down, position});
 }
@@ -100,10 +111,14 @@ void InputSystem::Poll() {
 void InputSystem::Apply(const Queued& q) {
     switch (q.kind) {
         case Kind::KeyDown:
+            if (q.value > 0)
+                physicalDown_ = static_cast<Key>(static_cast<int>(q.value)), physicalFrame_ = frame();
+            if (q.code == 0) break;  // a key whose action moved elsewhere: only its physical press counts
             if (!held_[q.code]) down_.set(q.code);
             held_.set(q.code);
             break;
         case Kind::KeyUp:
+            if (q.code == 0) break;
             if (held_[q.code]) up_.set(q.code);
             held_.reset(q.code);
             break;

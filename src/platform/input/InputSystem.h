@@ -21,6 +21,7 @@
 #include "platform/core/Service.h"
 #include "platform/input/Gamepad.h"
 #include "platform/input/InputBackend.h"
+#include "platform/input/InputBindings.h"
 #include "platform/input/Key.h"
 #include "platform/input/PointerEvent.h"
 #include "platform/input/VirtualControls.h"
@@ -36,7 +37,7 @@ public:
         enum class Kind : uint8_t { KeyDown, KeyUp, Pointer, Axis, Button };
         Kind kind;
         int code;  // key, gamepad axis, gamepad button or pointer id
-        float value;
+        float value;  // an axis's value; for keys from the keyboard, the physical key (else 0)
         PointerPhase phase;
         Vec2 position;
     };
@@ -52,6 +53,10 @@ public:
     // --- Feeding (queued; applied at the start of the next frame) ---------------------------------
     void PressKey(Key key);
     void ReleaseKey(Key key);
+    /// A key of the keyboard itself: translated by the bindings into the key the game reads (see
+    /// InputBindings), and remembered as this frame's physical key (physicalKeyDown).
+    void PressPhysicalKey(Key key);
+    void ReleasePhysicalKey(Key key);
     /// Pointer `pointer` (mouse 0, fingers from 1) goes down at `position` [screen pixels, y up].
     void PointerDown(int pointer, Vec2 position);
     void PointerMove(int pointer, Vec2 position);
@@ -92,6 +97,17 @@ public:
     /// Number of pointers down.
     size_t pointerCount() const { return pointers_.size(); }
 
+    /// The keyboard key that physically went down this frame, before translation (Key::None: none);
+    /// the options screen binds it to an action.
+    Key physicalKeyDown() const { return physicalFrame_ == frame() ? physicalDown_ : Key::None; }
+    /// Which keys and pad buttons work the game's actions.
+    InputBindings& bindings() { return bindings_; }
+    const InputBindings& bindings() const { return bindings_; }
+
+    /// Whether the app has the focus and is in the foreground (the window says so; a game pauses
+    /// itself when it goes) [default true].
+    void SetAppFocused(bool focused) { appFocused_ = focused; }
+    bool appFocused() const { return appFocused_; }
     /// The input fed since the frame began, in order; the next frame applies it.
     std::span<const FedInput> pending() const { return queue_; }
 
@@ -125,6 +141,10 @@ private:
         float keys = 0;  // raw keyboard target: -1, 0, 1
     };
     void Apply(const Queued& q);
+    bool appFocused_ = true;
+    InputBindings bindings_;
+    Key physicalDown_ = Key::None;
+    int64_t physicalFrame_ = -1;
     void UpdateAxes(float dt);
     int AxisIndex(std::string_view name) const;
     float Stick(int axisIndex) const;

@@ -1,6 +1,7 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <string_view>
 
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
@@ -154,37 +155,24 @@ void SdlInput::OnButton(uint8_t sdl, bool held) {
     GamepadButton button;
     if (!ButtonOf(sdl, button)) return;
     input.SetGamepadButton(button, held);
+    const InputAction* action = input.bindings().ActionOfPad(button);
+    // The right shoulder runs too, unless the player gave it to another action.
+    if (!action && button == GamepadButton::RightShoulder) action = input.bindings().Find("Run");
+    if (!action) return;
     VirtualControls& controls = input.virtualControls();
-    switch (button) {
-        case GamepadButton::South:
-            controls.SetButton("Gun", held);
-            break;
-        case GamepadButton::East:
-            controls.SetButton("Punch", held);
-            break;
-        case GamepadButton::LeftShoulder:
-        case GamepadButton::RightShoulder: {
-            const uint32_t bit = button == GamepadButton::LeftShoulder ? 1u : 2u;
-            const bool before = shoulders_ != 0;
-            shoulders_ = held ? shoulders_ | bit : shoulders_ & ~bit;
-            if (before != (shoulders_ != 0)) {
-                controls.SetButton("Shift", shoulders_ != 0);
-                Hold(input, Key::LeftShift, shoulders_ != 0);  // the run button's key
-            }
-            break;
+    if (std::string_view(action->name) == "Run") {
+        // Either shoulder (or whatever runs now) holds the run button while any of them is down.
+        const uint32_t bit = 1u << static_cast<uint32_t>(button);
+        const bool before = shoulders_ != 0;
+        shoulders_ = held ? shoulders_ | bit : shoulders_ & ~bit;
+        if (before != (shoulders_ != 0)) {
+            controls.SetButton("Shift", shoulders_ != 0);
+            Hold(input, action->defaultKey, shoulders_ != 0);  // the run button's key
         }
-        // The rest work the on-screen buttons through their shortcut keys.
-        case GamepadButton::North:
-            Hold(input, Key::T, held);
-            break;
-        case GamepadButton::West:
-            Hold(input, Key::E, held);
-            break;
-        case GamepadButton::Start:
-            Hold(input, Key::Escape, held);
-            break;
-        default:
-            break;
+    } else if (*action->virtualButton) {
+        controls.SetButton(action->virtualButton, held);
+    } else {
+        Hold(input, action->defaultKey, held);  // works the on-screen button through its shortcut key
     }
 }
 

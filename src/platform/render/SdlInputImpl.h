@@ -58,7 +58,7 @@ private:
     bool open_ = false;
     std::vector<Finger> fingers_;
     std::vector<SDL_GameController*> pads_;
-    uint32_t shoulders_ = 0;  // bit 0 left, bit 1 right: "Shift" is held while either is
+    uint32_t shoulders_ = 0;  // one bit per held button that runs: "Shift" is held while any is
 };
 
 }  // namespace ib

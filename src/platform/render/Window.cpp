@@ -114,17 +114,10 @@ void Window::UpdateScreenSize() {
 void Window::SetFocused(bool focused) {
     if (focused == focused_) return;
     focused_ = focused;
-    if (!focused) {
-        // Phones may kill a backgrounded app without warning: keep what the player earned.
-        if (!AudioListener::paused()) {
-            AudioListener::SetPaused(true);
-            pausedAudio_ = true;
-        }
-        if (world_) world_->store().Flush();
-    } else if (pausedAudio_) {
-        AudioListener::SetPaused(false);
-        pausedAudio_ = false;
-    }
+    AudioListener::SetSuspended(!focused);
+    if (world_) InputSystem::Of(*world_).SetAppFocused(focused);  // the game pauses itself on it
+    // Phones may kill a backgrounded app without warning: keep what the player earned.
+    if (!focused && world_) world_->store().Flush();
 }
 
 void Window::PollEvents() {
@@ -138,6 +131,7 @@ void Window::PollEvents() {
         return Vec2(static_cast<float>(x) * sx,
                     static_cast<float>(drawableHeight()) - static_cast<float>(y) * sy);
     };
+    const int mouse = options_.touchOnly ? 1 : 0;  // a phone's mouse is its first finger
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
@@ -176,26 +170,26 @@ void Window::PollEvents() {
                 break;
             case SDL_KEYDOWN:
             case SDL_KEYUP: {
-                if (e.key.repeat) break;
+                if (e.key.repeat || options_.touchOnly) break;  // a phone has no keyboard
                 Key key = KeyFromScancode(e.key.keysym.scancode);
                 if (e.type == SDL_KEYDOWN && key == Key::F12 && world_)
                     if (auto* renderer = world_->GetService<Renderer>())
                         renderer->RequestScreenshot(Screenshot::NewPicturePath());
                 if (input && key != Key::None)
-                    e.type == SDL_KEYDOWN ? input->PressKey(key) : input->ReleaseKey(key);
+                    e.type == SDL_KEYDOWN ? input->PressPhysicalKey(key) : input->ReleasePhysicalKey(key);
                 break;
             }
             case SDL_MOUSEBUTTONDOWN:
                 if (input && e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
-                    input->PointerDown(0, pointer(e.button.x, e.button.y));
+                    input->PointerDown(mouse, pointer(e.button.x, e.button.y));
                 break;
             case SDL_MOUSEBUTTONUP:
                 if (input && e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
-                    input->PointerUp(0, pointer(e.button.x, e.button.y));
+                    input->PointerUp(mouse, pointer(e.button.x, e.button.y));
                 break;
             case SDL_MOUSEMOTION:
                 if (input && (e.motion.state & SDL_BUTTON_LMASK) && e.motion.which != SDL_TOUCH_MOUSEID)
-                    input->PointerMove(0, pointer(e.motion.x, e.motion.y));
+                    input->PointerMove(mouse, pointer(e.motion.x, e.motion.y));
                 break;
             default:
                 break;
@@ -213,6 +207,14 @@ void Window::Present() {
     const auto now = FramePacer::Clock::now();
     const auto next = state_->pacer.Next(now, fps);
     if (next > now) std::this_thread::sleep_until(next);
+}
+
+std::filesystem::path Window::PreferencesFolder() {
+    char* path = SDL_GetPrefPath("", "ironback");
+    if (!path) return {};
+    std::filesystem::path folder(path);
+    SDL_free(path);
+    return folder;
 }
 
 void Window::AddEventSink(EventSink* sink) {

@@ -10,6 +10,7 @@
 // Opening touches SDL video; headless runs never create a Window. One window per process. Keep the
 // window alive until the world (and its Renderer) is gone: GL objects die with the context.
 
+#include <filesystem>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -63,6 +64,10 @@ public:
     /// Whether swaps wait for the display.
     bool vsyncActive() const { return vsync_; }
 
+    /// Where a phone app keeps its data (SDL's preferences path: the app's internal storage on
+    /// Android, ~/.local/share/ironback/ on Linux), created when missing; empty when there is none.
+    static std::filesystem::path PreferencesFolder();
+
     /// Adds a sink for raw events (see EventSinkImpl.h); it must outlive the window or be removed.
     void AddEventSink(EventSink* sink);
     void RemoveEventSink(EventSink* sink);
@@ -79,7 +84,6 @@ private:
     bool focused_ = true;
     bool gles_ = false;
     bool vsync_ = false;
-    bool pausedAudio_ = false;  // we paused it on losing focus
     int frameCap_ = 0;
     std::string version_;
     WindowOptions options_;

@@ -32,6 +32,9 @@ struct WindowOptions {
     bool gles = false;
 #endif
 
+    /// A phone's input: the mouse acts as one finger (pointer 1) and the keyboard is not read.
+    bool touchOnly = false;
+
     /// Reads "WxH" (e.g. "1920x1080") into width and height; false, changing nothing, otherwise.
     bool ParseSize(std::string_view text);
 };

@@ -13,7 +13,8 @@ const bool reflected = [] {
         .Field("pivot", &UiRect::pivot)
         .Field("sizeDelta", &UiRect::sizeDelta)
         .Field("anchoredPosition", &UiRect::anchoredPosition)
-        .Field("screenPositioned", &UiRect::screenPositioned);
+        .Field("screenPositioned", &UiRect::screenPositioned)
+        .Field("ignoreSafeArea", &UiRect::ignoreSafeArea);
     return true;
 }();
 
@@ -27,6 +28,7 @@ Rect Layout(const Entity& e, const Canvas*& canvas) {
     Rect parent = Layout(*e.parent(), canvas);
     if (!canvas) return {};
     UiRect* r = e.GetComponent<UiRect>().Get();
+    if (r && r->ignoreSafeArea && e.parent()->GetComponent<Canvas>()) parent = {{0, 0}, canvas->size()};
     if (!r) return parent;
     if (r->screenPositioned) {
         // Code moves it: the pivot sits at the entity's position, in screen pixels.

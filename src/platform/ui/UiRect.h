@@ -26,6 +26,9 @@ public:
     /// Placed by code instead of the anchors: the pivot sits at the entity's position [screen pixels,
     /// x, y], with `sizeDelta` as its size (the cross-hair, which a tween moves across the screen).
     bool screenPositioned = false;
+    /// Laid out in the whole screen instead of its safe area (Canvas::rootRect), for an element of the
+    /// canvas itself: a panel whose backing covers the notch too.
+    bool ignoreSafeArea = false;
 
     /// This element's rect, given its parent's (both in the same units).
     Rect ComputeRect(const Rect& parent) const;

@@ -165,7 +165,12 @@ void UiRenderer::DrawOverlay(World& world, OverlayBatch& batch, Renderer& render
         } else {
             const size_t p = static_cast<size_t>(n.parent);
             scales_[i] = scales_[p];
-            rects_[i] = ChildRect(*e, n.rect.Get(), rects_[p], scales_[i]);
+            const UiRect* r = n.rect.Get();
+            // A panel of the canvas that covers the notch too lays out in the whole canvas.
+            const bool whole = r && r->ignoreSafeArea && nodes_[p].parent < 0;
+            const Rect canvasRect =
+                whole && nodes_[p].canvas ? Rect{{0, 0}, nodes_[p].canvas->size()} : rects_[p];
+            rects_[i] = ChildRect(*e, r, canvasRect, scales_[i]);
         }
         if (n.count == 0) continue;
         const Rect screen = rects_[i].Scaled(scales_[i]);

@@ -511,6 +511,7 @@ TEST_P(RenderWindowEvents, FocusLossPausesAudioAndFlushesTheStore) {
     window_->PollEvents();
     EXPECT_FALSE(window_->focused());
     EXPECT_TRUE(AudioListener::paused());
+    EXPECT_FALSE(InputSystem::Of(world()).appFocused()) << "the game hears of it and pauses itself";
     EXPECT_EQ(world().store().flushCount(), flushes + 1);
     e.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
     SDL_PushEvent(&e);

@@ -2,9 +2,10 @@
 from kit.scene import ent, bind
 
 
-def rect(amin=(0.5,0.5), amax=None, size=(100,100), pos=(0,0), pivot=(0.5,0.5), screen=False):
+def rect(amin=(0.5,0.5), amax=None, size=(100,100), pos=(0,0), pivot=(0.5,0.5), screen=False, whole=False):
     r = {"type": "UiRect", "anchorMin": list(amin), "anchorMax": list(amax or amin), "sizeDelta": list(size), "anchoredPosition": list(pos), "pivot": list(pivot)}
     if screen: r["screenPositioned"] = True
+    if whole: r["ignoreSafeArea"] = True
     return r
 
 
@@ -21,7 +22,14 @@ def button(name, label, binds, amin=(0.5,0.5), size=(240,70), pos=(0,0), color="
     return ent(name, comps, [ent("Label", [text(label)])] if label else None, active=active)
 
 
-def canvas(children): return ent("UI", [{"type": "Canvas", "referenceResolution": [1280, 720]}], children + [frame_time()], layer="UI")
+def canvas(children): return ent("UI", [{"type": "Canvas", "referenceResolution": [1280, 720]}], children + [frame_time(), rotate_notice()], layer="UI")
+
+
+# Over everything while the screen stands upright: the screens are laid out for a phone held sideways.
+def rotate_notice():
+    return ent("Rotate", [rect((0,0),(1,1),(0,0), whole=True), {"type": "RotateNotice", "panel": "/UI/Rotate/Panel"}], [
+        ent("Panel", [rect((0,0),(1,1),(0,0), whole=True), image("#000000FF")], [
+            ent("Text", [rect((0.5,0.5), (0.5,0.5), (300,200)), text("Turn your phone sideways to play", 30)])], active=False)])
 
 
 # The frame time, in a corner, while the option asks for it.
@@ -30,7 +38,7 @@ def frame_time():
 
 
 def panel(name, children, active=False, color="#000000B0", extra=None):
-    return ent(name, [rect((0,0),(1,1),(0,0)), image(color), {"type": "ActiveSwitch"}] + (extra or []), children, active=active)
+    return ent(name, [rect((0,0),(1,1),(0,0), whole=True), image(color), {"type": "ActiveSwitch"}] + (extra or []), children, active=active)
 
 
 # Over a screen whose next one could not be loaded: the player stays and is told.
@@ -49,7 +57,7 @@ OPTIONS = [("musicVolume", "Music volume"), ("soundVolume", "Sound volume"), ("c
 
 
 def options_row(i, name, label, menu):
-    y = 230 - i * 50
+    y = 225 - i * 50
     step = lambda sign: [bind(menu, "OptionsMenu", "Step", name + sign)]
     return ent(name, [rect((0.5,0.5), size=(660,44), pos=(0, y))], [
         ent("Label", [rect((0,0.5), size=(330,44), pos=(0,0), pivot=(0,0.5)), text(label, 26, align="MiddleLeft")]),
@@ -59,14 +67,47 @@ def options_row(i, name, label, menu):
     ])
 
 
+CONTROLS = [("Forward", "Move forward"), ("Back", "Move back"), ("Left", "Move left"), ("Right", "Move right"),
+            ("Punch", "Punch (gorilla)"), ("Fire", "Fire (robot)"), ("Transform", "Transform"), ("Power", "Power"),
+            ("Run", "Run (hold)"), ("Pause", "Pause")]
+
+
+def controls_row(i, name, label, menu):
+    return ent(name, [rect((0.5,0.5), size=(740,42), pos=(0, 207 - i * 46))], [
+        ent("Label", [rect((0,0.5), size=(300,42), pos=(0,0), pivot=(0,0.5)), text(label, 24, align="MiddleLeft")]),
+        button("Key", "", [bind(menu, "OptionsMenu", "ListenKey", name)], amin=(0,0.5), size=(200,40), pos=(420,0), extra=None),
+        button("Pad", "", [bind(menu, "OptionsMenu", "ListenPad", name)], amin=(0,0.5), size=(200,40), pos=(640,0), color="#4A5A7A"),
+    ])
+
+
+def controls_panel(menu):
+    rows = [controls_row(i, n, l, menu) for i, (n, l) in enumerate(CONTROLS)]
+    for r in rows:  # the buttons show the bound key and button (the menu writes them)
+        for b in r["children"][1:]:
+            b["children"] = [ent("Label", [text("", 24)])]
+    return panel("Controls", [
+        ent("Title", [rect((0.5,0.93), size=(600,50)), text("Controls", 40)]),
+        ent("Heads", [rect((0.5,0.87), size=(740,30))], [
+            ent("Key", [rect((0,0.5), size=(200,30), pos=(420,0)), text("Keyboard", 22, "#A0C0E0")]),
+            ent("Pad", [rect((0,0.5), size=(200,30), pos=(640,0)), text("Gamepad", 22, "#A0C0E0")])]),
+        ent("Rows", [rect((0.5,0.5), size=(740,462), pos=(0,18))], rows),
+        ent("Message", [rect((0.5,0.17), size=(740,34)), text("", 24, "#FFE080")]),
+        button("Reset", "Defaults", [bind(menu, "OptionsMenu", "ResetControls")], amin=(0.5,0.1), size=(220,50), pos=(-130,0), color="#6A5A3A"),
+        button("Back", "Back", [bind(menu, "OptionsMenu", "HideControls")], amin=(0.5,0.1), size=(220,50), pos=(130,0)),
+    ], color="#101820FF")
+
+
 def options_panel(menu):
     return panel("Options", [
         ent("Title", [rect((0.5,0.92), size=(600,60)), text("Options", 44)]),
-        ent("Rows", [rect((0,0),(1,1),(0,0))], [options_row(i, n, l, menu) for i, (n, l) in enumerate(OPTIONS)]),
-        button("Reset", "Defaults", [bind(menu, "OptionsMenu", "ResetOptions")], amin=(0.5,0.07), size=(220,56), pos=(-130,0), color="#6A5A3A"),
-        button("Back", "Back", [bind(menu, "OptionsMenu", "Hide")], amin=(0.5,0.07), size=(220,56), pos=(130,0)),
+        ent("Rows", [rect((0.5,0.5), size=(660,500), pos=(0,5))], [options_row(i, n, l, menu) for i, (n, l) in enumerate(OPTIONS)]),
+        button("Reset", "Defaults", [bind(menu, "OptionsMenu", "ResetOptions")], amin=(0.5,0.1), size=(200,56), pos=(-220,0), color="#6A5A3A"),
+        button("ControlsButton", "Controls", [bind(menu, "OptionsMenu", "ShowControls")], amin=(0.5,0.1), size=(200,56), pos=(0,0)),
+        button("Back", "Back", [bind(menu, "OptionsMenu", "Hide")], amin=(0.5,0.1), size=(200,56), pos=(220,0)),
+        controls_panel(menu),
     ], color="#101820FF")
 
 
 def options_menu(menu="/Options"):
-    return ent(menu.strip("/"), [{"type": "OptionsMenu", "panel": "/UI/Options", "rows": "/UI/Options/Rows"}])
+    return ent(menu.strip("/"), [{"type": "OptionsMenu", "panel": "/UI/Options", "rows": "/UI/Options/Rows", "controls": "/UI/Options/Controls",
+                                  "controlRows": "/UI/Options/Controls/Rows", "message": {"entity": "/UI/Options/Controls/Message", "component": "Text"}}])

@@ -38,7 +38,10 @@ def level_controller(levels):
         "SFX_Elements": {"Background_SFX": "/Sounds/Background", "FXAudioSource": "/Sounds/FX", "LevelCompleteSFX": "success.wav",
                          "LevelFailedSFX": "fail.wav", "CoundDownSFX": "/Sounds/CountDown"},
         "Levels": level_data},
-        {"type": "LoadFailedNotice", "panel": "/UI/LoadFailed", "loadingScreen": "/UI/LoadingScreen"}], tag="GameController")
+        {"type": "LoadFailedNotice", "panel": "/UI/LoadFailed", "loadingScreen": "/UI/LoadingScreen"},
+        # Losing the focus (a call, the home button) pauses a running level with its pause panel.
+        {"type": "FocusPause", "pausePanel": "/UI/PausePanel", "holders": ["/UI/InstructionPanel", "/UI/LevelComplete", "/UI/FinalComplete",
+                                                                           "/UI/LevelFailed", "/UI/LoadingScreen", "/UI/LoadFailed"]}], tag="GameController")
 
 
 def build():

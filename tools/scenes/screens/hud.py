@@ -19,24 +19,35 @@ def result_panel(name, title, buttons):
     return panel(name, [ent("Title", [rect((0.5,0.7), size=(900,100)), text(title, 56)])] + buttons)
 
 
+def bar_tag(label, color, inside):
+    # Inside the hero's bar at its left end; left of the enemy's thinner one.
+    at = rect((0,0.5), size=(60,24), pos=(6,0), pivot=(0,0.5)) if inside else rect((0,0.5), size=(60,24), pos=(-6,0), pivot=(1,0.5))
+    return ent("Tag", [at, text(label, 18, color, "MiddleLeft" if inside else "MiddleRight")])
+
+
 def display():
     return ent("Hud", [rect((0,0),(1,1),(0,0))], [
-        ent("HealthBar", [rect((0.22,0.94), size=(320,24)), image("#30C030"), {"type": "Slider", "interactable": False, "minValue": 0, "maxValue": 100, "value": 100}]),
-        ent("EnemyHealthBar", [rect((0.85,0.94), size=(320,24)), image("#C03030"), {"type": "Slider", "interactable": False, "minValue": 0, "maxValue": 100, "value": 100}], active=False),
-        ent("CrossHair", [rect((0,0), size=(64,64), screen=True), {"type": "Image", "sprite": "crosshair.png", "color": "#FF4040E0", "raycastTarget": False}], active=False),
-        ent("MapDisplay", [rect((0.9,0.75), size=(200,200)), image("#00000080")], [ent("Minimap", [{"type": "Minimap", "size": 80}])]),
-        ent("Timer", [rect((0.5,0.94), size=(200,60)), image("#00000080")], [ent("TimerText", [rect((0,0),(1,1),(0,0)), text("00:00", 40)])], active=False),
-        ent("RobotHud", [rect((0.22,0.89), size=(140,34)), image("#30C0FF90")], [ent("Label", [rect((0,0),(1,1),(0,0)), text("ROBOT", 24)])], active=False),
+        # The hero's bar and the enemy's differ by more than colour: a tag and a height of their own.
+        ent("HealthBar", [rect((0,0.94), size=(260,24), pos=(100,0), pivot=(0,0.5)), image("#30C030"), {"type": "Slider", "interactable": False, "minValue": 0, "maxValue": 100, "value": 100}],
+            [bar_tag("YOU", "#FFFFFF", True)]),
+        ent("EnemyHealthBar", [rect((1,0.94), size=(260,14), pos=(-12,0), pivot=(1,0.5)), image("#C03030"), {"type": "Slider", "interactable": False, "minValue": 0, "maxValue": 100, "value": 100}],
+            [bar_tag("FOE", "#FF6060", False)], active=False),
+        ent("CrossHair", [rect((0,0), size=(64,64), screen=True), {"type": "Image", "sprite": "crosshair.png", "color": "#FF4040E0", "raycastTarget": False},
+                              {"type": "LockOnFlash"}], active=False),
+        ent("MapDisplay", [rect((1,0.75), size=(200,200), pos=(-112,0)), image("#00000080")], [ent("Minimap", [{"type": "Minimap", "size": 80}])]),
+        ent("Timer", [rect((0.5,0.94), size=(200,60)), image("#00000080"),
+                     {"type": "CountdownPulse", "tick": "/Sounds/CountDown", "label": {"entity": "/UI/Hud/Timer/TimerText", "component": "Text"}}], [ent("TimerText", [rect((0,0),(1,1),(0,0)), text("00:00", 40)])], active=False),
+        ent("RobotHud", [rect((0,0.89), size=(140,34), pos=(100,0), pivot=(0,0.5)), image("#30C0FF90")], [ent("Label", [rect((0,0),(1,1),(0,0)), text("ROBOT", 24)])], active=False),
         ent("EnemiesLeft", [rect((0,0),(1,1),(0,0)), {"type": "EnemiesLeftCounter", "label": "/UI/Hud/EnemiesLeft/Panel/Text",
                                                       "panel": "/UI/Hud/EnemiesLeft/Panel"}], [
-            ent("Panel", [rect((0.5,0.87), size=(260,40)), dict(image("#00000080"), raycastTarget=False)],
+            ent("Panel", [rect((0.5,0.86), size=(260,40)), dict(image("#00000080"), raycastTarget=False)],
                 [ent("Text", [rect((0,0),(1,1),(0,0)), text("Enemies left: 0", 26)])], active=False)]),
         # Wedges round the centre pointing at shooters out of view.
         ent("IncomingFire", [rect((0,0),(1,1),(0,0)), {"type": "IncomingFireMarker"}]),
         # A red wash that pulses over the whole screen while the hero is nearly beaten.
         ent("LowHealth", [rect((0,0),(1,1),(0,0)), {"type": "LowHealthWarning", "overlay": "/UI/Hud/LowHealth/Warning"}], [
             ent("Warning", [rect((0,0),(1,1),(0,0)), dict(image("#FF102040"), raycastTarget=False)],
-                [ent("Label", [rect((0.5,0.06), size=(320,44)), dict(image("#60000090"), raycastTarget=False)],
+                [ent("Label", [rect((0.5,0.72), size=(320,44)), dict(image("#60000090"), raycastTarget=False)],
                      [ent("Text", [rect((0,0),(1,1),(0,0)), text("Low health!", 30, "#FFD0D0")])])], active=False)]),
     ])
 
@@ -62,7 +73,7 @@ def controls():
             ui_button("Transform", "transform.png", (0.9,0.2), (110,110), [TRANSFORM, tutorial_step(4)], "T"),
             ui_button("Swap", "swap.png", (0.66,0.1), (100,100), [bind("/Player", "RobotPowers", "OnClick_SwapWeapons")], "E", color="#40C0FFD0"),
         ], active=False),
-        ent("Pause", [rect((0.04,0.93), size=(70,70)), {"type": "Image", "sprite": "pause.png", "color": "#FFFFFF"},
+        ent("Pause", [rect((0,0.93), size=(70,70), pos=(50,0)), {"type": "Image", "sprite": "pause.png", "color": "#FFFFFF"},
                       {"type": "Button", "shortcut": "Escape", "onClick": [lm("PauseGame"), bind("/UI/PausePanel", "ActiveSwitch", "Show")]}]),
     ])
 
@@ -70,7 +81,7 @@ def controls():
 def panels():
     return [
         panel("InstructionPanel", [
-            ent("InstructionText", [rect((0.5,0.6), size=(1000,200)), text("", 40)]),
+            ent("InstructionText", [rect((0.5,0.6), size=(900,200)), text("", 40)]),
             # Go! is step 0 of the message strip: its first message shows 3 s into level 1.
             button("Close", "Go!", [lm("HideInstruction"), tutorial_step(0)], pos=(0, -150)),
         ]),

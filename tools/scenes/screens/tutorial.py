@@ -38,16 +38,16 @@ def tutorial_spot(n, z):
 
 def tutorial_card(i, text_):
     at = f"/UI/Tutorial/Card{i}"
-    return ent(f"Card{i}", [rect((0.5,0.8), size=(980,150)), image("#102030E0"),
+    return ent(f"Card{i}", [rect((0.5,0.8), size=(900,150)), image("#102030E0"),
                             {"type": "Button", "onClick": [bind(at, "CloseTutorialInstruction", "OnClick_Close")]},
                             {"type": "CloseTutorialInstruction", "nextInstructionIndex": -1}], [
-        ent("Text", [rect((0.5,0.6), size=(940,90)), text(text_, 30)]),
+        ent("Text", [rect((0.5,0.6), size=(860,90)), text(text_, 30)]),
         ent("Hint", [rect((0.5,0.15), size=(400,30)), text("Tap to close", 20, "#A0C0E0")])], active=False)
 
 
-def hint(name, at, label):
-    # Drawn over the controls while the hero plays: taps go through to them.
-    return ent(name, [rect(at, size=(280,40)), dict(image("#FFD04090"), raycastTarget=False), {"type": "HideAfter", "seconds": 8}],
+def hint(name, at, label, pos=(0,0), pivot=(0.5,0.5)):
+    # Drawn beside the controls while the hero plays: taps go through to them.
+    return ent(name, [rect(at, size=(280,40), pos=pos, pivot=pivot), dict(image("#FFD04090"), raycastTarget=False), {"type": "HideAfter", "seconds": 8}],
                [ent("Label", [rect((0,0),(1,1),(0,0)), text(label, 22, "#101010")])], active=False)
 
 
@@ -76,11 +76,17 @@ def tutorial_robots():
 
 
 def tutorial_hints():
+    # Each hint sits beside the control it names (the controls' anchors and sizes are in hud.py), so
+    # none covers a control, a card or another hint at any screen shape.
+    right = (1, 0.5)
     return ent("TutorialHints", [rect((0,0),(1,1),(0,0))], [
         hint("Robot", (0.5,0.58), "Robots to beat"), hint("Timer", (0.25,0.66), "Some levels are timed"),
-        hint("Minimap", (0.88,0.56), "You and the robots"), hint("Run", (0.8,0.42), "Hold to run"),
-        hint("Change", (0.9,0.3), "Gorilla or robot"), hint("Stick", (0.2,0.45), "Steer with the stick"),
-        hint("Shoot", (0.79,0.215), "Punch / fire"), hint("Sight", (0.64,0.48), "The sight locks on")])
+        hint("Minimap", (1,0.75), "You and the robots", pos=(-12,-128), pivot=right),
+        hint("Run", (0.93,0.42), "Hold to run", pos=(-58,0), pivot=right),
+        hint("Change", (0.9,0.2), "Gorilla or robot", pos=(55,76), pivot=right),
+        hint("Stick", (0.2,0.45), "Steer with the stick"),
+        hint("Shoot", (0.9,0.12), "Punch / fire", pos=(-63,88), pivot=right),
+        hint("Sight", (0.64,0.48), "The sight locks on")])
 
 
 def tutorial_messages():
