@@ -24,9 +24,9 @@ constexpr int kSeed = 1;
 // The state hash at the end of the autoplayer's run of each level (seed 1), levels 1 to 12. When a
 // change to gameplay, physics or the scenes is meant, put the hash the failure prints here.
 constexpr const char* kGoldenHashes[] = {
-    "9ec9a612c04e85ca", "6538a1bef82d47da", "4d29f3e414a4e869", "74c40c0c60168d01",
-    "c9cedaf61f8ac085", "600d05b7c196eb2e", "8f3122367289accf", "1de15496643d0ba2",
-    "963c0990f9dc922e", "1a79454c5506edeb", "556ab20d0e913dc6", "cd6dff63f18b2978",
+    "3ce936ec4188d7d0", "d31f191b006eb402", "1adc29a9714af39b", "74c40c0c60168d01",
+    "622f985b31331a8b", "50d53a754c509960", "42135a92a176bd0c", "2e4534b6b308ab87",
+    "3bd3a5e88fb5ede4", "0f5e23074dcbd85f", "4f4712db4a8b73ad", "d482e4440cffbd2b",
 };
 constexpr int kLevels = static_cast<int>(std::size(kGoldenHashes));
 

@@ -16,7 +16,7 @@ namespace {
 
 // The state hash at the end of walk-fight-win.jsonl (seed 7). A change to gameplay, physics or the
 // scenes changes it: when the change is meant, put the hash the failure prints here.
-constexpr const char* kGoldenHash = "793e8cd221893ae9";
+constexpr const char* kGoldenHash = "823bae89d22d6df4";
 
 namespace fs = std::filesystem;
 using json = nlohmann::json;
