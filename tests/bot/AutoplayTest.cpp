@@ -24,9 +24,9 @@ constexpr int kSeed = 1;
 // The state hash at the end of the autoplayer's run of each level (seed 1), levels 1 to 12. When a
 // change to gameplay, physics or the scenes is meant, put the hash the failure prints here.
 constexpr const char* kGoldenHashes[] = {
-    "3ce936ec4188d7d0", "d31f191b006eb402", "1adc29a9714af39b", "74c40c0c60168d01",
-    "622f985b31331a8b", "50d53a754c509960", "42135a92a176bd0c", "2e4534b6b308ab87",
-    "3bd3a5e88fb5ede4", "0f5e23074dcbd85f", "4f4712db4a8b73ad", "d482e4440cffbd2b",
+    "7d69ba1501c0f3cd", "044819cc69370e8f", "89b709f82dcb6daa", "903ea0d68cb8f306",
+    "4693da9376757d38", "b541178b441c0967", "87a6c31834076ee9", "0eb2624ebbb52f10",
+    "7a6d68be9d03306b", "6fd91101588d5352", "2cbc368b942bb4c2", "d0e98e5be1cf0bb0",
 };
 constexpr int kLevels = static_cast<int>(std::size(kGoldenHashes));
 

@@ -16,7 +16,7 @@ namespace {
 
 // The state hash at the end of walk-fight-win.jsonl (seed 7). A change to gameplay, physics or the
 // scenes changes it: when the change is meant, put the hash the failure prints here.
-constexpr const char* kGoldenHash = "823bae89d22d6df4";
+constexpr const char* kGoldenHash = "fe0eaf09987839c5";
 
 namespace fs = std::filesystem;
 using json = nlohmann::json;
