@@ -188,6 +188,7 @@ TEST_F(HeroControl, WithATargetHeldTheStickMovesTheFormBackAndSidewaysWhileItFac
         SCOPED_TRACE(c.name);
         SceneFixture::SetUp();
         PlayLevel(2);
+        HoldRobots();  // the target stands: the test watches the hero's own moves
         Run(1.5);
         if (c.asRobot) {
             Tap("/UI/Controls/GorillaControls/Transform");

@@ -16,7 +16,7 @@ def level(n):
                crate_stack("Stack1", -14, 14), crate_stack("Stack2", 14, 18, rot=20),
                building("HouseWest", -16, 50, 10, 8, 5.0, "#9A8A70"), building("HouseEast", 16, 52, 10, 8, 6.0, "#8A9098"),
                crate_stack("Market1", -4, 48), crate_stack("Market2", 6, 56, rot=40)]
-    t = threat(9)
+    t = threat(8)
     robots = [((-8, 0, 16), dict(t)), ((8, 0, 22), dict(t)), ((-3, 0, 44), dict(t)), ((4, 0, 50), dict(t)), ((-8, 0, 58), dict(t))]
     guards = [dict(at=(-3, 29), route=[(-3, 29), (-3, 24), (-10, 24), (-10, 29)], damage=4),
               dict(at=(3, 29), route=[(3, 29), (3, 24), (10, 24), (10, 29)], damage=4),

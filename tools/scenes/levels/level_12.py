@@ -16,7 +16,7 @@ def level(n):
                crate_stack("Stack1", -14, 12), crate_stack("Stack2", 16, 14, rot=30), sandbags("Bags", 0, 10, length=5),
                barrels("Drums", -20, 40),
                *lamp_row("Lamp", [(-18, 22), (18, 22), (-18, 50), (18, 50), (-5, 15), (5, 15)])]
-    t = threat(9)
+    t = threat(8)
     robots = [((-6, 0, 14), dict(t)), ((8, 0, 18), dict(t)), ((-10, 3.0, 30), dict(t)), ((11, 3.0, 44), dict(t)),
               ((-4, 6.0, 40), dict(t)), ((4, 6.0, 39), dict(t))]
     guards = [dict(at=(-18, 20), route=[(-18, 20), (-18, 52), (18, 52), (18, 20)], damage=2),
