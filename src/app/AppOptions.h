@@ -25,8 +25,8 @@ struct AppOptions {
     std::string size;        // "WxH"
     std::string screenshot;  // PNG of the last frame
     bool gizmos = false;
-    bool phone = false;    // run as a phone would (see --help)
-    std::string safeArea;  // "L,R,T,B": screen edges the UI keeps clear of [pixels]
+    bool phone = false;     // run as a phone would (see --help)
+    std::string safeArea;   // "L,R,T,B": screen edges the UI keeps clear of [pixels]
     bool autoplay = false;  // the autoplayer plays
     int level = 0;          // the level the autoplayer starts from the level selection (0: level 1)
     std::string record;     // write the run's input as an input script

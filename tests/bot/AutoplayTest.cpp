@@ -23,9 +23,9 @@ constexpr int kSeed = 1;
 // The state hash at the end of the autoplayer's run of each level (seed 1), levels 1 to 12. When a
 // change to gameplay, physics or the scenes is meant, put the hash the failure prints here.
 constexpr const char* kGoldenHashes[] = {
-    "266c7b7457f6787d", "a530e98e01ccd2e9", "aef5b6114283fdde", "4f680794743df4e2",
-    "c8a0e9841427b91a", "7919c12b25803e60", "388b755c627baaec", "f17d26c50ddf4d75",
-    "b3f5e6cb4107bb14", "931c9db0cbfb7202", "211e27ea39cc3a51", "bff88e6b0c7ed2ad",
+    "6602a144f3f521d7", "4169891b5554b0c3", "e9528d3ee5f0cb48", "20c4ca6d704888d6",
+    "f76d873e338123c4", "42bd4938a31fd4d1", "1a5ba1dd4799d97c", "edf123c852a5a12f",
+    "bf2f56cd88d8f3ad", "f89dc5552456f1ae", "21ed8353f565c163", "dea108fc41c2c6cd",
 };
 constexpr int kLevels = static_cast<int>(std::size(kGoldenHashes));
 

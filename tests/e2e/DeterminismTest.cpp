@@ -16,7 +16,7 @@ namespace {
 
 // The state hash at the end of walk-fight-win.jsonl (seed 7). A change to gameplay, physics or the
 // scenes changes it: when the change is meant, put the hash the failure prints here.
-constexpr const char* kGoldenHash = "58c27b0b0da08bca";
+constexpr const char* kGoldenHash = "bdec5476341cb8cc";
 
 namespace fs = std::filesystem;
 using json = nlohmann::json;

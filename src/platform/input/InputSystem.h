@@ -36,7 +36,7 @@ public:
     struct FedInput {
         enum class Kind : uint8_t { KeyDown, KeyUp, Pointer, Axis, Button };
         Kind kind;
-        int code;  // key, gamepad axis, gamepad button or pointer id
+        int code;     // key, gamepad axis, gamepad button or pointer id
         float value;  // an axis's value; for keys from the keyboard, the physical key (else 0)
         PointerPhase phase;
         Vec2 position;
