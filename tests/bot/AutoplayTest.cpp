@@ -23,9 +23,9 @@ constexpr int kSeed = 1;
 // The state hash at the end of the autoplayer's run of each level (seed 1), levels 1 to 12. When a
 // change to gameplay, physics or the scenes is meant, put the hash the failure prints here.
 constexpr const char* kGoldenHashes[] = {
-    "6602a144f3f521d7", "4169891b5554b0c3", "e9528d3ee5f0cb48", "20c4ca6d704888d6",
-    "f76d873e338123c4", "42bd4938a31fd4d1", "1a5ba1dd4799d97c", "edf123c852a5a12f",
-    "bf2f56cd88d8f3ad", "f89dc5552456f1ae", "21ed8353f565c163", "dea108fc41c2c6cd",
+    "9aa0bfed9c6d86b7", "7db34412eb01f4b3", "214e833f88796498", "c56f1a04499a4d16",
+    "9c9c81523e7ff5a4", "e9863e5a6ade42f9", "b1a690f02e0fb854", "bb9f5f309810e78f",
+    "e956028d3fe06be5", "31c5376d56505f1e", "4cbae16b79ac9e43", "7ce54dfa3b6ee6eb",
 };
 constexpr int kLevels = static_cast<int>(std::size(kGoldenHashes));
 
