@@ -21,6 +21,8 @@ using namespace ib::bench;
 namespace {
 
 constexpr int kLevels = 12;
+// Every run measures the same stretch of the fight: these frames (10 s) after the 5-s warm-up.
+const int kFrames = Iterations(600);
 const std::vector<int> kSoldiers = {0, 10, 100, 1000};
 
 void Measure(benchmark::State& state, UnderFire& level) {
@@ -49,7 +51,7 @@ void BM_Level(benchmark::State& state) {
     UnderFire level(static_cast<int>(state.range(0)), IB_BENCH_ASSETS);
     Measure(state, level);
 }
-BENCHMARK(BM_Level)->DenseRange(1, kLevels)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Level)->DenseRange(1, kLevels)->Iterations(kFrames)->Unit(benchmark::kMicrosecond);
 
 void BM_Soldiers(benchmark::State& state) {
     std::string error;
@@ -64,7 +66,7 @@ void SoldierCounts(benchmark::internal::Benchmark* b) {
     for (int n : kSoldiers)
         if (!Smoke() || n <= 10) b->Arg(n);
 }
-BENCHMARK(BM_Soldiers)->Apply(SoldierCounts)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Soldiers)->Apply(SoldierCounts)->Iterations(kFrames)->Unit(benchmark::kMillisecond);
 
 std::string LevelFigure(int level) {
     return "game.frame_us.level" + std::to_string(level);

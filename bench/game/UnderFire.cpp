@@ -7,6 +7,7 @@
 #include "platform/core/Assets.h"
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
+#include "platform/device/Random.h"
 #include "platform/input/VirtualInput.h"
 #include "platform/packages/analytics/Analytics.h"
 #include "platform/render/NullRenderer.h"
@@ -59,6 +60,7 @@ void UnderFire::KeepAlive() {
 void UnderFire::SetUp(int level, const std::string& assetsRoot, const Vec3* spot) {
     // As the game runs headless: the null renderer, settings in memory, repeatable loads.
     Assets::SetRoot(assetsRoot);
+    Random::SetSeed(7);  // the same fight every run
     Log::SetLevel(LogLevel::Error);
     Analytics::Instance().SetFile({});
     world.SetStore(std::make_shared<SettingsStore>());

@@ -1,26 +1,35 @@
-// Frames per second of the renderer for a level of the game (the real scene at 1280×720), and the
-// same number of triangles drawn by a minimal GL loop (one static buffer, one flat shader,
-// one draw), offscreen on whatever GL the machine has (llvmpipe here).
+// The renderer on a real level of the game in a 1280×720 window (SDL's offscreen driver, on whatever
+// GL the machine has: Mesa's llvmpipe here):
+//   render.frame_ms.level          a whole frame of the level (the game's frame, the renderer's
+//                                  passes, the GPU finishing, the present)
+//   render.frame_ms.minimal        the same frame's triangles drawn again by a minimal GL loop with
+//                                  the same passes (MinimalLoop.h)
+//   render.ratio_vs_minimal        the first over the second, repetition by repetition (they run
+//                                  interleaved in random order, >= 1 s timed per side), the median
+//   render.draw_calls.{level,minimal,ui}  draw calls per frame (ui: the engine's overlay draws)
+//   render.frame_ms.<pass>         each pass of the level frame (shadow, sky, lit, ui), timed with
+//                                  the GPU waited for after each pass
+//   render.frame_ms.skinned_30     the level frame with 30 more skinned, walking soldiers on screen
+//                                  (and .shadow/.lit/.ui: its passes, timed after the figure's frames)
+// The level is level 12 (IB_BENCH_LEVEL picks another), the hero standing at its start, enemies
+// patrolling, kept alive so the level never ends. IB_BENCH_SHOTS=DIR writes each side's frame there.
 
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
-#include "platform/core/Assets.h"
-#include "platform/core/World.h"
-#include "platform/render/Atmosphere.h"
-#include "platform/render/Camera.h"
-#include "platform/render/Light.h"
-#include "platform/render/Mesh.h"
-#include "platform/render/MeshRenderer.h"
+#include "LevelView.h"
+#include "MinimalLoop.h"
+#include "platform/render/FrameRecord.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
-#include "platform/scene/SceneManager.h"
-#include "state/GameManager.h"
 #include "support/Figures.h"
 
 using namespace ib;
@@ -28,102 +37,143 @@ using namespace ib;
 namespace {
 
 std::unique_ptr<Window> g_window;
+std::unique_ptr<bench::LevelView> g_level;
+std::unique_ptr<bench::MinimalLoop> g_minimal;
 
-Vec3 CubePosition(int i) {
-    return {static_cast<float>(i % 50 - 25) * 2.0f, 0.5f, static_cast<float>(i / 50) * 2.0f + 4};
-}
+// Each at least --benchmark_min_time (bench/run: 0.2 s) per repetition: >= 1 s timed per side of
+// the ratio.
+constexpr int kRepetitions = 5;
 
-// Triangles drawn per frame by the gameplay level, for the minimal loop to match.
-int64_t g_gameplayTriangles = 0;
-
-// The real level scene (level 2, behind its instruction panel) at 1280×720.
-void BM_RenderGameplay(benchmark::State& state) {
-    if (!g_window) return state.SkipWithError("no GL context");
-    Assets::SetRoot(IB_BENCH_ASSETS);
-    World world;
-    Renderer& renderer = world.AddService(std::make_unique<Renderer>());
-    SceneManager& scenes = SceneManager::Of(world);
-    std::string error;
-    GameManager::Instance().CurrentLevel = 2;
-    GameManager::Instance().SessionStatus = 1;
-    if (!scenes.LoadList(error) || !scenes.LoadNow("GamePlay", error))
-        return state.SkipWithError(error.c_str());
-    world.Step(1.0 / 60);
-    for (auto _ : state) {
-        world.Step(1.0 / 60);
-        glFinish();
-        g_window->Present();
+bench::LevelView* Level(benchmark::State& state) {
+    if (!g_window) {
+        state.SkipWithError("no GL context");
+        return nullptr;
     }
-    g_gameplayTriangles = renderer.stats().triangles;
-    state.counters["fps"] =
-        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-    state.counters["triangles"] = static_cast<double>(g_gameplayTriangles);
-}
-
-void BM_RenderMinimal(benchmark::State& state) {
-    if (!g_window) return state.SkipWithError("no GL context");
-    const bool es = g_window->isGles();
-    const std::string head = es ? "#version 300 es\nprecision highp float;\n" : "#version 330 core\n";
-    const std::string vs =
-        head +
-        "layout(location = 0) in vec3 p; uniform mat4 m; void main() { gl_Position = m * vec4(p, 1.0); }";
-    const std::string fs =
-        head + "layout(location = 0) out vec4 c; void main() { c = vec4(0.8, 0.4, 0.3, 1.0); }";
-    auto compile = [](GLenum stage, const std::string& src) {
-        GLuint s = glCreateShader(stage);
-        const char* text = src.c_str();
-        glShaderSource(s, 1, &text, nullptr);
-        glCompileShader(s);
-        return s;
-    };
-    GLuint program = glCreateProgram();
-    GLuint v = compile(GL_VERTEX_SHADER, vs), f = compile(GL_FRAGMENT_SHADER, fs);
-    glAttachShader(program, v);
-    glAttachShader(program, f);
-    glLinkProgram(program);
-    // As many triangles as the level drew, as cubes placed on the CPU once, in one buffer.
-    const Mesh box = Mesh::Box();
-    const int64_t perBox = static_cast<int64_t>(box.indices.size() / 3);
-    const int cubes = static_cast<int>(std::max<int64_t>(1, (g_gameplayTriangles + perBox - 1) / perBox));
-    std::vector<Vec3> tris;
-    for (int i = 0; i < cubes; ++i)
-        for (uint32_t index : box.indices) tris.push_back(box.vertices[index].position + CubePosition(i));
-    GLuint vao = 0, vbo = 0;
-    glGenVertexArrays(1, &vao);
-    glBindVertexArray(vao);
-    glGenBuffers(1, &vbo);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(tris.size() * sizeof(Vec3)), tris.data(),
-                 GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vec3), nullptr);
-    World world;  // for the same camera matrices
-    Entity& cam = world.CreateEntity("Camera");
-    cam.transform().SetPosition({0, 20, -20});
-    cam.transform().LookAt({0, 0, 30});
-    auto& camera = cam.AddComponent<Camera>();
-    camera.farClipPlane = 300;
-    const Mat4 viewProj = camera.projectionMatrix() * camera.worldToCameraMatrix();
-    glUseProgram(program);
-    glUniformMatrix4fv(glGetUniformLocation(program, "m"), 1, GL_FALSE, &viewProj[0][0]);
-    glEnable(GL_DEPTH_TEST);
-    glViewport(0, 0, g_window->drawableWidth(), g_window->drawableHeight());
-    for (auto _ : state) {
-        glClearColor(0.5f, 0.6f, 0.8f, 1);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(tris.size()));
-        glFinish();
-        g_window->Present();
+    if (!g_level) {
+        const char* level = std::getenv("IB_BENCH_LEVEL");
+        g_level = std::make_unique<bench::LevelView>(level ? std::atoi(level) : 12);
     }
-    glDeleteBuffers(1, &vbo);
-    glDeleteVertexArrays(1, &vao);
-    glDeleteShader(v);
-    glDeleteShader(f);
-    glDeleteProgram(program);
+    if (!g_level->error().empty()) {
+        state.SkipWithError(g_level->error().c_str());
+        return nullptr;
+    }
+    return g_level.get();
 }
 
-BENCHMARK(BM_RenderGameplay)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_RenderMinimal)->Unit(benchmark::kMillisecond)->UseRealTime();
+void Present() {
+    glFinish();
+    g_window->Present();
+}
+
+void Report(benchmark::State& state, const RenderStats& s) {
+    state.counters["draw_calls"] = s.drawCalls;
+    state.counters["ui_draw_calls"] = s.overlayDrawCalls;
+    state.counters["triangles"] = static_cast<double>(s.triangles);
+    state.counters["lit_instances"] = static_cast<double>(s.litInstances);
+    state.counters["shadow_instances"] = static_cast<double>(s.shadowInstances);
+    state.counters["gathered"] = static_cast<double>(s.instances);
+    state.counters["lod_instances"] = static_cast<double>(s.lodInstances);
+    state.counters["view_width"] = s.viewWidth;
+}
+
+void BM_LevelFrame(benchmark::State& state) {
+    bench::LevelView* level = Level(state);
+    if (!level) return;
+    level->ShowCrowd(false);
+    for (int i = 0; i < 3; ++i) level->Step();
+    if (const char* shot = std::getenv("IB_BENCH_SHOTS"))
+        level->renderer().SaveScreenshot(std::string(shot) + "/level.png");
+    for (auto _ : state) {
+        level->Step();
+        Present();
+    }
+    Report(state, level->renderer().stats());
+}
+
+void BM_MinimalFrame(benchmark::State& state) {
+    bench::LevelView* level = Level(state);
+    if (!level) return;
+    if (!g_minimal) {
+        level->ShowCrowd(false);
+        FrameRecord record;
+        level->renderer().RecordNextFrame(&record);
+        level->Step();
+        Present();
+        if (!record.recorded) return state.SkipWithError("the level frame was not recorded");
+        g_minimal = std::make_unique<bench::MinimalLoop>(record, g_window->isGles());
+        // The driver builds its shader code on a program's first draws: not part of any frame.
+        for (int i = 0; i < 3; ++i) {
+            g_minimal->Draw();
+            Present();
+        }
+        if (const char* shot = std::getenv("IB_BENCH_SHOTS"))
+            level->renderer().SaveScreenshot(std::string(shot) + "/minimal.png");
+    }
+    for (auto _ : state) {
+        g_minimal->Draw();
+        Present();
+    }
+    state.counters["draw_calls"] = g_minimal->drawCalls();
+}
+
+// Per-pass times summed over frames.
+struct PassTimes {
+    double shadow = 0, sky = 0, lit = 0, ui = 0;
+    int frames = 0;
+    void Frame(bench::LevelView& level) {
+        level.Step();
+        Present();
+        const RenderStats& s = level.renderer().stats();
+        shadow += s.shadowMs, sky += s.skyMs, lit += s.litMs, ui += s.uiMs;
+        ++frames;
+    }
+    // The means as counters "<pass>_ms".
+    void Report(benchmark::State& state) const {
+        const double n = std::max(frames, 1);
+        state.counters["shadow_ms"] = shadow / n;
+        state.counters["sky_ms"] = sky / n;
+        state.counters["lit_ms"] = lit / n;
+        state.counters["ui_ms"] = ui / n;
+    }
+};
+
+void BM_LevelPasses(benchmark::State& state) {
+    bench::LevelView* level = Level(state);
+    if (!level) return;
+    level->ShowCrowd(false);
+    level->renderer().SetPassTiming(true);
+    PassTimes times;
+    for (auto _ : state) times.Frame(*level);
+    level->renderer().SetPassTiming(false);
+    times.Report(state);
+}
+
+void BM_Skinned30(benchmark::State& state) {
+    bench::LevelView* level = Level(state);
+    if (!level) return;
+    level->ShowCrowd(true);
+    for (int i = 0; i < 3; ++i) level->Step();
+    if (const char* shot = std::getenv("IB_BENCH_SHOTS"))
+        level->renderer().SaveScreenshot(std::string(shot) + "/skinned_30.png");
+    for (auto _ : state) {
+        level->Step();
+        Present();
+    }
+    state.counters["skinned_on_screen"] = level->CrowdOnScreen();
+    // Where the crowd's frame goes: a few frames more, each pass timed (not part of the figure).
+    level->renderer().SetPassTiming(true);
+    PassTimes times;
+    for (int i = 0; i < 10; ++i) times.Frame(*level);
+    level->renderer().SetPassTiming(false);
+    times.Report(state);
+    Report(state, level->renderer().stats());
+    level->ShowCrowd(false);
+}
+
+BENCHMARK(BM_LevelFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_MinimalFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LevelPasses)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Skinned30)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
@@ -141,17 +191,33 @@ int main(int argc, char** argv) {
     } catch (const WindowError& e) {
         std::fprintf(stderr, "render benchmarks skipped: %s\n", e.what());
     }
+    // Every benchmark repeated, the repetitions in random order: drift in the machine's load falls
+    // on both sides of the ratio alike. Figures are medians over the repetitions.
+    const std::string level = "BM_LevelFrame/real_time";
+    const std::string minimal = "BM_MinimalFrame/real_time";
+    const std::string passes = "BM_LevelPasses/real_time";
+    const std::string skinned = "BM_Skinned30/real_time";
     int rc = bench::RunWithFigures(
         argc, argv,
         {
-            {"BM_RenderGameplay/real_time", "render.fps_gameplay_720p", "fps", 1, "fps"},
-            {"BM_RenderGameplay/real_time", "render.frame_ms_gameplay_720p", "ms", 1e-6},
-            {"BM_RenderMinimal/real_time", "render.frame_ms_minimal_720p", "ms", 1e-6},
+            {level, "render.frame_ms.level", "ms", 1e-6},
+            {minimal, "render.frame_ms.minimal", "ms", 1e-6},
+            {level, "render.draw_calls.level", "calls", 1, "draw_calls"},
+            {minimal, "render.draw_calls.minimal", "calls", 1, "draw_calls"},
+            {level, "render.draw_calls.ui", "calls", 1, "ui_draw_calls"},
+            {passes, "render.frame_ms.shadow", "ms", 1, "shadow_ms"},
+            {passes, "render.frame_ms.sky", "ms", 1, "sky_ms"},
+            {passes, "render.frame_ms.lit", "ms", 1, "lit_ms"},
+            {passes, "render.frame_ms.ui", "ms", 1, "ui_ms"},
+            {skinned, "render.frame_ms.skinned_30", "ms", 1e-6},
+            {skinned, "render.frame_ms.skinned_30.shadow", "ms", 1, "shadow_ms"},
+            {skinned, "render.frame_ms.skinned_30.lit", "ms", 1, "lit_ms"},
+            {skinned, "render.frame_ms.skinned_30.ui", "ms", 1, "ui_ms"},
         },
-        {{"render.ratio_vs_minimal", "x", [](const std::map<std::string, double>& v) {
-              auto a = v.find("render.frame_ms_gameplay_720p"), b = v.find("render.frame_ms_minimal_720p");
-              return a != v.end() && b != v.end() && b->second > 0 ? a->second / b->second : 0.0;
-          }}});
+        {{"render.ratio_vs_minimal", "x", bench::Ratio("render.frame_ms.level", "render.frame_ms.minimal")}},
+        {kRepetitions});
+    g_minimal.reset();
+    g_level.reset();
     g_window.reset();
     return rc;
 }

@@ -11,6 +11,7 @@
 #include "platform/nav/NavAgent.h"
 #include "platform/packages/minimap/MapIcon.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/ui/Slider.h"
 #include "player/Character.h"
@@ -27,6 +28,8 @@ constexpr float kAttackDrag = 5.0f;       // holds the body still while it attac
 constexpr float kMovingDrag = 0.05f;
 constexpr int kWeaponHitDamage = 100;
 constexpr float kWaypointRadius = 0.5f;
+constexpr float kEyeHeight = 1.6f;    // above the enemy's feet [metres]
+constexpr float kChestHeight = 1.0f;  // above the hero's feet
 }  // namespace
 
 void Patrol::OnStart() {
@@ -48,7 +51,7 @@ void Patrol::OnPhysicsStep() {
         return;
     }
     // Each check sees the state the one before left, so a chase may turn into an attack at once.
-    if (AIState == State::Run && d < StartChaseDistance) StartChase();
+    if (AIState == State::Run && d < StartChaseDistance && SeesHero(*hero)) StartChase();
     if (AIState == State::Chase) {
         if (d > LoseDistance) {
             GiveUpChase();
@@ -60,12 +63,29 @@ void Patrol::OnPhysicsStep() {
     }
     if (AIState == State::Attack) {
         if (d < AttackRange) {
-            if (enemytype == EnemyType::Range && anim->IsName("Shoot", 0)) RangeAttacks();
+            if (enemytype == EnemyType::Range && anim->IsName("Shoot", 0) && SeesHero(*hero)) RangeAttacks();
         } else if (d > AttackRange + 1) {
             ResumeChase();
         }
     }
     FindState();
+}
+
+bool Patrol::SeesHero(const Entity& hero) {
+    const Vec3 eye = transform().position() + Vec3(0, kEyeHeight, 0);
+    const Vec3 chest = hero.transform().position() + Vec3(0, kChestHeight, 0);
+    const Vec3 line = chest - eye;
+    const float length = glm::length(line);
+    if (length < 1e-3f) return true;
+    Physics::RaycastAll(eye, line / length, sightHits_, length);
+    for (const RaycastHit& hit : sightHits_) {
+        const Entity& struck = hit.collider->entity();
+        if (struck.IsChildOf(entity())) continue;  // its own body
+        if (struck.IsChildOf(hero)) return true;
+        if (hit.rigidbody) continue;  // a body that moves (another enemy) is no cover
+        return false;
+    }
+    return true;
 }
 
 void Patrol::StartChase() {

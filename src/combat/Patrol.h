@@ -2,7 +2,9 @@
 // The brain of a foot enemy. It walks a loop of waypoints on the nav mesh; a hero that comes near is
 // chased, and once close enough attacked (a ranged enemy fires its GunScript, a melee one only
 // switches its animation); a hero that gets away is given up and the loop resumed. Distances are
-// straight 3D lines to the hero's current form (LevelManager::PlayerMain): no sight test.
+// straight 3D lines to the hero's current form (LevelManager::PlayerMain). Cover hides the hero:
+// a chase starts, and a ranged enemy fires, only while nothing solid and static stands between its
+// eyes and the hero.
 //
 // It dies either when its Health runs out (Die, the IKillable side) or when "Weapon" triggers have
 // used up its own hit points (OnHit). A death that belongs to the level lowers the level's
@@ -14,6 +16,7 @@
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
 #include "platform/math/Math.h"
+#include "platform/physics/RaycastHit.h"
 #include "player/IKillable.h"
 
 namespace ib {
@@ -86,11 +89,15 @@ public:
 private:
     // The death state to play for a hero at `hero` (null: unknown).
     const char* DeathFrom(const Entity* hero) const;
+    /// Whether the line from its eyes to the hero's chest is clear of static colliders.
+    bool SeesHero(const Entity& hero);
     void StartChase();
     void StartAttack();
     void ResumeChase();
     void GiveUpChase();
     void CountTowardObjectives();
+
+    std::vector<RaycastHit> sightHits_;  // kept between looks: no allocation once warm
 };
 
 }  // namespace ib

@@ -18,7 +18,9 @@ namespace ib {
 
 namespace {
 constexpr float kRange = 100;
-}
+// Where a target's body is, above its feet [metres].
+constexpr float kTargetBodyHeight = 1.0f;
+}  // namespace
 
 void Weapon::OnStart() {
     playerHolder = entity().GetComponentInParent<Character>();
@@ -30,15 +32,30 @@ void Weapon::OnFrame() {
     if (Time::Scale() <= 0) return;
     if (!VirtualInput::GetButton("Gun")) return;
     if (playerHolder && playerHolder->IsDead()) return;
+    const Vec3 direction = AimDirection();
     if (weapon2->activeSelf()) {
         if (timer > fireRate2) {
-            Shoot2(transform().forward());
+            Shoot2(direction);
             Log::Debug("Shooting weapon 2");
         }
     } else if (timer > fireRate1) {
-        Shoot(transform().forward());
+        Shoot(direction);
         Log::Debug("Shooting weapon 1");
     }
+}
+
+Vec3 Weapon::AimDirection() const {
+    // The gun rides the robot's hand, which sways as it walks, flinches and kicks: with a target held
+    // by auto-aim, the shot leaves the muzzle toward the target's body, so the sway never throws it.
+    const Vec3 forward = transform().forward();
+    const Character* hub = playerHolder.Get();
+    const Entity* target = hub && hub->aiming ? hub->nearestEnemy.Get() : nullptr;
+    if (!target) return forward;
+    const Vec3 to = target->transform().position() + Vec3(0, kTargetBodyHeight, 0) - transform().position();
+    const float length = glm::length(to);
+    // A target at the muzzle, or one behind the gun, leaves the shot along the gun.
+    if (!(length > 0.5f) || glm::dot(to, forward) <= 0) return forward;
+    return to / length;
 }
 
 void Weapon::Shoot(Vec3 direction) {

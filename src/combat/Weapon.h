@@ -39,6 +39,10 @@ public:
     void OnStart() override;
     void OnFrame() override;
 
+    /// The way the next shot leaves the muzzle: toward the body of the target auto-aim holds, else
+    /// along the gun.
+    Vec3 AimDirection() const;
+
 private:
     void Fire(ParticleEffect& effect, const Vec3& direction);
 };

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -23,9 +24,9 @@ constexpr int kSeed = 1;
 // The state hash at the end of the autoplayer's run of each level (seed 1), levels 1 to 12. When a
 // change to gameplay, physics or the scenes is meant, put the hash the failure prints here.
 constexpr const char* kGoldenHashes[] = {
-    "9aa0bfed9c6d86b7", "7db34412eb01f4b3", "214e833f88796498", "c56f1a04499a4d16",
-    "9c9c81523e7ff5a4", "e9863e5a6ade42f9", "b1a690f02e0fb854", "bb9f5f309810e78f",
-    "e956028d3fe06be5", "31c5376d56505f1e", "4cbae16b79ac9e43", "7ce54dfa3b6ee6eb",
+    "14587f95bda6ab20", "0317745030a645a2", "a05ba5793a898758", "ee7d7156fb5323d2",
+    "5ba38d0e4c407a99", "4a687537dc2fbb00", "bd96d86e8a34b0e0", "23cfac48ac269017",
+    "b14f5877fafb2ed4", "3c56d7d23210e4ce", "8b1783c71e4b12b4", "456ed552a6561d0b",
 };
 constexpr int kLevels = static_cast<int>(std::size(kGoldenHashes));
 
@@ -84,6 +85,42 @@ INSTANTIATE_TEST_SUITE_P(EveryLevel, Autoplay, testing::Range(1, kLevels + 1),
                          [](const testing::TestParamInfo<int>& p) {
                              return "Level" + std::to_string(p.param);
                          });
+
+// The soldiers' guns set to hit twice as hard (in a copy of the assets): the autoplayer has to
+// turn into the gorilla and rage when hurt to win the last level.
+TEST(AutoplayUnderHeavyFire, RagesWhenHurtAndStillWins) {
+    const fs::path dir = fs::temp_directory_path() / ("ib-bot-fire-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const fs::path assets = dir / "assets";
+    fs::copy(IB_BUILD_ASSETS_DIR, assets, fs::copy_options::recursive);
+    const fs::path scene = assets / "scenes" / "GamePlay.json";
+    json level = json::parse(std::ifstream(scene), nullptr, false);
+    ASSERT_TRUE(level.is_object());
+    int guns = 0;
+    std::function<void(json&)> harden = [&](json& entity) {
+        if (entity.contains("components"))
+            for (json& c : entity["components"])
+                if (c["type"] == "GunScript") {
+                    c["Damage"] = 2 * c.value("Damage", 1.0);
+                    ++guns;
+                }
+        if (entity.contains("children"))
+            for (json& child : entity["children"]) harden(child);
+    };
+    for (json& e : level["entities"]) harden(e);
+    ASSERT_GT(guns, 0);
+    std::ofstream(scene) << level.dump();
+
+    ib::test::GameExit r =
+        kGame.Run({"--headless", "--autoplay", "--level", "12", "--seed", "1", "--log-level", "error",
+                   "--assets", assets.string(), "--data-dir", (dir / "data").string()});
+    std::printf("%s", r.output.c_str());
+    EXPECT_EQ(r.code, ib::kExitOk) << r.errors;
+    EXPECT_NE(r.output.find("level 12 won"), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("raged 0"), std::string::npos) << "never raged under fire: " << r.output;
+    fs::remove_all(dir);
+}
 
 // The autoplayer acts only through the player's input: its recorded run, replayed as an input script
 // without it, ends in the same state.

@@ -140,6 +140,30 @@ TEST_F(PatrolTest, DistanceThresholdsAreStrict) {
     heroHealth.isDead = false;
 }
 
+// Cover hides the hero: behind a wall it is neither chased nor shot at; once in the open it is.
+TEST_F(PatrolTest, AWallBetweenThemHidesTheHeroFromChaseAndFire) {
+    Entity& wall = t.Create("Wall");
+    wall.transform().SetPosition({0, 1, 4});
+    wall.AddComponent<BoxCollider>().size = {6, 2, 0.5f};
+    Patrol& p = Soldier({0, 0, 0}, Type::Range, {{0, 0, -1}});
+    p.StartChaseDistance = 10;
+    PlaceHero({0, 0, 8});
+    t.Step(kDt, 5);
+    EXPECT_EQ(p.AIState, State::Run) << "no chase of a hero it cannot see";
+
+    // In its shoot state, it holds fire at a hidden hero and fires once the hero steps out.
+    t.world.clock().time = 20;
+    GunScript& gun = p.entity().RequireComponent<GunScript>();
+    p.AIState = State::Attack;
+    p.AttackRange = 10;
+    Anim(p).Play("Shoot");
+    p.OnPhysicsStep();
+    EXPECT_EQ(gun.NextTimeToFire, 0.5) << "no shot through the wall";
+    PlaceHero({6, 0, 5});
+    p.OnPhysicsStep();
+    EXPECT_EQ(gun.NextTimeToFire, 21);
+}
+
 TEST_F(PatrolTest, ARangedEnemyFiresOnlyInItsShootStateAndFacesTheHero) {
     Patrol& p = Soldier({0, 0, 0}, Type::Range);
     Patrol& melee = Soldier({0, 0, -3});
@@ -253,6 +277,31 @@ TEST_F(PatrolTest, AWeaponHitDeathSoundsTheDeathAndDestroysTheEnemyFiveSecondsLa
         deathSound->Stop();
         level->Objectives = 2;
         t.world.Destroy(fist);
+    }
+}
+
+// Shot dead, a soldier falls away from the hero: backwards when the hero is in front of it,
+// forwards onto its face when the hero is behind.
+TEST_F(PatrolTest, AShotSoldierFallsAwayFromTheHero) {
+    const struct {
+        const char* name;
+        Vec3 hero;
+        const char* state;
+    } cases[] = {{"hero in front", {0, 0, 10}, "Death"}, {"hero behind", {0, 0, -10}, "DeathForward"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Patrol& p = Soldier({0, 0, 0}, Type::Range);
+        Entity& enemy = p.entity();
+        t.Step(kDt);
+        enemy.transform().SetRotation(Quat(1, 0, 0, 0));  // facing +z
+        PlaceHero(c.hero);
+        enemy.RequireComponent<Health>().TakeDamage(1000);
+        EXPECT_EQ(enemy.RequireComponent<Animator>().CurrentStateName(), c.state);
+        EXPECT_EQ(enemy.RequireComponent<Animator>().Pose().clip,
+                  std::string_view(c.state) == "Death" ? "death" : "death_forward");
+        t.world.Destroy(enemy);
+        level->Objectives = 2;
+        t.Step(kDt);
     }
 }
 

@@ -140,4 +140,30 @@ TEST_F(RobotWeapon, PausedGameHoldsFire) {
     EXPECT_EQ(Hold(0.25, 1), std::vector<int>{1});
 }
 
+TEST_F(RobotWeapon, WithATargetLockedTheShotLeavesTowardItsBodyWhateverWayTheGunPoints) {
+    Entity& gun = weapon->entity();
+    Entity& side = Target("Side", 10);
+    side.transform().SetPosition({3, 0, 10});
+    t.Step(0.02);
+    struct Case {
+        const char* name;
+        bool locked;
+        Entity* target;
+        Vec3 expected;
+    } cases[] = {
+        {"nothing locked: along the gun", false, nullptr, {0, 0, 1}},
+        {"a target off the gun's line: toward its body", true, &side, glm::normalize(Vec3(3, 0, 10))},
+        {"a target behind the gun: along the gun", true, enemy, {0, 0, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.target == enemy) enemy->transform().SetPosition({0, 0, -10});
+        hero.hub.aiming = c.locked;
+        hero.hub.nearestEnemy = c.target ? Ref<Entity>(c.target) : Ref<Entity>();
+        const Vec3 got = weapon->AimDirection();
+        EXPECT_NEAR(glm::distance(got, c.expected), 0, 1e-3f) << got.x << ", " << got.y << ", " << got.z;
+    }
+    EXPECT_EQ(gun.transform().position(), Vec3(0, 1, 0));
+}
+
 }  // namespace

@@ -16,7 +16,7 @@ namespace {
 
 // The state hash at the end of walk-fight-win.jsonl (seed 7). A change to gameplay, physics or the
 // scenes changes it: when the change is meant, put the hash the failure prints here.
-constexpr const char* kGoldenHash = "4f5b7cbfebc1a0bc";
+constexpr const char* kGoldenHash = "48e1634048fea8f6";
 
 namespace fs = std::filesystem;
 using json = nlohmann::json;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "SceneFixture.h"
 #include "platform/anim/AnimatorController.h"
 #include "platform/core/Assets.h"
 #include "platform/render/ClipSampler.h"
@@ -79,11 +80,15 @@ TEST(CharacterMotion, TheClipsLoadWithChannelsOnTheirJoints) {
     }
 }
 
+class CharacterMotionInLevel : public test::SceneFixture {};
+
 // Feet do not slide: while a stepping state's travel carries the body, a planted foot (at its
-// lowest) stays where it was put. Soldiers are moved by their navigation agent, at the patrol's
-// walking and chasing speeds.
-TEST(CharacterMotion, PlantedFeetHoldStillAtTheAnimatorsTravelSpeeds) {
+// lowest) stays where it was put, with the model at the size the level shows it. Soldiers are moved
+// by their navigation agent, at the patrol's walking and chasing speeds.
+TEST_F(CharacterMotionInLevel, PlantedFeetHoldStillAtTheAnimatorsTravelSpeeds) {
+    Load("GamePlay");
     const struct {
+        const char* character;  // in the level scene
         const char* model;
         const char* animator;
         const char* state;
@@ -91,21 +96,63 @@ TEST(CharacterMotion, PlantedFeetHoldStillAtTheAnimatorsTravelSpeeds) {
         float agentSpeed;    // metres per second forward when an agent moves the body, else 0
         std::vector<const char*> ends;
     } cases[] = {
-        {"gorilla.glb", "hero_gorilla", "Run", nullptr, 0, {"foot_l", "foot_r", "hand_l", "hand_r"}},
-        {"gorilla.glb", "hero_gorilla", "AimMove", "walk", 0, {"foot_l", "foot_r", "hand_l", "hand_r"}},
-        {"gorilla.glb", "hero_gorilla", "AimMove", "walk_back", 0, {"foot_l", "foot_r", "hand_r"}},
-        {"gorilla.glb", "hero_gorilla", "AimMove", "strafe_l", 0, {"foot_l", "foot_r", "hand_l"}},
-        {"gorilla.glb", "hero_gorilla", "AimMove", "strafe_r", 0, {"foot_l", "foot_r", "hand_r"}},
-        {"gorilla.glb", "gorilla", "Walk", nullptr, 0, {"foot_l", "hand_r"}},
-        {"gorilla.glb", "gorilla", "Run", nullptr, 0, {"foot_r", "hand_l"}},
-        {"robot.glb", "hero_robot", "Run", nullptr, 0, {"foot_l", "foot_r"}},
-        {"robot.glb", "hero_robot", "AimMove", "walk", 0, {"foot_l", "foot_r"}},
-        {"robot.glb", "hero_robot", "AimMove", "walk_back", 0, {"foot_l", "foot_r"}},
-        {"robot.glb", "hero_robot", "AimMove", "strafe_l", 0, {"foot_l", "foot_r"}},
-        {"robot.glb", "hero_robot", "AimMove", "strafe_r", 0, {"foot_l", "foot_r"}},
-        {"robot_enemy.glb", "robot", "Run", nullptr, 0, {"foot_l", "foot_r"}},
-        {"soldier.glb", "enemy_soldier", "Walk", nullptr, 2.5f, {"foot_l", "foot_r"}},
-        {"soldier.glb", "enemy_soldier", "Run", nullptr, 5.0f, {"foot_l", "foot_r"}},
+        {"/Player/Gorilla",
+         "gorilla.glb",
+         "hero_gorilla",
+         "Run",
+         nullptr,
+         0,
+         {"foot_l", "foot_r", "hand_l", "hand_r"}},
+        {"/Player/Gorilla",
+         "gorilla.glb",
+         "hero_gorilla",
+         "AimMove",
+         "walk",
+         0,
+         {"foot_l", "foot_r", "hand_l", "hand_r"}},
+        {"/Player/Gorilla",
+         "gorilla.glb",
+         "hero_gorilla",
+         "AimMove",
+         "walk_back",
+         0,
+         {"foot_l", "foot_r", "hand_r"}},
+        {"/Player/Gorilla",
+         "gorilla.glb",
+         "hero_gorilla",
+         "AimMove",
+         "strafe_l",
+         0,
+         {"foot_l", "foot_r", "hand_l"}},
+        {"/Player/Gorilla",
+         "gorilla.glb",
+         "hero_gorilla",
+         "AimMove",
+         "strafe_r",
+         0,
+         {"foot_l", "foot_r", "hand_r"}},
+        {"/Player/Gorilla", "gorilla.glb", "gorilla", "Walk", nullptr, 0, {"foot_l", "hand_r"}},
+        {"/Player/Gorilla", "gorilla.glb", "gorilla", "Run", nullptr, 0, {"foot_r", "hand_l"}},
+        {"/Player/Robot", "robot.glb", "hero_robot", "Run", nullptr, 0, {"foot_l", "foot_r"}},
+        {"/Player/Robot", "robot.glb", "hero_robot", "AimMove", "walk", 0, {"foot_l", "foot_r"}},
+        {"/Player/Robot", "robot.glb", "hero_robot", "AimMove", "walk_back", 0, {"foot_l", "foot_r"}},
+        {"/Player/Robot", "robot.glb", "hero_robot", "AimMove", "strafe_l", 0, {"foot_l", "foot_r"}},
+        {"/Player/Robot", "robot.glb", "hero_robot", "AimMove", "strafe_r", 0, {"foot_l", "foot_r"}},
+        {"/Levels/Level5/Robot1", "robot_enemy.glb", "robot", "Run", nullptr, 0, {"foot_l", "foot_r"}},
+        {"/Levels/Level5/Soldier1",
+         "soldier.glb",
+         "enemy_soldier",
+         "Walk",
+         nullptr,
+         2.5f,
+         {"foot_l", "foot_r"}},
+        {"/Levels/Level5/Soldier1",
+         "soldier.glb",
+         "enemy_soldier",
+         "Run",
+         nullptr,
+         5.0f,
+         {"foot_l", "foot_r"}},
     };
     constexpr int kSamples = 240;
     constexpr float kPlanted = 0.01f;  // [metres above the foot's lowest]
@@ -132,6 +179,9 @@ TEST(CharacterMotion, PlantedFeetHoldStillAtTheAnimatorsTravelSpeeds) {
         ASSERT_GT(glm::length(velocity), 0.5f);
         const AnimationClip* clip = m->FindClip(clipName);
         ASSERT_NE(clip, nullptr) << clipName;
+        Entity* shown = E(c.character).FindChild("Model").Get();
+        ASSERT_NE(shown, nullptr);
+        const Vec3 size = shown->transform().localScale();
         for (const char* end : c.ends) {
             SCOPED_TRACE(end);
             const int node = NodeOf(*m, end);
@@ -144,7 +194,8 @@ TEST(CharacterMotion, PlantedFeetHoldStillAtTheAnimatorsTravelSpeeds) {
                 pose = m->RestPose();
                 ClipSampler::Sample(*clip, phase * clip->duration, false, pose);
                 m->skeleton.WorldMatrices(pose, world);
-                at.push_back(Vec3(world[static_cast<size_t>(node)][3]) + velocity * (phase * state.length));
+                at.push_back(size * Vec3(world[static_cast<size_t>(node)][3]) +
+                             velocity * (phase * state.length));
             }
             float lowest = at[0].y;
             for (const Vec3& p : at) lowest = std::min(lowest, p.y);

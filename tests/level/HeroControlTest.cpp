@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string_view>
@@ -7,6 +8,7 @@
 #include "SceneFixture.h"
 #include "level/LevelManager.h"
 #include "platform/anim/Animator.h"
+#include "platform/anim/AnimatorController.h"
 #include "platform/core/Transform.h"
 #include "platform/input/InputSystem.h"
 #include "platform/input/VirtualInput.h"
@@ -171,12 +173,16 @@ TEST_F(HeroControl, WithATargetHeldTheStickMovesTheFormBackAndSidewaysWhileItFac
         const char* name;
         bool asRobot;
         Key key;
-        Vec3 way;  // in the form's axes when the stick is pushed: x right, z forward
+        Vec3 way;          // in the form's axes when the stick is pushed: x right, z forward
+        const char* clip;  // the aiming blend's clip that carries the move
     };
     const Case cases[] = {
-        {"gorilla back", false, Key::S, {0, 0, -1}}, {"gorilla left", false, Key::A, {-1, 0, 0}},
-        {"gorilla right", false, Key::D, {1, 0, 0}}, {"robot back", true, Key::S, {0, 0, -1}},
-        {"robot left", true, Key::A, {-1, 0, 0}},    {"robot right", true, Key::D, {1, 0, 0}},
+        {"gorilla back", false, Key::S, {0, 0, -1}, "walk_back"},
+        {"gorilla left", false, Key::A, {-1, 0, 0}, "strafe_l"},
+        {"gorilla right", false, Key::D, {1, 0, 0}, "strafe_r"},
+        {"robot back", true, Key::S, {0, 0, -1}, "walk_back"},
+        {"robot left", true, Key::A, {-1, 0, 0}, "strafe_l"},
+        {"robot right", true, Key::D, {1, 0, 0}, "strafe_r"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -196,7 +202,17 @@ TEST_F(HeroControl, WithATargetHeldTheStickMovesTheFormBackAndSidewaysWhileItFac
         InputSystem::Of(t.world).PressKey(c.key);
         Run(1.0);
         const Animator& anim = form.RequireComponent<Animator>();
-        EXPECT_NE(anim.CurrentStateName(), "Idle");
+        EXPECT_EQ(anim.CurrentStateName(), "AimMove");
+        const AnimatorPose pose = anim.Pose();
+        EXPECT_EQ(pose.clip, c.clip);
+        // The move's clip carries the largest share; the rest is the body turning after a target
+        // that closes in.
+        float carried = 0, largestOther = 0;
+        for (const AnimatorClipShare& share : pose.clips)
+            (share.clip == c.clip ? carried : largestOther) =
+                std::max(share.clip == c.clip ? carried : largestOther, share.weight);
+        EXPECT_GT(carried, largestOther);
+        EXPECT_GT(carried, 0.4f);
         InputSystem::Of(t.world).ReleaseKey(c.key);
         const Vec3 moved = body.position() - start;
         EXPECT_GT(glm::dot(moved, way), 1.5f) << "moved " << moved.x << ", " << moved.z;
@@ -208,6 +224,54 @@ TEST_F(HeroControl, WithATargetHeldTheStickMovesTheFormBackAndSidewaysWhileItFac
         EXPECT_GT(glm::dot(glm::normalize(facing), glm::normalize(toTarget)), 0.95f)
             << "keeps facing the target";
     }
+}
+
+// The layer of an animator named `name` (-1 when none).
+int LayerOf(const Animator& anim, const std::string& name) {
+    const auto& layers = anim.controllerAsset()->layers;
+    for (size_t i = 0; i < layers.size(); ++i)
+        if (layers[i].name == name) return static_cast<int>(i);
+    return -1;
+}
+
+// A blow that does not kill flinches the body that took it, over whatever it was doing, and each of
+// the robot's shots kicks its shoulders.
+TEST_F(HeroControl, BlowsFlinchTheHurtBodyAndTheRobotsShotsKick) {
+    const struct {
+        const char* name;
+        const char* body;   // the entity whose Health takes the blow
+        const char* posed;  // the entity whose animator flinches
+    } cases[] = {
+        {"the gorilla", "/Player", "/Player/Gorilla"},
+        {"a robot enemy", "/Levels/Level2/Robot1", "/Levels/Level2/Robot1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Animator& anim = E(c.posed).RequireComponent<Animator>();
+        const int flinch = LayerOf(anim, "Flinch");
+        ASSERT_GE(flinch, 1);
+        EXPECT_EQ(anim.CurrentStateName(flinch), "None");
+        const std::string base = anim.CurrentStateName(0);
+        E(c.body).RequireComponent<Health>().TakeDamage(1);
+        Run(0.1);
+        EXPECT_EQ(anim.CurrentStateName(flinch), "Hit");
+        EXPECT_EQ(anim.Pose(flinch).clip, "hit");
+        EXPECT_TRUE(anim.Pose(flinch).additive);
+        EXPECT_EQ(anim.CurrentStateName(0), base) << "the flinch plays over the body's own state";
+        Run(0.8);
+        EXPECT_EQ(anim.CurrentStateName(flinch), "None");
+    }
+
+    Tap("/UI/Controls/GorillaControls/Transform");
+    Run(2.0);
+    Animator& robot = E("/Player/Robot").RequireComponent<Animator>();
+    const int recoil = LayerOf(robot, "Recoil");
+    ASSERT_GE(recoil, 1);
+    VirtualInput::SetButton("Gun", true);
+    Run(0.6);
+    VirtualInput::SetButton("Gun", false);
+    EXPECT_TRUE(robot.CurrentStateName(recoil) == "Shoot" || robot.IsInTransition(recoil));
+    EXPECT_EQ(t.log.Count(LogLevel::Error), 0u);
 }
 
 }  // namespace

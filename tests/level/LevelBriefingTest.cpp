@@ -1,6 +1,9 @@
 // Every level's briefing states its real objective: the robots and guards it names are the ones the
 // level holds, their sum (and level 1's tutorial strip) is the count that wins it, and a countdown
 // it names is the level's.
+// GCC 12 with optimisation warns about an uninitialised std::function inside <regex>'s own code
+// (a false positive of the library, not of this file); the warning is an error in these builds.
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include <gtest/gtest.h>
 
 #include <map>

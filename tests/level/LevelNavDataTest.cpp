@@ -9,6 +9,7 @@
 #include "platform/nav/NavMesh.h"
 #include "platform/nav/NavMeshBuilder.h"
 #include "platform/nav/NavMeshSurface.h"
+#include "player/Health.h"
 #include "tutorial/TutorialManager.h"
 
 namespace ib {
@@ -109,6 +110,24 @@ TEST_F(LevelReachTest, TheHeroWalksUpARampOntoTheTowersFirstTier) {
     const Vec3 at = gorilla.transform().position();
     EXPECT_GT(at.z, 24) << "past the ramp's top";
     EXPECT_NEAR(at.y, 3, 0.3f) << "standing on the tier";
+}
+
+// A robot chases along the walkable surface: up the ramp to a hero waiting on the first tier.
+TEST_F(LevelReachTest, ARobotFollowsTheHeroUpTheRamp) {
+    PlayLevel(12);
+    Health& hero = E("/Player").RequireComponent<Health>();
+    hero.startingHealth = 1e6f;  // the test watches the robot, not the hero's fate
+    hero.SetCurrentHealth(1e6f);
+    E("/Player/Gorilla").transform().SetPosition({0, 3, 27});
+    Entity& robot = E("/Levels/Level12/Robot1");
+    bool arrived = false;
+    for (int i = 0; i < 12 * 60 && !arrived; ++i) {
+        t.Step(1.0 / 60);
+        arrived = robot.RequireComponent<AIRobotCharacter>().mode() == AIRobotCharacter::Mode::WindUp;
+    }
+    EXPECT_TRUE(arrived) << "the robot stands at " << robot.transform().position().x << ", "
+                         << robot.transform().position().y << ", " << robot.transform().position().z;
+    EXPECT_GT(robot.transform().position().y, 2.5f);
 }
 
 }  // namespace

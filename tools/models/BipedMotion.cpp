@@ -34,10 +34,13 @@ AnimationClip BipedMotion::Walk(const ClipKeyer& keyer, const Skeleton& skeleton
                                 float seconds, const Gait::Step& step, float armSwing) {
     // Arms swing only with travel along the body; sideways the trunk leans into the step instead.
     const float along = step.direction.y, across = step.direction.x;
+    // A hand held out in front (a gun arm, a rifle) stays on its aim instead of swinging.
+    const bool holdsRight = skeleton.HeadOf("hand_r").z > skeleton.HeadOf("forearm_r").z + 0.05f;
     return Gait::Key(
         keyer, skeleton, name, seconds, 25, Gait::BipedLegs(), step,
-        [along, across, armSwing](float p, ClipKeyer::Pose& pose) {
+        [along, across, armSwing, holdsRight](float p, ClipKeyer::Pose& pose) {
             for (float side : {1.0f, -1.0f}) {
+                if (side < 0 && holdsRight) continue;
                 const std::string s = side > 0 ? "_l" : "_r";
                 // The left foot plants at 0: the left arm then reaches back, the right forwards.
                 float arm = Wave(p, side > 0 ? 0.25f : 0.75f) * along;

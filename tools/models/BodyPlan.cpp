@@ -76,6 +76,11 @@ Skeleton BodyPlan::Biped(float height) {
                             glm::vec3(-0.14f, 0.63f, 0), glm::vec3(-0.15f, 0.46f, 0)});
 }
 
+Skeleton BodyPlan::Gunner(float height) {
+    return Upright(height, {glm::vec3(0.14f, 0.63f, 0), glm::vec3(0.15f, 0.46f, 0),
+                            glm::vec3(-0.14f, 0.66f, 0.06f), glm::vec3(-0.14f, 0.66f, 0.24f)});
+}
+
 Skeleton BodyPlan::Rifleman(float height) {
     return Upright(height, {glm::vec3(0.11f, 0.67f, 0.1f), glm::vec3(-0.02f, 0.69f, 0.26f),
                             glm::vec3(-0.14f, 0.66f, 0.02f), glm::vec3(-0.05f, 0.65f, 0.11f)});

@@ -14,6 +14,9 @@ public:
     static Skeleton Ape();
     // An upright biped `height` metres tall to the top of the head.
     static Skeleton Biped(float height);
+    // A biped `height` metres tall whose right arm is a gun held forward at chest height: the
+    // forearm level and pointing ahead, the left arm hanging.
+    static Skeleton Gunner(float height);
     // A biped `height` metres tall holding a rifle at the shoulder: the right hand on the grip, the
     // left under the fore end, both in front of the chest.
     static Skeleton Rifleman(float height);

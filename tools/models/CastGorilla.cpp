@@ -157,8 +157,11 @@ std::vector<AnimationClip> Clips(const Skeleton& sk) {
         pose.MoveRoot({0, 0.008f * breath, 0});
     }));
     // Stepping on all fours: hands and feet plant and hold while the body travels. Strides are the
-    // hero gorilla animator's travel speeds times its state lengths: aiming moves over 0.45 s (walk
-    // 3.5 m/s, back 3, sideways 3.2), the gallop over 0.36 s at 7 m/s.
+    // hero gorilla animator's travel speeds times its state lengths, in the model's own size (the
+    // level shows it 1.45 times as large): aiming moves over 0.45 s (walk 3.5 m/s, back 3, sideways
+    // 3.2), the gallop over 0.36 s at 7 m/s.
+    constexpr float kShown = 1.45f;
+    auto stride = [](float speed, float seconds) { return speed * seconds / kShown; };
     auto limbs = [](float armL, float armR, float legL, float legR) {
         return std::vector<Gait::Limb>{{"upper_arm_l", "forearm_l", "hand_l", armL, -1},
                                        {"upper_arm_r", "forearm_r", "hand_r", armR, -1},
@@ -177,16 +180,17 @@ std::vector<AnimationClip> Clips(const Skeleton& sk) {
         const char* name;
         glm::vec2 way;
         float stride, stance;
-    } walks[] = {{"walk", {0, 1}, 1.575f, 0.4f},
-                 {"walk_back", {0, -1}, 1.35f, 0.4f},
-                 {"strafe_l", {1, 0}, 1.44f, 0.35f},
-                 {"strafe_r", {-1, 0}, 1.44f, 0.35f}};
+    } walks[] = {{"walk", {0, 1}, stride(3.5f, 0.45f), 0.4f},
+                 {"walk_back", {0, -1}, stride(3.0f, 0.45f), 0.4f},
+                 {"strafe_l", {1, 0}, stride(3.2f, 0.45f), 0.35f},
+                 {"strafe_r", {-1, 0}, stride(3.2f, 0.45f), 0.35f}};
     for (const auto& w : walks)
         clips.push_back(Gait::Key(keyer, sk, w.name, 0.45f, 25, walking,
                                   {w.way, w.stride, w.stance, 0.1f, 0.06f, 0.015f}, sway));
     // Run: a gallop, both arms reaching together and the legs landing behind them, the back flexing.
     clips.push_back(Gait::Key(keyer, sk, "run", 0.36f, 25, limbs(0.0f, 0.08f, 0.5f, 0.58f),
-                              {{0, 1}, 2.52f, 0.25f, 0.16f, 0.1f, 0.0f}, [](float p, ClipKeyer::Pose& pose) {
+                              {{0, 1}, stride(7.0f, 0.36f), 0.25f, 0.16f, 0.1f, 0.0f},
+                              [](float p, ClipKeyer::Pose& pose) {
                                   pose.Turn("hips", {6.0f * Wave(p, 0.5f), 0, 0});
                                   pose.Turn("chest", {-4.0f * Wave(p), 0, 0});
                                   pose.Turn("neck", {8.0f * Wave(p), 0, 0});
@@ -300,16 +304,18 @@ std::vector<ModelAsset> Cast::Gorilla() {
     Mesh shape = SculptMesher::Build(sculpt, kCell, kKeep);
     SkinWeights::Apply(shape, sculpt, sk.Count());
     auto clips = Clips(sk);
-    // Linear colours: fur, bare skin, eyes, saddle, nostrils and mouth.
-    const Palette silverback{{0.055f, 0.05f, 0.062f, 1},
-                             {0.1f, 0.08f, 0.088f, 1},
+    // Linear colours: fur, bare skin, eyes, saddle, nostrils and mouth. The fur is a dark grey that
+    // still shows its shape under the game's light, and the saddle only a shade or two lighter, so
+    // the back reads as a silverback's and not as a hot spot.
+    const Palette silverback{{0.14f, 0.125f, 0.14f, 1},
+                             {0.17f, 0.12f, 0.12f, 1},
                              {0.3f, 0.12f, 0.02f, 1},
-                             {0.35f, 0.35f, 0.38f, 1},
-                             {0.01f, 0.008f, 0.008f, 1}};
-    const Palette frost{{0.5f, 0.55f, 0.62f, 1},
-                        {0.05f, 0.05f, 0.07f, 1},
+                             {0.26f, 0.26f, 0.28f, 1},
+                             {0.015f, 0.01f, 0.01f, 1}};
+    const Palette frost{{0.42f, 0.47f, 0.55f, 1},
+                        {0.06f, 0.06f, 0.08f, 1},
                         {0.05f, 0.35f, 0.8f, 1},
-                        {0.85f, 0.88f, 0.92f, 1},
+                        {0.58f, 0.62f, 0.68f, 1},
                         {0.01f, 0.01f, 0.015f, 1}};
     return {Look("gorilla", shape, sculpt, sk, clips, silverback),
             Look("gorilla_frost", shape, sculpt, sk, clips, frost)};

@@ -14,6 +14,10 @@ namespace {
 
 enum Slot { kArmour, kFrame, kAccent, kGlow, kJoint };
 
+// How far ahead of the right wrist the hero robot's cannon ends [metres, in the model's size]; the
+// level's gun sits there (at the model's scale).
+constexpr float kMuzzle = 0.45f;
+
 glm::vec3 Mid(glm::vec3 a, glm::vec3 b) {
     return (a + b) * 0.5f;
 }
@@ -48,9 +52,24 @@ Built HeroParts(const Skeleton& sk) {
         s.Cylinder(upper, elbow, 0.07f, 8, 0.01f, kJoint, sk.Find("upper_arm" + side));
         s.Cylinder(elbow - glm::vec3(0.08f, 0, 0), elbow + glm::vec3(0.08f, 0, 0), 0.075f, 10, 0.015f, kFrame,
                    sk.Find("forearm" + side));
-        s.Box(Mid(elbow, wrist), {0.095f, 0.17f, 0.1f}, 0.03f, kArmour, sk.Find("forearm" + side));
-        s.Box(wrist - glm::vec3(0, 0.09f, 0), {0.085f, 0.085f, 0.09f}, 0.025f, kFrame,
-              sk.Find("hand" + side));
+        if (side == "_r") {
+            // The gun arm: an armoured forearm pointing ahead and the cannon in place of the fist,
+            // its barrel running forward from the wrist to the muzzle.
+            s.Box(Mid(elbow, wrist), {0.1f, 0.1f, 0.17f}, 0.03f, kArmour, sk.Find("forearm_r"));
+            s.Box(wrist + glm::vec3(0, 0.02f, 0.1f), {0.085f, 0.09f, 0.12f}, 0.025f, kFrame,
+                  sk.Find("hand_r"));
+            s.Cylinder(wrist + glm::vec3(0, 0, 0.2f), wrist + glm::vec3(0, 0, kMuzzle), 0.05f, 10, 0.01f,
+                       kJoint, sk.Find("hand_r"));
+            s.Box(wrist + glm::vec3(0, 0.1f, 0.08f), {0.03f, 0.02f, 0.07f}, 0.008f, kAccent,
+                  sk.Find("hand_r"));
+            b.glow.Cylinder(wrist + glm::vec3(0, 0, kMuzzle - 0.02f),
+                            wrist + glm::vec3(0, 0, kMuzzle + 0.005f), 0.035f, 10, 0.005f, kGlow,
+                            sk.Find("hand_r"));
+        } else {
+            s.Box(Mid(elbow, wrist), {0.095f, 0.17f, 0.1f}, 0.03f, kArmour, sk.Find("forearm" + side));
+            s.Box(wrist - glm::vec3(0, 0.09f, 0), {0.085f, 0.085f, 0.09f}, 0.025f, kFrame,
+                  sk.Find("hand" + side));
+        }
         glm::vec3 hip = sk.HeadOf("thigh" + side), knee = sk.HeadOf("shin" + side),
                   ankle = sk.HeadOf("foot" + side);
         s.Box(Mid(hip, knee), {0.11f, 0.21f, 0.11f}, 0.03f, kArmour, sk.Find("thigh" + side));
@@ -124,20 +143,24 @@ ModelAsset Assemble(const char* name, const Built& parts, const Skeleton& sk,
 }  // namespace
 
 std::vector<ModelAsset> Cast::HeroRobot() {
-    Skeleton sk = BodyPlan::Biped(2.0f);
+    Skeleton sk = BodyPlan::Gunner(2.0f);
     ClipKeyer keyer(sk);
-    // Strides are the hero robot animator's travel speeds times its state lengths: aiming moves
-    // over 0.5 s (walk 3 m/s, back 2.6, sideways 2.8), the run over 0.45 s at 6 m/s.
-    auto step = [](glm::vec2 way, float stride, float stance) {
-        return Gait::Step{way, stride, stance, 0.14f, 0.1f, 0.015f};
+    // Strides are the hero robot animator's travel speeds times its state lengths, in the model's
+    // own size (the level shows it 1.1 times as large): aiming moves over 0.5 s (walk 3 m/s, back
+    // 2.6, sideways 2.8), the run over 0.45 s at 6 m/s.
+    constexpr float kShown = 1.1f;
+    auto stride = [](float speed, float seconds) { return speed * seconds / kShown; };
+    auto step = [](glm::vec2 way, float metres, float stance) {
+        return Gait::Step{way, metres, stance, 0.14f, 0.1f, 0.015f};
     };
     std::vector<AnimationClip> clips{
         BipedMotion::Idle(keyer, 2.0f),
-        BipedMotion::Walk(keyer, sk, "walk", 0.5f, step({0, 1}, 1.5f, 0.45f), 20),
-        BipedMotion::Walk(keyer, sk, "run", 0.45f, {{0, 1}, 2.7f, 0.3f, 0.25f, 0.14f, 0.03f}, 35),
-        BipedMotion::Walk(keyer, sk, "walk_back", 0.5f, step({0, -1}, 1.3f, 0.45f), 12),
-        BipedMotion::Walk(keyer, sk, "strafe_l", 0.5f, step({1, 0}, 1.4f, 0.4f), 0),
-        BipedMotion::Walk(keyer, sk, "strafe_r", 0.5f, step({-1, 0}, 1.4f, 0.4f), 0),
+        BipedMotion::Walk(keyer, sk, "walk", 0.5f, step({0, 1}, stride(3.0f, 0.5f), 0.45f), 20),
+        BipedMotion::Walk(keyer, sk, "run", 0.45f, {{0, 1}, stride(6.0f, 0.45f), 0.3f, 0.25f, 0.14f, 0.03f},
+                          35),
+        BipedMotion::Walk(keyer, sk, "walk_back", 0.5f, step({0, -1}, stride(2.6f, 0.5f), 0.45f), 12),
+        BipedMotion::Walk(keyer, sk, "strafe_l", 0.5f, step({1, 0}, stride(2.8f, 0.5f), 0.4f), 0),
+        BipedMotion::Walk(keyer, sk, "strafe_r", 0.5f, step({-1, 0}, stride(2.8f, 0.5f), 0.4f), 0),
         BipedMotion::Recoil(keyer),
         BipedMotion::Rage(keyer),
         BipedMotion::Transform(keyer),
@@ -162,10 +185,11 @@ std::vector<ModelAsset> Cast::HeroRobot() {
 std::vector<ModelAsset> Cast::RobotEnemies() {
     Skeleton sk = BodyPlan::Biped(1.8f);
     ClipKeyer keyer(sk);
-    // The enemy animator's run: 6 m/s over 0.42 s.
+    // The enemy animator's run: 6 m/s over 0.42 s, in the model's size (shown 1.04 times as large).
     std::vector<AnimationClip> clips{
         BipedMotion::Idle(keyer, 3.0f),
-        BipedMotion::Walk(keyer, sk, "run", 0.42f, {{0, 1}, 2.52f, 0.32f, 0.2f, 0.13f, 0.025f}, 30),
+        BipedMotion::Walk(keyer, sk, "run", 0.42f, {{0, 1}, 6.0f * 0.42f / 1.04f, 0.32f, 0.2f, 0.13f, 0.025f},
+                          30),
         BipedMotion::Hit(keyer), BipedMotion::Death(keyer)};
     Built parts = EnemyParts(sk);
     const Palette rust{{0.22f, 0.2f, 0.18f, 1},

@@ -149,14 +149,17 @@ ModelAsset Cast::Soldier() {
     asset.parts.push_back({Rifle(sk).Build(palette), gun});
     asset.skeleton = sk;
     // The patrol walks at 2.5 m/s and chases at 5: strides for the soldier animator's 0.55-s walk
-    // and 0.5-s run. The rifle stays at the shoulder, so the arms do not swing.
-    asset.clips = {
-        BipedMotion::Idle(keyer, 0.5f),
-        BipedMotion::Walk(keyer, sk, "walk", 0.55f, {{0, 1}, 1.375f, 0.5f, 0.12f, 0.08f, 0.015f}, 0),
-        BipedMotion::Walk(keyer, sk, "run", 0.5f, {{0, 1}, 2.5f, 0.32f, 0.2f, 0.12f, 0.025f}, 0),
-        BipedMotion::Recoil(keyer),
-        BipedMotion::Death(keyer),
-        BipedMotion::DeathForward(keyer)};
+    // and 0.5-s run, in the model's size (the level shows it 1.08 times as large). The rifle stays
+    // at the shoulder, so the arms do not swing.
+    constexpr float kShown = 1.08f;
+    asset.clips = {BipedMotion::Idle(keyer, 0.5f),
+                   BipedMotion::Walk(keyer, sk, "walk", 0.55f,
+                                     {{0, 1}, 2.5f * 0.55f / kShown, 0.5f, 0.12f, 0.08f, 0.015f}, 0),
+                   BipedMotion::Walk(keyer, sk, "run", 0.5f,
+                                     {{0, 1}, 5.0f * 0.5f / kShown, 0.32f, 0.2f, 0.12f, 0.025f}, 0),
+                   BipedMotion::Recoil(keyer),
+                   BipedMotion::Death(keyer),
+                   BipedMotion::DeathForward(keyer)};
     return asset;
 }
 

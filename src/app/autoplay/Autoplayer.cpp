@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "combat/Weapon.h"
 #include "platform/core/Entity.h"
 #include "platform/core/World.h"
 #include "platform/nav/NavMesh.h"
@@ -12,6 +13,7 @@
 #include "platform/render/Camera.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/store/SettingsStore.h"
+#include "player/Health.h"
 #include "state/Preferences.h"
 
 namespace ib {
@@ -38,9 +40,18 @@ bool HitIs(const RaycastHit& hit, const Entity& target) {
         if (e == &target) return true;
     return false;
 }
+// Whether `hit` met an enemy still standing (a robot or a soldier, or a part of one; not a wreck).
+bool HitsEnemy(const RaycastHit& hit) {
+    for (const Entity* e = &hit.collider->entity(); e; e = e->parent())
+        if (e->CompareTag("Enemy")) {
+            Ref<Health> health = e->GetComponent<Health>();
+            return health && !health->isDead;
+        }
+    return false;
+}
 }  // namespace
 
-Autoplayer::Autoplayer(int level) : level_(level) {
+Autoplayer::Autoplayer(int level) : level_(level), levelButton_("/UI/Levels/Level" + std::to_string(level)) {
     corners_.reserve(64);
 }
 
@@ -51,8 +62,10 @@ std::string Autoplayer::Summary() const {
                       level_, started_ ? now_ - startTime_ : 0.0);
         return line;
     }
-    std::snprintf(line, sizeof line, "autoplay: level %d %s in %.1f s, health %.0f, stars %d", level_,
-                  won_ ? "won" : "lost", endTime_ - startTime_, static_cast<double>(healthLeft_), stars_);
+    std::snprintf(line, sizeof line,
+                  "autoplay: level %d %s in %.1f s, health %.0f, stars %d (raged %d, took cover %d)", level_,
+                  won_ ? "won" : "lost", endTime_ - startTime_, static_cast<double>(healthLeft_), stars_,
+                  rages_, covers_);
     return line;
 }
 
@@ -88,6 +101,8 @@ void Autoplayer::BeforeFrame(World& world, double realDt) {
         settle_ = kSettle;
         return;
     }
+    // Menus that never lead into the level (a button that does nothing, a load that fails) end the run.
+    if (!started_ && now_ > kGiveUpAfter) return Finish(world, false);
     settle_ -= realDt;
     uiWait_ -= realDt;
     if (settle_ > 0) return;
@@ -103,8 +118,7 @@ void Autoplayer::Menus(World& world, const std::string& scene) {
     } else if (scene == "MainMenu") {
         if (!TapPart(world, "/UI/Consent/Panel/Yes")) TapPart(world, "/UI/Play");
     } else if (scene == "LevelSelect") {
-        const std::string button = "/UI/Levels/Level" + std::to_string(level_);
-        TapPart(world, button.c_str());
+        TapPart(world, levelButton_.c_str());
     }
 }
 
@@ -133,7 +147,7 @@ void Autoplayer::Level(World& world) {
         break;
     }
     if (panel) {
-        hands_.Steer(world, nullptr, Vec2(0, 0));
+        Stand(world);
         hands_.Hold(world, nullptr);
         return;
     }
@@ -141,7 +155,7 @@ void Autoplayer::Level(World& world) {
     if (pilot_.active()) return pilot_.Drive(world, hands_);
     Entity* hero = eyes_.hero();
     if (!hero) {  // changing form: the controls are away
-        hands_.Steer(world, nullptr, Vec2(0, 0));
+        Stand(world);
         hands_.Hold(world, nullptr);
         return;
     }
@@ -169,7 +183,7 @@ bool Autoplayer::FollowMessage(World& world, const std::string& message) {
                                       : "/UI/Controls/RobotControls/Transform");
     }
     if (!control) return false;
-    hands_.Steer(world, nullptr, Vec2(0, 0));
+    Stand(world);
     if (hold) {
         hands_.Hold(world, control);
     } else {
@@ -190,6 +204,7 @@ void Autoplayer::Fight(World& world, Entity& hero) {
     if (gorilla && eyes_.Shown("/UI/Controls/GorillaControls/Rage") && health < kRageBelow &&
         hands_.Tap(world, *eyes_.Shown("/UI/Controls/GorillaControls/Rage"))) {
         rageReadyAt_ = now_ + kRageRest;
+        ++rages_;
         return;
     }
     const std::vector<SeenEnemy>& enemies = eyes_.Enemies(world, at);
@@ -210,7 +225,7 @@ void Autoplayer::Fight(World& world, Entity& hero) {
         const char* button =
             gorilla ? "/UI/Controls/GorillaControls/Transform" : "/UI/Controls/RobotControls/Transform";
         if (Entity* b = eyes_.Shown(button); b && hands_.Tap(world, *b)) {
-            hands_.Steer(world, nullptr, Vec2(0, 0));
+            Stand(world);
             hands_.Hold(world, nullptr);
             nextFormChange_ = now_ + 2.0;
             return;
@@ -224,10 +239,14 @@ void Autoplayer::Fight(World& world, Entity& hero) {
         if (Entity* ring = eyes_.NextRing(at))
             WalkTo(world, at, ring->transform().position(), 0.3f);
         else
-            hands_.Steer(world, nullptr, Vec2(0, 0));
+            Stand(world);
         return;
     }
-    if (shooter && health < kHideBelow && now_ < rageReadyAt_ && TakeCover(world, hero, *shooter)) return;
+    // Hiding costs time: with the countdown nearly out, the hero fights on.
+    const float countdown = eyes_.countdown();
+    const bool hurry = countdown >= 0 && countdown < 30;
+    if (shooter && !hurry && health < kHideBelow && now_ < rageReadyAt_ && TakeCover(world, hero, *shooter))
+        return;
     coverUntil_ = -1;
     Engage(world, hero, *target, !gorilla);
 }
@@ -254,19 +273,23 @@ void Autoplayer::Engage(World& world, Entity& hero, const SeenEnemy& target, boo
         WalkTo(world, at, target.position, seen ? kShootRange * 0.7f : kPunchReach);
         return;
     }
-    // Fire only when the gun's line meets an enemy: the sight is on it.
+    // Fire only when the shot's line meets an enemy: the sight is on it (with a target locked, the
+    // gun shoots at it whatever way the hand holding it sways).
     const Vec3 muzzle = gun->transform().position();
-    const Vec3 aim = gun->transform().forward();
+    const Ref<Weapon> weapon = gun->GetComponent<Weapon>();
+    const Vec3 aim = weapon ? weapon->AimDirection() : gun->transform().forward();
     RaycastHit hit;
     bool onTarget = false;
-    if (Physics::Raycast(muzzle, aim, hit, kShootRange * 1.5f)) onTarget = HitIs(hit, *target.entity);
-    if (onTarget)
-        hands_.Steer(world, nullptr, Vec2(0, 0));
-    else if (target.robot)
-        WalkTo(world, at, target.position, kPunchReach);  // the sight turns it; closer where the line
-                                                          // misses (a robot up a slope or a ledge)
-    else
+    if (Physics::Raycast(muzzle, aim, hit, kShootRange * 1.5f))
+        onTarget = HitIs(hit, *target.entity) || HitsEnemy(hit);
+    if (onTarget) {
+        Stand(world);
+    } else if (target.robot) {
+        // The sight turns it; closer where the line misses (a robot up a slope or a ledge).
+        WalkTo(world, at, target.position, kPunchReach);
+    } else {
         Steer(world, target.position - at);  // off a soldier: the robot faces where it walks
+    }
     hands_.Hold(world, onTarget ? trigger : nullptr);
 }
 
@@ -302,15 +325,16 @@ bool Autoplayer::TakeCover(World& world, Entity& hero, const SeenEnemy& shooter)
         }
         if (!found) return false;
         coverUntil_ = rageReadyAt_;
+        ++covers_;
     }
     hands_.Hold(world, nullptr);
-    if (WalkTo(world, at, coverPoint_, 0.4f)) hands_.Steer(world, nullptr, Vec2(0, 0));
+    if (WalkTo(world, at, coverPoint_, 0.4f)) Stand(world);
     return true;
 }
 
 bool Autoplayer::WalkTo(World& world, const Vec3& from, const Vec3& to, float stop) {
     if (glm::length(Flat(to - from)) <= stop) {
-        hands_.Steer(world, nullptr, Vec2(0, 0));
+        Stand(world);
         return true;
     }
     NavMesh& nav = NavMesh::Of(world);
@@ -341,11 +365,15 @@ bool Autoplayer::WalkTo(World& world, const Vec3& from, const Vec3& to, float st
     return false;
 }
 
+void Autoplayer::Stand(World& world) {
+    hands_.Steer(world, nullptr, Vec2(0, 0));
+}
+
 void Autoplayer::Steer(World& world, const Vec3& direction) {
     Ref<Camera> camera = Camera::main();
     Entity* stick = eyes_.Shown("/UI/Controls/Joystick");
     if (!camera || !stick || glm::length(Flat(direction)) < 1e-4f) {
-        hands_.Steer(world, nullptr, Vec2(0, 0));
+        Stand(world);
         return;
     }
     // The hero walks along stick.x * the camera's right + stick.y * its up laid flat: solve for the stick.

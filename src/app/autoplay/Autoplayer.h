@@ -29,10 +29,12 @@ public:
     /// The level ended (won or lost), or the autoplayer gave up.
     bool done() const { return done_; }
     bool won() const { return won_; }
-    /// One line: the level, won or lost, the game time the fight took, the health left and the stars.
+    /// One line: the level, won or lost, the game time the fight took, the health left, the stars, and
+    /// how often it raged and took cover.
     std::string Summary() const;
 
-    /// Game seconds of play after which a level that has not ended counts as lost.
+    /// Game seconds of play after which a level that has not ended counts as lost; also the most the
+    /// way through the menus into it may take.
     static constexpr double kGiveUpAfter = 600;
 
 private:
@@ -46,10 +48,13 @@ private:
     bool WalkTo(World& world, const Vec3& from, const Vec3& to, float stop);
     /// Pushes the stick so the hero walks along `direction` [world, horizontal], as the camera sees it.
     void Steer(World& world, const Vec3& direction);
+    /// Lifts the finger off the stick.
+    void Stand(World& world);
     bool TapPart(World& world, const char* path);
     void Finish(World& world, bool won);
 
     int level_;
+    std::string levelButton_;  // the level selection's button for it
     BotEyes eyes_;
     BotHands hands_;
     VehiclePilot pilot_;
@@ -64,6 +69,8 @@ private:
     double endTime_ = 0;
     float healthLeft_ = 0;
     int stars_ = 0;
+    int rages_ = 0;   // rage taken
+    int covers_ = 0;  // hiding places sought
     // The fight's memory.
     std::string lastMessage_;
     double lastMessageAt_ = -100;

@@ -38,7 +38,6 @@ const char* const kParts[] = {
     "/UI/Controls/RobotControls/Gun",
     "/UI/Controls/RobotControls/Transform",
     "/UI/Controls/RobotControls/Swap",
-    "/UI/Controls/Run",
     "/Player/Robot/Gun",
     "/Player/Robot/Gun/Blaster",
     "/UI/InstructionPanel/Close",
@@ -72,18 +71,18 @@ void BotEyes::Open(World& world) {
     enemies_.clear();
 }
 
-Entity* BotEyes::Part(const std::string& path) const {
+Entity* BotEyes::Part(std::string_view path) const {
     for (const CachedPart& p : parts_)
         if (p.path == path) return p.entity.Get();
     return nullptr;
 }
 
-Entity* BotEyes::Shown(const std::string& path) const {
+Entity* BotEyes::Shown(std::string_view path) const {
     Entity* e = Part(path);
     return e && e->activeInHierarchy() ? e : nullptr;
 }
 
-Entity* BotEyes::ShownChild(const std::string& path) const {
+Entity* BotEyes::ShownChild(std::string_view path) const {
     Entity* parent = Shown(path);
     if (!parent) return nullptr;
     for (size_t i = 0; i < parent->childCount(); ++i)
@@ -120,11 +119,13 @@ const std::vector<SeenEnemy>& BotEyes::Enemies(World& world, const Vec3& from) {
         if (e.CompareTag("Player") || !e.activeInHierarchy()) continue;
         Ref<Health> h = e.GetComponent<Health>();
         if (!h || h->isDead) continue;  // fallen: the map drops it a moment later
-        enemies_.push_back(
-            {Ref<Entity>(e), e.transform().position(), bool(e.GetComponent<AIRobotCharacter>())});
+        const Vec3 p = e.transform().position();
+        enemies_.push_back({Ref<Entity>(e), p, bool(e.GetComponent<AIRobotCharacter>()),
+                            glm::distance(p, from), enemies_.size()});
     }
-    std::stable_sort(enemies_.begin(), enemies_.end(), [&](const SeenEnemy& a, const SeenEnemy& b) {
-        return glm::distance(a.position, from) < glm::distance(b.position, from);
+    // In place (a stable sort would take a buffer each frame).
+    std::sort(enemies_.begin(), enemies_.end(), [](const SeenEnemy& a, const SeenEnemy& b) {
+        return a.distance != b.distance ? a.distance < b.distance : a.order < b.order;
     });
     return enemies_;
 }
@@ -151,15 +152,16 @@ float BotEyes::countdown() const {
     return static_cast<float>(std::atoi(s.substr(0, colon).c_str()) * 60 + std::atoi(s.c_str() + colon + 1));
 }
 
-std::string BotEyes::tutorialMessage() const {
+const std::string& BotEyes::tutorialMessage() const {
+    static const std::string kNone;
     Entity* layer = Shown("/UI/TutorialMessages");
-    if (!layer) return {};
+    if (!layer) return kNone;
     for (size_t i = 0; i < layer->childCount(); ++i) {
         Entity& c = layer->child(i);
         if (!c.activeInHierarchy()) continue;
         if (Ref<Text> t = c.GetComponent<Text>()) return t->text;
     }
-    return {};
+    return kNone;
 }
 
 Entity* BotEyes::NextRing(const Vec3& from) const {

@@ -5,6 +5,7 @@
 // keeps them by Ref, so a frame's look costs no scene search.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/Ref.h"
@@ -20,6 +21,8 @@ struct SeenEnemy {
     Ref<Entity> entity;
     Vec3 position{0, 0, 0};
     bool robot = false;  // a robot (it stands and takes blows) rather than a soldier (it shoots back)
+    float distance = 0;  // [m] from where the hero stands
+    size_t order = 0;    // its place on the map's list: equal distances keep it
 };
 
 class BotEyes {
@@ -41,16 +44,16 @@ public:
     /// Seconds left on the countdown, or a negative number when the level has none.
     float countdown() const;
     /// The active tutorial message's text, or empty.
-    std::string tutorialMessage() const;
+    const std::string& tutorialMessage() const;
     /// The nearest tutorial ring still lit (the next place the training sends the hero), or null.
     Entity* NextRing(const Vec3& from) const;
 
     /// A shown entity by path (cached on Open), or null when missing or hidden.
-    Entity* Shown(const std::string& path) const;
+    Entity* Shown(std::string_view path) const;
     /// The entity at a path looked up on Open, shown or not, or null when the scene lacks it.
-    Entity* Part(const std::string& path) const;
+    Entity* Part(std::string_view path) const;
     /// The first shown button among the children of `path` (tutorial cards), or null.
-    Entity* ShownChild(const std::string& path) const;
+    Entity* ShownChild(std::string_view path) const;
 
 private:
     struct CachedPart {

@@ -36,20 +36,20 @@ bool BotHands::Tap(World& world, Entity& button) {
     return true;
 }
 
-void BotHands::Hold(World& world, Entity* button) {
+void BotHands::Keep(World& world, HeldFinger& finger, Entity* button) {
     InputSystem& input = InputSystem::Of(world);
-    if (holdDown_ && (!button || button != held_.Get())) {
-        input.PointerUp(kHoldFinger, holdAt_);
-        holdDown_ = false;
-        held_.Reset();
+    if (finger.down && (!button || button != finger.on.Get())) {
+        input.PointerUp(finger.pointer, finger.at);
+        finger.down = false;
+        finger.on.Reset();
     }
-    if (!button || holdDown_) return;
+    if (!button || finger.down) return;
     const Widget* w = Reachable(world, *button);
     if (!w) return;
-    holdAt_ = w->ScreenRect().center();
-    input.PointerDown(kHoldFinger, holdAt_);
-    holdDown_ = true;
-    held_ = Ref<Entity>(*button);
+    finger.at = w->ScreenRect().center();
+    input.PointerDown(finger.pointer, finger.at);
+    finger.down = true;
+    finger.on = Ref<Entity>(*button);
 }
 
 void BotHands::Steer(World& world, const Entity* stick, Vec2 deflection) {

@@ -22,21 +22,26 @@ public:
     /// Whether a tap's finger is still down.
     bool tapping() const { return tapDown_; }
     /// Keeps a finger on `button` (a held on-screen pad such as the gun), or lifts it with null.
-    void Hold(World& world, Entity* button);
+    void Hold(World& world, Entity* button) { Keep(world, gun_, button); }
     /// Pushes the stick on `stick` by `deflection` (x right, y up, length <= 1); zero lifts the finger.
     void Steer(World& world, const Entity* stick, Vec2 deflection);
     /// Lifts every finger (a scene change, a panel over the controls).
     void LetGo(World& world);
 
 private:
+    struct HeldFinger {
+        explicit HeldFinger(int id) : pointer(id) {}
+        int pointer;
+        bool down = false;
+        Vec2 at{0, 0};
+        Ref<Entity> on;
+    };
+    void Keep(World& world, HeldFinger& finger, Entity* button);
     static constexpr int kStickFinger = 1;
     static constexpr int kTapFinger = 2;
-    static constexpr int kHoldFinger = 3;
     bool tapDown_ = false;
     Vec2 tapAt_{0, 0};
-    bool holdDown_ = false;
-    Vec2 holdAt_{0, 0};
-    Ref<Entity> held_;
+    HeldFinger gun_{3};
     bool stickDown_ = false;
     Vec2 stickCentre_{0, 0};
     Vec2 stickAt_{0, 0};

@@ -5,7 +5,8 @@
 // those with a side travel along its right axis (the movement code never moves a body that walks):
 // with a Rigidbody on the entity the travel sets the body's horizontal velocity (a kinematic body is
 // moved with MovePosition), so walking collides; without one the transform moves. travelDelta()
-// holds the frame's displacement; set moveTransform to false to route it yourself.
+// holds the frame's displacement; set moveTransform to false to route it yourself. A blend state
+// travels by its motions' travel, weighted as the parameters place them.
 //
 // The asset is found through Assets (assets/animators/<controller>) the first time the animator is
 // used; a missing or malformed file logs one error and the animator stays idle.

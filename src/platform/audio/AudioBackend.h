@@ -17,6 +17,9 @@ public:
     virtual void Submit(const float* samples, size_t frames) = 0;
     /// A short name for the log ("null", "openal").
     virtual const char* name() const = 0;
+    /// Whether Submit throws the samples away unheard (headless): the service then mixes a frame
+    /// only when its peak is asked for, and hands over the frame counts alone.
+    virtual bool discardsSamples() const { return false; }
 };
 
 }  // namespace ib

@@ -23,6 +23,17 @@ std::map<std::string, std::shared_ptr<const AudioClip>>& Cache() {
     return cache;
 }
 
+// The same clips by the name a scene gives them and the assets folder they came from, so that a
+// source's first shot finds its clip without building a path (no allocation during play).
+struct Named {
+    std::string root;
+    std::shared_ptr<const AudioClip> clip;
+};
+std::map<std::string, Named, std::less<>>& ByName() {
+    static std::map<std::string, Named, std::less<>> byName;
+    return byName;
+}
+
 }  // namespace
 
 AudioClip::AudioClip(std::string name, int sampleRate, int channels, std::vector<int16_t> samples)
@@ -80,15 +91,18 @@ std::shared_ptr<const AudioClip> AudioClip::Load(const std::string& path) {
 }
 
 std::shared_ptr<const AudioClip> AudioClip::Find(const std::string& assetName) {
+    if (auto it = ByName().find(assetName);
+        it != ByName().end() && it->second.root == Assets::Root().native())
+        return it->second.clip;
     std::string name = assetName;
     if (std::filesystem::path(name).extension().empty()) name += ".wav";
     if (!Assets::IsSafeName(name)) throw AudioClipError(name + ": expected a file name inside assets/sounds");
     std::string path = Assets::PathOf("sounds", name).string();
     auto& cache = Cache();
-    if (auto it = cache.find(path); it != cache.end()) return it->second;
-    auto clip = Load(path);
-    cache.emplace(path, clip);
-    return clip;
+    auto it = cache.find(path);
+    if (it == cache.end()) it = cache.emplace(path, Load(path)).first;
+    ByName().insert_or_assign(assetName, Named{Assets::Root().native(), it->second});
+    return it->second;
 }
 
 std::shared_ptr<const AudioClip> AudioClip::FromSamples(std::string name, int sampleRate, int channels,
@@ -102,6 +116,7 @@ std::shared_ptr<const AudioClip> AudioClip::FromSamples(std::string name, int sa
 
 void AudioClip::ClearCache() {
     Cache().clear();
+    ByName().clear();
 }
 
 }  // namespace ib

@@ -26,6 +26,7 @@ AudioService::AudioService(std::unique_ptr<AudioBackend> backend) : backend_(std
     open_ = backend_->Open(kSampleRate, kChannels);
     buffer_.assign(kChunkFrames * kChannels, 0.f);
     sources_.reserve(64);
+    voices_.reserve(64);
 }
 
 AudioService::~AudioService() = default;
@@ -53,24 +54,21 @@ void AudioService::BeforeClear(World&) {
     sources_.clear();
 }
 
-void AudioService::MixVoice(const AudioSource& source, size_t voice, double startSeconds, size_t frames,
-                            float gain) {
-    const AudioSource::Voice& v = voice == 0 ? source.main_ : source.oneShots_[voice - 1];
+void AudioService::MixVoice(const Voice& v, double startSeconds, size_t frames) const {
     const AudioClip& clip = *v.clip;
-    const bool looping = voice == 0 && source.loop;
     const size_t clipFrames = clip.frames();
     const int ch = clip.channels();
     const std::vector<int16_t>& s = clip.samples();
-    const double step = std::max(0.f, source.pitch) * static_cast<double>(clip.sampleRate()) /
+    const double step = std::max(0.f, v.pitch) * static_cast<double>(clip.sampleRate()) /
                         kSampleRate;  // clip frames per output frame
-    double f = (v.position + startSeconds * std::max(0.f, source.pitch)) * clip.sampleRate();
-    gain *= v.gain / 32768.f;
+    double f = (v.position + startSeconds * std::max(0.f, v.pitch)) * clip.sampleRate();
+    const float gain = v.gain / 32768.f;
     for (size_t i = 0; i < frames; ++i, f += step) {
         double at = f;
-        if (looping) at = std::fmod(at, static_cast<double>(clipFrames));
+        if (v.looping) at = std::fmod(at, static_cast<double>(clipFrames));
         if (at >= static_cast<double>(clipFrames)) break;  // a sound that ends inside this chunk
         size_t i0 = static_cast<size_t>(at);
-        size_t i1 = i0 + 1 < clipFrames ? i0 + 1 : (looping ? 0 : i0);
+        size_t i1 = i0 + 1 < clipFrames ? i0 + 1 : (v.looping ? 0 : i0);
         float frac = static_cast<float>(at - static_cast<double>(i0));
         float l0 = s[i0 * ch], l1 = s[i1 * ch];
         float left = (l0 + (l1 - l0) * frac) * gain;
@@ -84,6 +82,26 @@ void AudioService::MixVoice(const AudioSource& source, size_t voice, double star
     }
 }
 
+void AudioService::Mix(bool submit) const {
+    peak_ = 0;
+    for (size_t done = 0; done < mixFrames_; done += kChunkFrames) {
+        size_t n = std::min(kChunkFrames, mixFrames_ - done);
+        std::fill(buffer_.begin(), buffer_.begin() + static_cast<std::ptrdiff_t>(n * kChannels), 0.f);
+        const double chunkStart = mixSkipped_ + static_cast<double>(done) / kSampleRate;
+        for (const Voice& v : voices_) MixVoice(v, chunkStart, n);
+        for (size_t i = 0; i < n * kChannels; ++i) peak_ = std::max(peak_, std::fabs(buffer_[i]));
+        if (submit) backend_->Submit(buffer_.data(), n);
+    }
+}
+
+float AudioService::lastPeak() const {
+    if (mixOwed_) {
+        mixOwed_ = false;
+        Mix(false);
+    }
+    return peak_;
+}
+
 void AudioService::EndFrame(World& world) {
     const double dt = world.clock().unscaledDelta;
     pendingFrames_ += dt * kSampleRate;
@@ -92,6 +110,8 @@ void AudioService::EndFrame(World& world) {
     const size_t maxFrames = static_cast<size_t>(kMaxMixSeconds * kSampleRate);
     if (total > maxFrames) total = maxFrames;
     peak_ = 0;
+    mixOwed_ = false;
+    voices_.clear();
     std::erase_if(sources_, [](const Ref<AudioSource>& r) { return !r; });
 
     const bool paused = AudioListener::paused();
@@ -101,25 +121,30 @@ void AudioService::EndFrame(World& world) {
             for (const Ref<AudioSource>& r : sources_) r.Get()->Advance(dt);
         return;
     }
-    const double skipped = std::max(0.0, dt - static_cast<double>(total) / kSampleRate);
-    const float master = AudioListener::volume();
-    const float music = master * AudioListener::musicVolume();
-    const float effects = master * AudioListener::effectsVolume();
-    for (size_t done = 0; done < total; done += kChunkFrames) {
-        size_t n = std::min(kChunkFrames, total - done);
-        std::fill(buffer_.begin(), buffer_.begin() + static_cast<std::ptrdiff_t>(n * kChannels), 0.f);
-        if (!paused) {
-            const double chunkStart = skipped + static_cast<double>(done) / kSampleRate;
-            for (const Ref<AudioSource>& r : sources_) {
-                const AudioSource& src = *r.Get();
-                const float gain = std::clamp(src.volume, 0.f, 1.f) * (src.music ? music : effects);
-                if (src.mainPlaying_) MixVoice(src, 0, chunkStart, n, gain);
-                for (size_t k = 0; k < AudioSource::kOneShots; ++k)
-                    if (src.oneShots_[k].clip) MixVoice(src, k + 1, chunkStart, n, gain);
-            }
-            for (size_t i = 0; i < n * kChannels; ++i) peak_ = std::max(peak_, std::fabs(buffer_[i]));
+    mixFrames_ = total;
+    mixSkipped_ = std::max(0.0, dt - static_cast<double>(total) / kSampleRate);
+    if (!paused) {
+        const float master = AudioListener::volume();
+        const float music = master * AudioListener::musicVolume();
+        const float effects = master * AudioListener::effectsVolume();
+        for (const Ref<AudioSource>& r : sources_) {
+            const AudioSource& src = *r.Get();
+            const float gain = std::clamp(src.volume, 0.f, 1.f) * (src.music ? music : effects);
+            if (src.mainPlaying_)
+                voices_.push_back(
+                    {src.main_.clip, src.main_.position, gain * src.main_.gain, src.pitch, src.loop});
+            for (const AudioSource::Voice& shot : src.oneShots_)
+                if (shot.clip)
+                    voices_.push_back({shot.clip, shot.position, gain * shot.gain, src.pitch, false});
         }
-        backend_->Submit(buffer_.data(), n);
+    }
+    if (backend_->discardsSamples()) {
+        // Nobody hears it: the frame counts go to the backend now, the mix waits for lastPeak().
+        for (size_t done = 0; done < total; done += kChunkFrames)
+            backend_->Submit(buffer_.data(), std::min(kChunkFrames, total - done));
+        mixOwed_ = !voices_.empty();
+    } else {
+        Mix(true);
     }
     if (paused) return;
     for (const Ref<AudioSource>& r : sources_) r.Get()->Advance(dt);

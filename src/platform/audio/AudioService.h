@@ -15,6 +15,7 @@
 
 namespace ib {
 
+class AudioClip;
 class AudioSource;
 
 class AudioService : public Service {
@@ -47,21 +48,37 @@ public:
     /// Enabled sources it mixes.
     size_t sourceCount() const { return sources_.size(); }
     /// The largest absolute sample value mixed in the last frame (0: silence), before clipping.
-    float lastPeak() const { return peak_; }
+    /// With a backend that discards the sound, the frame is mixed here, on the first call.
+    float lastPeak() const;
 
     /// Called by AudioSource on enable and disable.
     void Register(AudioSource& source);
     void Unregister(AudioSource& source);
 
 private:
-    void MixVoice(const AudioSource& source, size_t voice, double startSeconds, size_t frames, float gain);
+    // One playing voice as the frame found it, before the sources moved on.
+    struct Voice {
+        std::shared_ptr<const AudioClip> clip;
+        double position = 0;  // [seconds]
+        float gain = 0;       // voice × source volume × master volume
+        float pitch = 1;
+        bool looping = false;
+    };
+    void MixVoice(const Voice& v, double startSeconds, size_t frames) const;
+    /// Mixes the frame's voices chunk by chunk, handing each chunk to `submit` (null: to nothing).
+    void Mix(bool submit) const;
 
     std::unique_ptr<AudioBackend> backend_;
     bool open_ = false;
     std::vector<Ref<AudioSource>> sources_;
-    std::vector<float> buffer_;  // one chunk of interleaved frames, allocated once
-    double pendingFrames_ = 0;   // fraction of a frame carried to the next mix
-    float peak_ = 0;
+    // The last frame's mix: its voices, the frames it spans and the share of the frame it skipped.
+    std::vector<Voice> voices_;  // capacity kept from frame to frame
+    size_t mixFrames_ = 0;
+    double mixSkipped_ = 0;
+    mutable bool mixOwed_ = false;       // not mixed yet (the backend discards the sound)
+    mutable std::vector<float> buffer_;  // one chunk of interleaved frames, allocated once
+    double pendingFrames_ = 0;           // fraction of a frame carried to the next mix
+    mutable float peak_ = 0;
 };
 
 }  // namespace ib

@@ -13,6 +13,7 @@ public:
     bool Open(int sampleRate, int channels) override;
     void Submit(const float* samples, size_t frames) override;
     const char* name() const override { return "null"; }
+    bool discardsSamples() const override { return true; }
 
     /// Frames received since opening.
     size_t framesSubmitted() const { return frames_; }

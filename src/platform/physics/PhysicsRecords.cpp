@@ -64,6 +64,8 @@ btTransform ColliderWorldPose(const Collider& c, Mat4* matrixOut = nullptr) {
     Vec3 p = Vec3(m * Vec4(c.center, 1.0f));
     return ToBt(p, t.rotation());
 }
+
+constexpr size_t kReservedPairs = 512;
 }  // namespace
 
 // --- Impl -----------------------------------------------------------------------------------------
@@ -74,6 +76,9 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& o) : owner(o) {
     // refreshed one by one.
     world.setForceUpdateAllAabbs(false);
     world.getPairCache()->setOverlapFilterCallback(&ownBodyFilter);
+    // Room for a crowded level's contacts from the start, so play does not grow them step by step.
+    for (auto* pairs : {&previousPairs, &currentPairs, &triggerPairs}) pairs->reserve(kReservedPairs);
+    events.reserve(kReservedPairs);
 }
 
 PhysicsWorld::Impl::~Impl() {

@@ -149,6 +149,10 @@ void PhysicsWorld::Impl::GatherContacts() {
                     pt.getDistance(), currentPairs);
         }
     }
+    // Grown by doubling, as push_back grows: a range insert would grow it to the exact size, again at
+    // every new high of the pile's contacts.
+    const size_t need = currentPairs.size() + triggerPairs.size();
+    if (need > currentPairs.capacity()) currentPairs.reserve(std::max(need, 2 * currentPairs.capacity()));
     currentPairs.insert(currentPairs.end(), triggerPairs.begin(), triggerPairs.end());
     std::sort(currentPairs.begin(), currentPairs.end());
     currentPairs.erase(std::unique(currentPairs.begin(), currentPairs.end(),

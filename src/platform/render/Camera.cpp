@@ -120,6 +120,10 @@ Mat4 Camera::projectionMatrix() const {
     return glm::perspectiveLH_NO(Fov() * Math::Deg2Rad, aspect(), Near(), Far());
 }
 
+Frustum Camera::frustum() const {
+    return Frustum(projectionMatrix() * worldToCameraMatrix());
+}
+
 Vec3 Camera::WorldToScreenPoint(const Vec3& world) const {
     Vec4 view = worldToCameraMatrix() * Vec4(world, 1);
     Vec4 clip = projectionMatrix() * view;

@@ -12,6 +12,7 @@
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
 #include "platform/math/Math.h"
+#include "platform/render/Frustum.h"
 #include "platform/render/ViewportRect.h"
 
 namespace ib {
@@ -65,6 +66,8 @@ public:
     Mat4 worldToCameraMatrix() const;
     /// Camera space → clip space (OpenGL clip volume, z in [-1, 1] from near to far).
     Mat4 projectionMatrix() const;
+    /// The volume the camera sees, for culling (what the renderer draws of the scene).
+    Frustum frustum() const;
 
     /// The screen point of `world` (see the top of the file). Points behind the camera get a
     /// negative z; their x and y are mirrored, as the projection makes them.

@@ -43,7 +43,7 @@ GlMesh::GlMesh(const Mesh& mesh, const Mesh* lod) {
     glVertexAttribIPointer(10, 4, GL_UNSIGNED_SHORT, stride, Offset(offsetof(Mesh::Vertex, joints)));
     glEnableVertexAttribArray(11);
     glVertexAttribPointer(11, 4, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(Mesh::Vertex, weights)));
-    for (GLuint slot : {3u, 4u, 5u, 6u, 7u, 8u, 12u}) {
+    for (GLuint slot : {3u, 4u, 5u, 6u, 7u, 8u, 12u, 13u}) {
         glEnableVertexAttribArray(slot);
         glVertexAttribDivisor(slot, 1);
     }
@@ -76,6 +76,7 @@ void GlMesh::DrawInstanced(GLuint instances, size_t first, size_t count, bool lo
     glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, stride, Offset(base + offsetof(GlInstance, color)));
     glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, stride, Offset(base + offsetof(GlInstance, emissive)));
     glVertexAttribPointer(12, 4, GL_FLOAT, GL_FALSE, stride, Offset(base + offsetof(GlInstance, surface)));
+    glVertexAttribPointer(13, 4, GL_FLOAT, GL_FALSE, stride, Offset(base + offsetof(GlInstance, palette)));
     const bool simplified = lod && lodCount_ > 0;
     glDrawElementsInstanced(
         GL_TRIANGLES, simplified ? lodCount_ : indexCount_, GL_UNSIGNED_INT,

@@ -12,12 +12,13 @@
 
 namespace ib {
 
-/// One drawn copy of a mesh, as the lit and shadow shaders read it (attribute slots 3-8 and 12).
+/// One drawn copy of a mesh, as the lit and shadow shaders read it (attribute slots 3-8, 12 and 13).
 struct GlInstance {
     float model[16];
     float color[4];
     float emissive[4];
     float surface[4];  // metallic, roughness, rim light, unused
+    float palette[4];  // where its joints start in the palette block (skinned runs), unused
 };
 
 class GlMesh {

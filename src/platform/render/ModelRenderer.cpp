@@ -258,6 +258,7 @@ bool ModelRenderer::EvaluatePose(const Animator& animator, std::vector<NodePose>
     const Model& m = *loaded_;
     for (int l = 1; l < animator.layerCount(); ++l) {
         const AnimatorPose pose = animator.Pose(l);
+        if (pose.clips.empty() && pose.nextClips.empty()) continue;  // an idle layer costs nothing
         const float w = Math::Clamp01(pose.layerWeight) * SampleLayer(pose);
         if (!(w > 0)) continue;
         played = true;

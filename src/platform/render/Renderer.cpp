@@ -24,6 +24,8 @@ namespace {
 
 // How much wider than its rest pose a skinned part may reach when posed.
 constexpr float kSkinnedReach = 1.5f;
+// Casters take their simplified mesh at this share of the distance at which the view does.
+constexpr float kShadowDetail = 0.25f;
 
 bool InWorld(const Component& c, const World& world) {
     return c.entity().world() == &world;
@@ -54,8 +56,19 @@ Renderer::Impl::Impl(bool es) : gles(es) {
             lit.Uniform("uFog"),        lit.Uniform("uFogColor"),      lit.Uniform("uShadow"),
             lit.Uniform("uPointCount"), lit.Uniform("uPointPosition"), lit.Uniform("uPointColor")};
     shadowViewProj = shadow.Uniform("uLightViewProj");
-    litSkin = {lit.Uniform("uJoints"), lit.Uniform("uJointCount")};
-    shadowSkin = {shadow.Uniform("uJoints"), shadow.Uniform("uJointCount")};
+    litSkin = {lit.Uniform("uJoints"), lit.Uniform("uJointCount"), lit.Uniform("uSharedPalette")};
+    shadowSkin = {shadow.Uniform("uJoints"), shadow.Uniform("uJointCount"), shadow.Uniform("uSharedPalette")};
+    // Skinned runs read their joints from one uniform block, at binding 0.
+    for (const GlShader* program : {&lit, &shadow})
+        if (const GLuint block = glGetUniformBlockIndex(program->id(), "Palettes"); block != GL_INVALID_INDEX)
+            glUniformBlockBinding(program->id(), block, 0);
+    glGetIntegerv(GL_UNIFORM_BUFFER_OFFSET_ALIGNMENT, &paletteAlign);
+    paletteAlign = std::max(paletteAlign, 16);
+    paletteCapacity = 64 * kPaletteBlockBytes;
+    glGenBuffers(1, &paletteBuffer);
+    glBindBuffer(GL_UNIFORM_BUFFER, paletteBuffer);
+    glBufferData(GL_UNIFORM_BUFFER, static_cast<GLsizeiptr>(paletteCapacity), nullptr, GL_DYNAMIC_DRAW);
+    glBindBufferRange(GL_UNIFORM_BUFFER, 0, paletteBuffer, 0, static_cast<GLsizeiptr>(kPaletteBlockBytes));
     skyU = {sky.Uniform("uInverseViewProj"), sky.Uniform("uTop"), sky.Uniform("uHorizon"),
             sky.Uniform("uBottom")};
     particleU = {particle.Uniform("uViewProj"), particle.Uniform("uRight"), particle.Uniform("uUp")};
@@ -85,8 +98,10 @@ Renderer::Impl::Impl(bool es) : gles(es) {
 
 Renderer::Impl::~Impl() {
     for (Texture& t : textures) FreeTexture(t);
+    if (atlas) glDeleteTextures(1, &atlas);
     meshes.clear();
     glDeleteBuffers(1, &instanceBuffer);
+    glDeleteBuffers(1, &paletteBuffer);
     glDeleteBuffers(1, &blendedBuffer);
     if (previewBuffer) glDeleteBuffers(1, &previewBuffer);
     glDeleteVertexArrays(1, &emptyVao);
@@ -177,6 +192,7 @@ void Renderer::Impl::GatherLighting(World& world) {
 
 void Renderer::Impl::Collect(World& world, RenderStats& stats) {
     candidates.clear();
+    paletteStream.clear();
     blended.clear();
     blendedParts.clear();
     groups.clear();
@@ -307,9 +323,10 @@ void Renderer::Render(World& world) {
 
     m.shadowsDrawn = false;
     if (main && m.lighting.shadows && shadowsEnabled_) {
-        // The shadow map's detail follows what the main camera shows.
-        const Impl::DetailView detail{main->transform().position(), main->projectionMatrix()[1][1],
-                                      !main->orthographic};
+        // The shadow map's detail follows what the main camera shows, simplified sooner: a shadow
+        // shows an outline at the map's resolution, not the surface.
+        const Impl::DetailView detail{main->transform().position(),
+                                      main->projectionMatrix()[1][1] * kShadowDetail, !main->orthographic};
         if (record) m.record = record;
         m.ShadowPass(*main, detail, stats_);
         m.record = nullptr;
@@ -360,6 +377,7 @@ void Renderer::Render(World& world) {
             glScissor(r.x, r.y, r.width, r.height);
         }
         if (first || !whole) m.DrawSky(view.view, view.projection);
+        if (record && cam == main) Impl::RecordUniforms(m.sky.id(), record->skyUniforms);
         lap(stats_.skyMs);
         glClear(GL_DEPTH_BUFFER_BIT);
         first = false;
@@ -385,12 +403,14 @@ void Renderer::Render(World& world) {
     }
     glViewport(0, 0, width, height);
     m.record = record;
-    m.DrawOverlays(world, *this, width, height);
+    m.DrawOverlays(world, *this, width, height, stats_);
     m.record = nullptr;
     lap(stats_.uiMs);
     if (record) {
         const SceneLighting& l = m.lighting;
         record->width = width;
+        record->viewWidth = viewWidth;
+        record->viewHeight = viewHeight;
         record->height = height;
         record->shadowMapSize = m.shadowsDrawn ? m.shadowSize : 0;
         record->lightViewProj = m.lightViewProj;
@@ -402,7 +422,7 @@ void Renderer::Render(World& world) {
         record->skyBottom = l.skyBottom;
         record->fogColor = l.fogColor;
         record->fog = Vec4(l.fogStart, 1 / std::max(l.fogEnd - l.fogStart, 1e-3f), l.fog ? 1.0f : 0.0f, 0);
-        record->shadow = Vec2(m.shadowsDrawn ? 1.0f : 0.0f, l.shadowStrength);
+        record->shadowOn = Vec2(m.shadowsDrawn ? 1.0f : 0.0f, l.shadowStrength);
         if (main) {
             Mat4 rotationOnly = main->worldToCameraMatrix();
             rotationOnly[3] = Vec4(0, 0, 0, 1);
@@ -416,6 +436,10 @@ void Renderer::Render(World& world) {
         SaveScreenshot(m.pendingScreenshot);
         m.pendingScreenshot.clear();
     }
+}
+
+void Renderer::SetBatching(bool on) {
+    impl_->batching = on;
 }
 
 void Renderer::RecordNextFrame(FrameRecord* record) {

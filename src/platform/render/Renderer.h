@@ -43,11 +43,12 @@ struct FrameRecord;
 /// What the last frame drew.
 struct RenderStats {
     int cameras = 0;
-    int drawCalls = 0;
+    /// Every draw call, and of them those of the overlay passes' quads.
+    int drawCalls = 0, overlayDrawCalls = 0;
     /// Mesh instances gathered from the scene, drawn or not.
     int64_t instances = 0;
-    /// Instances drawn by the cameras (after culling to each view, summed over the cameras) and
-    /// into the shadow map (after culling to the light's volume).
+    /// Instances drawn by the cameras and the views drawn into textures (after culling to each
+    /// view, summed over the views) and into the shadow map (after culling to the light's volume).
     int64_t litInstances = 0, shadowInstances = 0;
     /// Of those, the instances drawn with their simplified mesh (far away).
     int64_t lodInstances = 0;
@@ -89,6 +90,10 @@ public:
     /// Times each pass into stats() (waiting for the GPU after each, which slows the frame: for
     /// benchmarks) [default off].
     void SetPassTiming(bool on) { passTiming_ = on; }
+    /// Sorting, instancing and culling [default on]. Off, every mesh is drawn with a call of its
+    /// own in the order the renderers were enabled, nothing culled: the plain way, as a reference
+    /// picture for tests. Far model parts still take their simplified mesh.
+    void SetBatching(bool on);
     /// Writes what the next frame draws into `record` (world-space triangles per pass, the overlay
     /// quads and the passes' settings), for replaying it elsewhere; null stops. Slow: for benchmarks.
     void RecordNextFrame(FrameRecord* record);

@@ -33,12 +33,25 @@ class OverlayPass;
 class ParticleEffect;
 class World;
 
+// The joints a skinned run's draw reads: 256 matrices, the 16 KB uniform block every GLES 3.0
+// device takes.
+constexpr size_t kPaletteBlock = 256;
+constexpr size_t kPaletteBlockBytes = kPaletteBlock * sizeof(Mat4);
+
 struct Renderer::Impl {
     struct Texture {
         GLuint id = 0;
         int width = 0, height = 0;
         bool alphaOnly = false;
         GLuint fbo = 0, depth = 0;  // render textures only
+        // Overlay textures kept in the overlay atlas (id is then the atlas's): where they sit, as
+        // uv = offset + uv × scale on the atlas.
+        bool inAtlas = false;
+        Vec2 uvOffset{0, 0}, uvScale{1, 1};
+    };
+    // The overlay atlas's free space: a skyline of segments, left to right.
+    struct Skyline {
+        int x = 0, y = 0, width = 0;
     };
     // A mesh instance gathered this frame: what it draws with, where, and a sphere around it.
     struct Candidate {
@@ -49,12 +62,16 @@ struct Renderer::Impl {
         bool shadows = true;
         const std::vector<Mat4>* palette = nullptr;  // a skinned part's joints
     };
-    // One run of instances sharing a mesh, its detail and a texture (a skinned part: a run of one).
+    // One run of instances sharing a mesh, its detail and a texture.
     struct Group {
         int mesh = 0, texture = 0;
         size_t first = 0, count = 0;  // into the instance buffer
         bool lod = false;
-        const std::vector<Mat4>* palette = nullptr;
+        // Skinned runs: the joints of all their instances, one after another in paletteStream
+        // (at most a palette block's worth), and the most joints one instance has.
+        bool skinned = false;
+        int joints = 0;
+        size_t paletteFirst = 0, paletteCount = 0;
     };
     // The groups one view draws, in order: a range of `groups`.
     struct DrawList {
@@ -68,7 +85,7 @@ struct Renderer::Impl {
     };
     // Where a program takes a skin's palette.
     struct SkinUniforms {
-        GLint joints = -1, count = -1;
+        GLint joints = -1, count = -1, shared = -1;
     };
     struct Item {
         uint64_t key;
@@ -96,6 +113,10 @@ struct Renderer::Impl {
     // The candidates `frustum` may see (only shadow casters when `castersOnly`), sorted by mesh,
     // detail and texture, uploaded and grouped into runs (RendererLists.cpp).
     DrawList BuildList(const Frustum& frustum, const DetailView& detail, bool castersOnly);
+    // Whether `c` draws its simplified mesh in `detail`'s view.
+    bool UsesLod(const Candidate& c, const DetailView& detail) const;
+    // Puts group `g`'s joints into the palette block the next draw reads.
+    void BindPalettes(const Group& g);
     // Streams `count` instances into the instance buffer; returns the index of the first.
     size_t StreamInstances(const GlInstance* data, size_t count);
     Mat4 ModelMatrix(const MeshRenderer& r) const;
@@ -115,9 +136,10 @@ struct Renderer::Impl {
                        RenderStats& stats);
     static DetailView DetailOf(const SceneView& view);
     // Frame records (RendererRecord.cpp): the triangles of `list` / of the see-through parts.
-    void RecordList(const DrawList& list, std::vector<Vec3>* positions,
-                    std::vector<FrameRecord::Vertex>* shaded);
-    void RecordBlended(std::vector<FrameRecord::Vertex>& out);
+    void RecordList(const DrawList& list, FrameRecord::Geometry& out);
+    void RecordBlended(FrameRecord::Geometry& out);
+    // The current values of `program`'s uniforms (skin palettes left out).
+    static void RecordUniforms(GLuint program, std::vector<FrameRecord::Uniform>& out);
     const Mesh& RecordedMesh(int mesh, bool lod);
     void DrawParticles(World& world, const Camera& camera, const Mat4& viewProj, RenderStats& stats);
     void DrawGizmos(World& world, const Mat4& viewProj);
@@ -126,13 +148,22 @@ struct Renderer::Impl {
     void BindScaledView(int width, int height);
     void RefreshEffects(World& world);
     // The overlay passes (RendererOverlays.cpp).
-    void DrawOverlays(World& world, Renderer& owner, int width, int height);
+    void DrawOverlays(World& world, Renderer& owner, int width, int height, RenderStats& stats);
 
     // Textures (RendererTextures.cpp).
     int ResolveTexture(const std::string& name);
+    // A file of assets/sprites as a texture (an overlay one when `forOverlay`); 0, with a warning,
+    // when it cannot be read.
+    int LoadSprite(const std::string& name, bool forOverlay);
     // An image a model file holds, by its reference ("hero.glb#image0").
     int ResolveModelImage(const std::string& name, std::string_view file, size_t image);
     int AddTexture(int width, int height, const uint8_t* pixels, bool alphaOnly);
+    // An overlay texture: into the atlas when it fits there, else a texture of its own.
+    int AddOverlayTexture(int width, int height, const uint8_t* pixels, bool alphaOnly);
+    // Overlay atlas (RendererAtlas.cpp): a place for w × h texels, false when full; copies pixels in.
+    void MakeAtlas();
+    bool PlaceInAtlas(int width, int height, int& x, int& y);
+    void WriteAtlas(const Texture& t, const uint8_t* pixels);
     int AddRenderTexture(int width, int height);
     int StoreTexture(const Texture& t);
     static void FreeTexture(Texture& t);
@@ -158,6 +189,11 @@ struct Renderer::Impl {
     std::unordered_map<std::string, int> meshIds;
     std::vector<Texture> textures;  // id → texture; 0 is plain white
     std::unordered_map<std::string, int> textureIds;
+    std::unordered_map<std::string, int> spriteIds;  // overlay copies, in the atlas
+    GLuint atlas = 0;
+    std::vector<Skyline> skyline;
+    Vec2 atlasWhite{0, 0};              // the uv of a white texel of the atlas
+    std::vector<uint8_t> atlasScratch;  // a texture's texels with their border, as uploaded
 
     GLuint instanceBuffer = 0;
     size_t instanceCapacity = 0, instanceUsed = 0;  // [instances]
@@ -183,13 +219,20 @@ struct Renderer::Impl {
     std::array<SceneLighting::PointLight, SceneLighting::kMaxPointLights> pointLights{};
     std::vector<Candidate> candidates;
     std::vector<Item> items;
-    std::vector<GlInstance> listInstances;  // the list being built, in draw order
-    std::vector<Group> groups;              // every list's of this frame
+    std::vector<GlInstance> listInstances;               // the list being built, in draw order
+    std::vector<const std::vector<Mat4>*> listPalettes;  // its instances' joints (null: rigid)
+    std::vector<Mat4> paletteStream;                     // every skinned run's joints this frame
+    GLuint paletteBuffer = 0;
+    size_t paletteCapacity = 0, paletteUsed = 0;  // [bytes]
+    GLint paletteAlign = 256;
+    std::vector<Group> groups;  // every list's of this frame
     DrawList shadowList;
+    bool batching = true;  // see Renderer::SetBatching
     std::vector<GlInstance> blended, blendedOrdered;
     std::vector<BlendedPart> blendedParts;
     std::vector<BlendedItem> blendedOrder;
     std::vector<float> particleData, lineData, overlayData;
+    std::vector<GLuint> overlayTextures;  // per quad, what it is drawn with
     std::vector<Ref<Camera>> cameras;
 
     std::vector<Ref<ParticleEffect>> effects;
@@ -223,6 +266,7 @@ struct Renderer::Impl {
 
     // Recording a frame (RecordNextFrame): the mesh data by id, loaded on first use.
     FrameRecord* record = nullptr;
+    FrameRecord::View* recordView = nullptr;  // the render-texture view being drawn
     std::unordered_map<int, Mesh> recordMeshes;
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/RendererImpl.h"
 #include "platform/render/SceneView.h"
 
@@ -17,6 +18,23 @@ constexpr float kLodScreenShare = 0.1f;
 Renderer::Impl::DetailView Renderer::Impl::DetailOf(const SceneView& view) {
     const bool perspective = !view.orthographic;
     return {view.eye, view.projection[1][1], perspective};
+}
+
+void Renderer::Impl::BindPalettes(const Group& g) {
+    // Streamed like the instances; the bound range is always a whole block, as the programs declare.
+    glBindBuffer(GL_UNIFORM_BUFFER, paletteBuffer);
+    if (paletteUsed + kPaletteBlockBytes > paletteCapacity) {
+        glBufferData(GL_UNIFORM_BUFFER, static_cast<GLsizeiptr>(paletteCapacity), nullptr, GL_DYNAMIC_DRAW);
+        paletteUsed = 0;
+    }
+    const size_t bytes = std::min(g.paletteCount, kPaletteBlock) * sizeof(Mat4);
+    if (bytes)
+        glBufferSubData(GL_UNIFORM_BUFFER, static_cast<GLintptr>(paletteUsed), static_cast<GLsizeiptr>(bytes),
+                        &paletteStream.at(g.paletteFirst));
+    glBindBufferRange(GL_UNIFORM_BUFFER, 0, paletteBuffer, static_cast<GLintptr>(paletteUsed),
+                      static_cast<GLsizeiptr>(kPaletteBlockBytes));
+    const auto align = static_cast<size_t>(paletteAlign);
+    paletteUsed += (std::max(bytes, size_t{1}) + align - 1) / align * align;
 }
 
 size_t Renderer::Impl::StreamInstances(const GlInstance* data, size_t count) {
@@ -40,38 +58,60 @@ size_t Renderer::Impl::StreamInstances(const GlInstance* data, size_t count) {
     return first;
 }
 
+bool Renderer::Impl::UsesLod(const Candidate& c, const DetailView& detail) const {
+    if (!meshes[static_cast<size_t>(c.mesh)]->hasLod()) return false;
+    const float distance = detail.perspective ? glm::distance(c.centre, detail.eye) : 1.0f;
+    return c.radius * detail.scale < kLodScreenShare * std::max(distance, 1e-3f);
+}
+
 Renderer::Impl::DrawList Renderer::Impl::BuildList(const Frustum& frustum, const DetailView& detail,
                                                    bool castersOnly) {
     items.clear();
     for (uint32_t i = 0; i < candidates.size(); ++i) {
         const Candidate& c = candidates[i];
         if (castersOnly && !c.shadows) continue;
-        if (!frustum.Intersects(c.centre, c.radius)) continue;
-        bool lod = false;
-        if (meshes[static_cast<size_t>(c.mesh)]->hasLod()) {
-            const float distance = detail.perspective ? glm::distance(c.centre, detail.eye) : 1.0f;
-            lod = c.radius * detail.scale < kLodScreenShare * std::max(distance, 1e-3f);
-        }
-        // Mesh, then detail, then texture; skinned parts (each with its palette) after the rigid
-        // runs of their mesh. Ties keep the gathering order, so the image never flickers.
+        if (batching && !frustum.Intersects(c.centre, c.radius)) continue;
+        const bool lod = UsesLod(c, detail);
+        // Mesh, then detail, then texture; skinned parts after the rigid runs of their mesh. Ties
+        // keep the gathering order, so the image never flickers.
         const uint64_t key = (static_cast<uint64_t>(c.mesh) << 40) | (static_cast<uint64_t>(lod) << 39) |
                              (static_cast<uint64_t>(c.texture & 0x3fffffff) << 1) | (c.palette ? 1u : 0u);
-        items.push_back({key, i});
+        items.push_back({batching ? key : 0, i});
     }
     std::sort(items.begin(), items.end(), [](const Item& x, const Item& y) {
         return x.key < y.key || (x.key == y.key && x.index < y.index);
     });
     listInstances.clear();
+    listPalettes.clear();
     DrawList list{groups.size(), 0};
     for (const Item& item : items) {
         const Candidate& c = candidates[item.index];
-        const bool lod = ((item.key >> 39) & 1u) != 0;
+        const bool lod = batching ? ((item.key >> 39) & 1u) != 0 : UsesLod(c, detail);
+        const bool skinned = c.palette != nullptr;
+        const size_t joints = skinned ? std::min(c.palette->size(), MeshRenderer::kMaxJoints) : 0;
         Group* last = groups.size() > list.first ? &groups.back() : nullptr;
-        if (!last || c.palette || last->palette || last->mesh != c.mesh || last->texture != c.texture ||
-            last->lod != lod)
-            groups.push_back({c.mesh, c.texture, listInstances.size(), 0, lod, c.palette});
-        ++groups.back().count;
-        listInstances.push_back(c.instance);
+        // Skinned instances share a run too, as long as their joints fit one palette block.
+        const bool joins = batching && last && last->mesh == c.mesh && last->texture == c.texture &&
+                           last->lod == lod && last->skinned == skinned &&
+                           last->paletteCount + joints <= kPaletteBlock;
+        if (!joins) {
+            Group g{c.mesh, c.texture, listInstances.size(), 0, lod};
+            g.skinned = skinned;
+            g.paletteFirst = paletteStream.size();
+            groups.push_back(g);
+        }
+        Group& g = groups.back();
+        GlInstance inst = c.instance;
+        if (skinned) {
+            inst.palette[0] = static_cast<float>(g.paletteCount);
+            paletteStream.insert(paletteStream.end(), c.palette->begin(),
+                                 c.palette->begin() + static_cast<std::ptrdiff_t>(joints));
+            g.paletteCount += joints;
+            g.joints = std::max(g.joints, static_cast<int>(joints));
+        }
+        ++g.count;
+        listInstances.push_back(inst);
+        listPalettes.push_back(c.palette);
     }
     const size_t base = StreamInstances(listInstances.data(), listInstances.size());
     for (size_t g = list.first; g < groups.size(); ++g) groups[g].first += base;

@@ -13,7 +13,7 @@ const void* Offset(size_t bytes) {
 }
 }  // namespace
 
-void Renderer::Impl::DrawOverlays(World& world, Renderer& owner, int width, int height) {
+void Renderer::Impl::DrawOverlays(World& world, Renderer& owner, int width, int height, RenderStats& stats) {
     for (OverlayPass* pass : overlays) {
         batch.Clear();
         pass->DrawOverlay(world, batch, owner);
@@ -26,13 +26,29 @@ void Renderer::Impl::DrawOverlays(World& world, Renderer& owner, int width, int 
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         overlayData.clear();
+        overlayTextures.clear();
         for (const OverlayBatch::Quad& q : quads) {
+            // Atlas images read their place in the atlas; plain quads its white texel.
+            const size_t tex = static_cast<size_t>(q.texture);
+            const Texture* t =
+                q.texture > 0 && tex < textures.size() && textures[tex].id ? &textures[tex] : nullptr;
+            Vec2 lo = q.uvMin, hi = q.uvMax;
+            GLuint id = textures[0].id;
+            if (!t) {
+                if (atlas) lo = hi = atlasWhite, id = atlas;
+            } else if (t->inAtlas) {
+                lo = t->uvOffset + q.uvMin * t->uvScale;
+                hi = t->uvOffset + q.uvMax * t->uvScale;
+                id = atlas;
+            } else {
+                id = t->id;
+            }
+            overlayTextures.push_back(id);
             const Color& c = q.color;
-            overlayData.insert(overlayData.end(),
-                               {q.min.x, q.min.y, q.uvMin.x, q.uvMin.y, c.r, c.g, c.b, c.a,  //
-                                q.max.x, q.min.y, q.uvMax.x, q.uvMin.y, c.r, c.g, c.b, c.a,  //
-                                q.max.x, q.max.y, q.uvMax.x, q.uvMax.y, c.r, c.g, c.b, c.a,  //
-                                q.min.x, q.max.y, q.uvMin.x, q.uvMax.y, c.r, c.g, c.b, c.a});
+            overlayData.insert(overlayData.end(), {q.min.x, q.min.y, lo.x, lo.y, c.r, c.g, c.b, c.a,  //
+                                                   q.max.x, q.min.y, hi.x, lo.y, c.r, c.g, c.b, c.a,  //
+                                                   q.max.x, q.max.y, hi.x, hi.y, c.r, c.g, c.b, c.a,  //
+                                                   q.min.x, q.max.y, lo.x, hi.y, c.r, c.g, c.b, c.a});
         }
         glBindVertexArray(overlayVao);
         if (quads.size() > overlayCapacity) {
@@ -69,12 +85,12 @@ void Renderer::Impl::DrawOverlays(World& world, Renderer& owner, int width, int 
         size_t start = 0;
         while (start < quads.size()) {
             size_t end = start + 1;
-            while (end < quads.size() && quads[end].texture == quads[start].texture) ++end;
-            const size_t tex = static_cast<size_t>(quads[start].texture);
-            const GLuint id = tex < textures.size() && textures[tex].id ? textures[tex].id : textures[0].id;
-            glBindTexture(GL_TEXTURE_2D, id);
+            while (end < quads.size() && overlayTextures[end] == overlayTextures[start]) ++end;
+            glBindTexture(GL_TEXTURE_2D, overlayTextures[start]);
             glDrawElements(GL_TRIANGLES, static_cast<GLsizei>((end - start) * 6), GL_UNSIGNED_INT,
                            Offset(start * 6 * sizeof(uint32_t)));
+            ++stats.drawCalls;
+            ++stats.overlayDrawCalls;
             start = end;
         }
         glBindVertexArray(0);

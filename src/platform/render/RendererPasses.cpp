@@ -116,7 +116,10 @@ void Renderer::Impl::ShadowPass(const Camera& main, const DetailView& detail, Re
     DrawGroups(shadowList, shadowSkin, false, stats);
     for (size_t g = shadowList.first; g < shadowList.first + shadowList.count; ++g)
         stats.shadowInstances += static_cast<int64_t>(groups[g].count);
-    if (record) RecordList(shadowList, &record->shadowTriangles, nullptr);
+    if (record) {
+        RecordList(shadowList, record->shadow);
+        RecordUniforms(shadow.id(), record->shadowUniforms);
+    }
     glDisable(GL_POLYGON_OFFSET_FILL);
     shadowsDrawn = true;
     stats.shadowMapSize = shadowSize;
@@ -194,34 +197,38 @@ void Renderer::Impl::DrawOpaque(const SceneView& view, const DetailView& detail,
         stats.litInstances += static_cast<int64_t>(groups[g].count);
         if (groups[g].lod) stats.lodInstances += static_cast<int64_t>(groups[g].count);
     }
-    if (record) RecordList(list, nullptr, &record->litTriangles);
+    if (recordView) {
+        RecordList(list, recordView->opaque);
+    } else if (record) {
+        RecordList(list, record->opaque);
+        RecordUniforms(lit.id(), record->litUniforms);
+    }
     glBindVertexArray(0);
 }
 
 void Renderer::Impl::DrawGroups(const DrawList& list, const SkinUniforms& skin, bool bindTextures,
                                 RenderStats& stats) {
-    int bound = -1;
+    int bound = -1, joints = 0;
     GlShader::Set(skin.count, 0);
-    bool skinning = false;
+    GlShader::Set(skin.shared, 1);
     for (size_t i = list.first; i < list.first + list.count; ++i) {
         const Group& g = groups[i];
         if (bindTextures && g.texture != bound) {
             glBindTexture(GL_TEXTURE_2D, textures.at(static_cast<size_t>(g.texture)).id);
             bound = g.texture;
         }
-        if (g.palette || skinning) {
-            const size_t joints = g.palette ? std::min(g.palette->size(), MeshRenderer::kMaxJoints) : 0;
-            const auto count = static_cast<GLsizei>(joints);
-            GlShader::Set(skin.count, static_cast<int>(count));
-            if (count > 0) glUniformMatrix4fv(skin.joints, count, GL_FALSE, &(*g.palette)[0][0][0]);
-            skinning = count > 0;
-        }
+        // Skinned runs: their joints in the palette block; per run, never per instance.
+        const int wanted = g.skinned ? g.joints : 0;
+        if (g.skinned) BindPalettes(g);
+        if (wanted != joints) GlShader::Set(skin.count, joints = wanted);
         const GlMesh& mesh = *meshes.at(static_cast<size_t>(g.mesh));
         mesh.DrawInstanced(instanceBuffer, g.first, g.count, g.lod);
         ++stats.drawCalls;
         stats.triangles += static_cast<int64_t>(mesh.triangleCount(g.lod) * g.count);
     }
+    // Others (previews) hand their joints over in uJoints.
     GlShader::Set(skin.count, 0);
+    GlShader::Set(skin.shared, 0);
 }
 
 void Renderer::Impl::DrawTransparent(const SceneView& view, RenderStats& stats) {
@@ -243,7 +250,10 @@ void Renderer::Impl::DrawTransparent(const SceneView& view, RenderStats& stats) 
     if (blendedOrder.empty()) return;
     blendedOrdered.resize(blendedOrder.size());
     for (size_t i = 0; i < blendedOrder.size(); ++i) blendedOrdered[i] = blended[blendedOrder[i].index];
-    if (record) RecordBlended(record->blendedTriangles);
+    if (recordView)
+        RecordBlended(recordView->blended);
+    else if (record)
+        RecordBlended(record->blended);
     Upload(GL_ARRAY_BUFFER, blendedBuffer, blendedCapacity, blendedOrdered.size(), sizeof(GlInstance),
            blendedOrdered.data());
 
@@ -286,11 +296,19 @@ void Renderer::Impl::DrawView(const SceneView& view, int target, int screenWidth
     glClearColor(bg.r, bg.g, bg.b, bg.a);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (view.sky) DrawSky(view.view, view.projection);
-    FrameRecord* recording = record;  // a view into a texture is no part of the recorded frame
-    record = nullptr;
+    if (record) {
+        // Recorded apart from the cameras' pass.
+        FrameRecord::View& v = record->views.emplace_back();
+        v.viewProj = view.projection * view.view;
+        v.eye = view.eye;
+        v.width = t.width;
+        v.height = t.height;
+        v.background = view.background;
+        recordView = &v;
+    }
     DrawOpaque(view, DetailOf(view), stats);
     DrawTransparent(view, stats);
-    record = recording;
+    recordView = nullptr;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, screenWidth, screenHeight);
 }

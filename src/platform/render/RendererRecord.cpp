@@ -33,7 +33,78 @@ void Place(const Mesh::Vertex& v, const Mat4& model, const std::vector<Mat4>* pa
     normal = glm::normalize(glm::transpose(glm::inverse(glm::mat3(m))) * v.normal);
 }
 
+// One instance of `mesh`, placed, onto `out`.
+void Append(const Mesh& mesh, const GlInstance& inst, const std::vector<Mat4>* palette,
+            FrameRecord::Geometry& out) {
+    const Mat4 model = MatrixOf(inst);
+    const auto base = static_cast<uint32_t>(out.vertices.size());
+    const Vec4 color(inst.color[0], inst.color[1], inst.color[2], inst.color[3]);
+    for (const Mesh::Vertex& v : mesh.vertices) {
+        FrameRecord::Vertex o;
+        Place(v, model, palette, o.position, o.normal);
+        o.color = v.color;
+        o.tint = color;
+        o.emissive = Vec3(inst.emissive[0], inst.emissive[1], inst.emissive[2]);
+        o.surface = Vec4(inst.surface[0], inst.surface[1], inst.surface[2], inst.surface[3]);
+        out.vertices.push_back(o);
+    }
+    for (uint32_t index : mesh.indices) out.indices.push_back(base + index);
+}
+
 }  // namespace
+
+void Renderer::Impl::RecordUniforms(GLuint program, std::vector<FrameRecord::Uniform>& out) {
+    out.clear();
+    GLint count = 0;
+    glGetProgramiv(program, GL_ACTIVE_UNIFORMS, &count);
+    for (GLint i = 0; i < count; ++i) {
+        char name[128] = {};
+        GLint size = 0;
+        GLenum type = 0;
+        glGetActiveUniform(program, static_cast<GLuint>(i), sizeof name, nullptr, &size, &type, name);
+        std::string base(name);
+        if (base.rfind("uJoints", 0) == 0) continue;  // palettes are per draw
+        if (const size_t bracket = base.find('['); bracket != std::string::npos) base.resize(bracket);
+        int floats = 0;
+        switch (type) {
+            case GL_FLOAT:
+                floats = 1;
+                break;
+            case GL_FLOAT_VEC2:
+                floats = 2;
+                break;
+            case GL_FLOAT_VEC3:
+                floats = 3;
+                break;
+            case GL_FLOAT_VEC4:
+                floats = 4;
+                break;
+            case GL_FLOAT_MAT3:
+                floats = 9;
+                break;
+            case GL_FLOAT_MAT4:
+                floats = 16;
+                break;
+            default:
+                break;  // integers and samplers
+        }
+        for (GLint k = 0; k < size; ++k) {
+            FrameRecord::Uniform u;
+            u.name = size > 1 ? base + "[" + std::to_string(k) + "]" : base;
+            u.type = type;
+            const GLint at = glGetUniformLocation(program, u.name.c_str());
+            if (at < 0) continue;
+            if (floats > 0) {
+                u.values.resize(static_cast<size_t>(floats));
+                glGetUniformfv(program, at, u.values.data());
+            } else {
+                u.ints.resize(1);
+                glGetUniformiv(program, at, u.ints.data());
+            }
+            out.push_back(std::move(u));
+        }
+    }
+}
 
 const Mesh& Renderer::Impl::RecordedMesh(int mesh, bool lod) {
     const int key = mesh * 2 + (lod ? 1 : 0);
@@ -47,43 +118,19 @@ const Mesh& Renderer::Impl::RecordedMesh(int mesh, bool lod) {
     return out;
 }
 
-void Renderer::Impl::RecordList(const DrawList& list, std::vector<Vec3>* positions,
-                                std::vector<FrameRecord::Vertex>* shaded) {
+void Renderer::Impl::RecordList(const DrawList& list, FrameRecord::Geometry& out) {
     for (size_t g = list.first; g < list.first + list.count; ++g) {
         const Group& group = groups[g];
         const Mesh& mesh = RecordedMesh(group.mesh, group.lod);
         const size_t first = group.first - (instanceUsed - listInstances.size());
-        for (size_t k = 0; k < group.count; ++k) {
-            const GlInstance& inst = listInstances.at(first + k);
-            const Mat4 model = MatrixOf(inst);
-            for (uint32_t index : mesh.indices) {
-                const Mesh::Vertex& v = mesh.vertices.at(index);
-                FrameRecord::Vertex out;
-                Place(v, model, group.palette, out.position, out.normal);
-                if (positions) positions->push_back(out.position);
-                if (!shaded) continue;
-                out.color = Vec4(inst.color[0], inst.color[1], inst.color[2], inst.color[3]) * v.color;
-                out.emissive = Vec3(inst.emissive[0], inst.emissive[1], inst.emissive[2]);
-                shaded->push_back(out);
-            }
-        }
+        for (size_t k = 0; k < group.count; ++k)
+            Append(mesh, listInstances.at(first + k), listPalettes.at(first + k), out);
     }
 }
 
-void Renderer::Impl::RecordBlended(std::vector<FrameRecord::Vertex>& out) {
-    for (const BlendedItem& item : blendedOrder) {
-        const GlInstance& inst = blended.at(item.index);
-        const Mesh& mesh = RecordedMesh(blendedParts.at(item.index).mesh, false);
-        const Mat4 model = MatrixOf(inst);
-        for (uint32_t index : mesh.indices) {
-            const Mesh::Vertex& v = mesh.vertices.at(index);
-            FrameRecord::Vertex o;
-            Place(v, model, nullptr, o.position, o.normal);
-            o.color = Vec4(inst.color[0], inst.color[1], inst.color[2], inst.color[3]) * v.color;
-            o.emissive = Vec3(inst.emissive[0], inst.emissive[1], inst.emissive[2]);
-            out.push_back(o);
-        }
-    }
+void Renderer::Impl::RecordBlended(FrameRecord::Geometry& out) {
+    for (const BlendedItem& item : blendedOrder)
+        Append(RecordedMesh(blendedParts.at(item.index).mesh, false), blended.at(item.index), nullptr, out);
 }
 
 }  // namespace ib

@@ -84,8 +84,23 @@ int Renderer::Impl::StoreTexture(const Texture& t) {
 void Renderer::Impl::FreeTexture(Texture& t) {
     if (t.fbo) glDeleteFramebuffers(1, &t.fbo);
     if (t.depth) glDeleteRenderbuffers(1, &t.depth);
-    if (t.id) glDeleteTextures(1, &t.id);
+    if (t.id && !t.inAtlas) glDeleteTextures(1, &t.id);  // an atlas place stays taken
     t = {};
+}
+
+int Renderer::Impl::LoadSprite(const std::string& name, bool forOverlay) {
+    int w = 0, h = 0, channels = 0;
+    stbi_uc* data = Assets::IsSafeName(name)
+                        ? stbi_load(Assets::PathOf("sprites", name).string().c_str(), &w, &h, &channels, 4)
+                        : nullptr;
+    if (!data) {
+        Log::Warn("texture \"" + name + "\" cannot be read from assets/sprites; drawing untextured");
+        return 0;
+    }
+    const std::vector<uint8_t> flipped = BottomRowFirst(data, w, h);
+    stbi_image_free(data);
+    return forOverlay ? AddOverlayTexture(w, h, flipped.data(), false)
+                      : AddTexture(w, h, flipped.data(), false);
 }
 
 int Renderer::Impl::ResolveTexture(const std::string& name) {
@@ -99,17 +114,7 @@ int Renderer::Impl::ResolveTexture(const std::string& name) {
         textureIds[name] = id;
         return id;
     }
-    int w = 0, h = 0, channels = 0;
-    stbi_uc* data = Assets::IsSafeName(name)
-                        ? stbi_load(Assets::PathOf("sprites", name).string().c_str(), &w, &h, &channels, 4)
-                        : nullptr;
-    if (data) {
-        const std::vector<uint8_t> flipped = BottomRowFirst(data, w, h);
-        stbi_image_free(data);
-        id = AddTexture(w, h, flipped.data(), false);
-    } else {
-        Log::Warn("texture \"" + name + "\" cannot be read from assets/sprites; drawing untextured");
-    }
+    id = LoadSprite(name, false);
     textureIds[name] = id;
     return id;
 }
@@ -129,19 +134,25 @@ int Renderer::Impl::ResolveModelImage(const std::string& name, std::string_view 
 }
 
 int Renderer::SpriteTexture(const std::string& name) {
-    return impl_->ResolveTexture(name);
+    // Overlays get their own copy, in the overlay atlas (a mesh may show the same file, repeated).
+    Impl& m = *impl_;
+    if (auto it = m.spriteIds.find(name); it != m.spriteIds.end()) return it->second;
+    const int id = m.LoadSprite(name, true);
+    m.spriteIds[name] = id;
+    return id;
 }
 
 int Renderer::CreateTexture(int width, int height, const uint8_t* pixels, bool alphaOnly) {
     if (width < 1 || height < 1 || width > 16384 || height > 16384 || !pixels)
         throw std::invalid_argument("texture size " + std::to_string(width) + "x" + std::to_string(height));
-    return impl_->AddTexture(width, height, pixels, alphaOnly);
+    return impl_->AddOverlayTexture(width, height, pixels, alphaOnly);
 }
 
 void Renderer::UpdateTexture(int id, const uint8_t* pixels) {
     if (id <= 0 || static_cast<size_t>(id) >= impl_->textures.size() || !pixels) return;
     const Impl::Texture& t = impl_->textures[static_cast<size_t>(id)];
     if (!t.id) return;
+    if (t.inAtlas) return impl_->WriteAtlas(t, pixels);
     glBindTexture(GL_TEXTURE_2D, t.id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, t.width, t.height, t.alphaOnly ? GL_RED : GL_RGBA,
@@ -152,6 +163,8 @@ void Renderer::DestroyTexture(int id) {
     if (id <= 0 || static_cast<size_t>(id) >= impl_->textures.size()) return;
     // Scene textures stay for the renderer's life: mesh renderers keep their ids.
     for (const auto& entry : impl_->textureIds)
+        if (entry.second == id) return;
+    for (const auto& entry : impl_->spriteIds)
         if (entry.second == id) return;
     Impl::FreeTexture(impl_->textures[static_cast<size_t>(id)]);
 }

@@ -7,19 +7,29 @@ namespace {
 
 // Attribute slots shared with GlMesh: 0 position, 1 normal, 2 uv, 9 vertex colour, 10 joints,
 // 11 weights; instances: 3-6 model matrix, 7 colour, 8 emissive, 12 surface (metallic, roughness,
-// rim). A skinned part is drawn with its
-// palette in uJoints (uJointCount > 0): 48 matrices keep the vertex stage within what a
-// GLES 3.0 device must offer (256 vectors).
+// rim), 13 palette (x: where the instance's joints start in Palettes). A skinned part is drawn with
+// its joints (uJointCount > 0) either in uJoints, 48 matrices that keep the vertex stage within what
+// a GLES 3.0 device must offer (256 vectors), or, for runs of instances sharing one draw
+// (uSharedPalette = 1), in the uniform block Palettes: 256 matrices, the 16 KB every GLES 3.0 device
+// takes.
 const char* kSkinning = R"(
 layout(location = 10) in uvec4 aJoints;
 layout(location = 11) in vec4 aWeights;
+layout(location = 13) in vec4 aPalette;
 uniform mat4 uJoints[48];
 uniform int uJointCount;
+uniform int uSharedPalette;
+layout(std140) uniform Palettes {
+    mat4 uPalette[256];
+};
+mat4 Joint(uint j) {
+    return uSharedPalette != 0 ? uPalette[int(aPalette.x + 0.5) + int(j)] : uJoints[j];
+}
 mat4 Skin() {
     if (uJointCount <= 0) return mat4(1.0);
     uvec4 j = min(aJoints, uvec4(uint(uJointCount - 1)));
-    return aWeights.x * uJoints[j.x] + aWeights.y * uJoints[j.y] + aWeights.z * uJoints[j.z] +
-           aWeights.w * uJoints[j.w];
+    return aWeights.x * Joint(j.x) + aWeights.y * Joint(j.y) + aWeights.z * Joint(j.z) +
+           aWeights.w * Joint(j.w);
 }
 )";
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "platform/audio/AudioClip.h"
@@ -186,6 +188,48 @@ TEST(AudioWithoutDevice, SourcesMoveOnButNothingIsMixed) {
     EXPECT_TRUE(src.isPlaying());
     EXPECT_EQ(service.lastPeak(), 0.f) << "no mix was made";
     EXPECT_EQ(out.submits, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// An output that hears every sample it gets, or one that throws them away unheard, as headless runs do.
+class Recorder : public AudioBackend {
+public:
+    explicit Recorder(bool discards) : discards_(discards) {}
+    size_t frames = 0;
+    float loudest = 0;
+    bool Open(int, int) override { return true; }
+    void Submit(const float* samples, size_t n) override {
+        frames += n;
+        for (size_t i = 0; i < n * 2; ++i) loudest = std::max(loudest, std::fabs(samples[i]));
+    }
+    const char* name() const override { return "recorder"; }
+    bool discardsSamples() const override { return discards_; }
+
+private:
+    bool discards_;
+};
+
+TEST(AudioNobodyHears, GetsOnlyTheFrameCountsYetItsPeakReadsAsMixed) {
+    for (bool discards : {false, true}) {
+        SCOPED_TRACE(discards ? "a backend that discards the sound" : "a backend that plays it");
+        test::TestWorld t;
+        auto backend = std::make_unique<Recorder>(discards);
+        Recorder& out = *backend;
+        AudioService& service = t.world.AddService(std::make_unique<AudioService>(std::move(backend)));
+        auto& src = t.Create("Speaker").AddComponent<AudioSource>();
+        src.SetClip(Tone(1.0, 0.5f));
+        src.Play();
+        t.Step(0.25);
+        EXPECT_EQ(out.frames, 12000u);
+        EXPECT_NEAR(out.loudest, discards ? 0.f : 0.5f, 1e-4f) << "what the backend was handed";
+        EXPECT_NEAR(service.lastPeak(), 0.5f, 1e-4f);
+        t.Step(0.25);
+        src.Stop();  // after the frame: its mix still holds the sound
+        EXPECT_NEAR(service.lastPeak(), 0.5f, 1e-4f);
+    }
 }
 
 }  // namespace

@@ -1,3 +1,6 @@
+// GCC 12 with optimisation warns about an uninitialised std::function inside <regex>'s own code
+// (a false positive of the library, not of this file); the warning is an error in these builds.
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include <gtest/gtest.h>
 
 #include <fstream>

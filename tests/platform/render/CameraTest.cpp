@@ -28,6 +28,18 @@ struct CameraTest : ::testing::Test {
     }
 };
 
+TEST_F(CameraTest, FrustumHoldsWhatTheScreenShows) {
+    Camera& cam = MakeCamera("Cam", {3, 2, -5}, {20, 130, 0});
+    const Frustum f = cam.frustum();
+    const Vec3 fwd = cam.transform().forward(), right = cam.transform().right();
+    EXPECT_TRUE(f.Intersects(cam.ScreenToWorldPoint({640, 360, 10}), 0.1f)) << "the centre";
+    EXPECT_TRUE(f.Intersects(cam.ScreenToWorldPoint({2, 2, 10}), 0.1f)) << "a corner";
+    EXPECT_FALSE(f.Intersects(cam.ScreenToWorldPoint({-200, 360, 10}), 0.1f)) << "left of the screen";
+    EXPECT_FALSE(f.Intersects(cam.transform().position() - fwd * 2.0f, 0.5f)) << "behind";
+    EXPECT_FALSE(f.Intersects(cam.transform().position() + fwd * (cam.farClipPlane + 5), 1)) << "too far";
+    EXPECT_TRUE(f.Intersects(cam.ScreenToWorldPoint({-20, 360, 10}) - right * 0.1f, 1)) << "straddling";
+}
+
 TEST_F(CameraTest, PointStraightAheadIsTheScreenCentreAndTheRayGoesBackThroughIt) {
     Camera& cam = MakeCamera("Cam", {3, 2, -5}, {20, 130, 0});
     const Vec3 fwd = cam.transform().forward();

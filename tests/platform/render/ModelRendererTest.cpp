@@ -13,6 +13,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ModelLoader.h"
 #include "platform/render/ModelRenderer.h"
+#include "platform/render/NodeAttachment.h"
 #include "platform/scene/SceneParser.h"
 #include "support/TestWorld.h"
 
@@ -243,6 +244,44 @@ TEST_F(ModelRendererTest, UpperLayersBlendOverTheFirstByWeightAndMask) {
         t.world.Destroy(hero);
         t.Step(0.01);
     }
+    EXPECT_EQ(t.Errors(), 0u);
+}
+
+// An attached entity rides its node as the clip moves it, at its offset along the node's axes, and
+// stays put where the node is missing.
+TEST_F(ModelRendererTest, AnAttachmentFollowsItsNodeAsTheClipMovesIt) {
+    Entity& hero = t.Create("Hero");
+    hero.transform().SetPosition({3, 0, 0});
+    auto& animator = hero.AddComponent<Animator>();
+    animator.SetController(AnimatorController::Parse(
+        "bend.json",
+        R"({"layers": [{"states": [{"name": "Bend", "length": 1, "loop": true, "clip": "Bend"}]}]})"));
+    Entity& body = t.Create("Model", &hero);
+    auto& r = body.AddComponent<ModelRenderer>();
+    r.model = "arm.glb";
+    ASSERT_TRUE(r.Build());
+    Entity& gun = t.Create("Gun", &hero);
+    auto& attached = gun.AddComponent<NodeAttachment>();
+    attached.model = &body;
+    attached.node = "Elbow";
+    attached.offset = {0, 1, 0};
+    Entity& lost = t.Create("Lost", &hero);
+    lost.transform().SetPosition({9, 9, 9});
+    auto& nowhere = lost.AddComponent<NodeAttachment>();
+    nowhere.model = &body;
+    nowhere.node = "Wrist";
+    for (float at : {0.25f, 0.75f}) {
+        SCOPED_TRACE(at);
+        t.Step(0.25);
+        t.Step(0.0001f);  // the attachment reads the pose this frame's animation left
+        const Transform& elbow = r.NodeEntity(2)->transform();
+        EXPECT_NEAR(
+            glm::distance(gun.transform().position(), elbow.position() + elbow.rotation() * Vec3(0, 1, 0)), 0,
+            1e-4f);
+        EXPECT_LT(Math::Angle(gun.transform().rotation(), elbow.rotation()), 1e-3f);
+        EXPECT_GT(Math::Angle(elbow.localRotation(), Quat(1, 0, 0, 0)), 0.1f) << "the clip bends the elbow";
+    }
+    EXPECT_EQ(lost.transform().position(), Vec3(9, 9, 9));
     EXPECT_EQ(t.Errors(), 0u);
 }
 

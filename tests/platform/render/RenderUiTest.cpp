@@ -357,6 +357,31 @@ TEST_P(RenderUi, SteadyFramesAllocateNothing) {
     EXPECT_GT(quads, 20u);
 }
 
+TEST_P(RenderUi, PanelsSpritesTextAndControlsDrawInOneBatch) {
+    // Interleaved, so drawing them with one texture each would take a draw per element.
+    const char* sprites[] = {"star_on.png", "pause.png", "run.png", "map_enemy.png"};
+    for (int i = 0; i < 4; ++i) {
+        const float x = -120 + 80 * static_cast<float>(i);
+        f_.Element("Panel", {60, 40}, {x, 50}).AddComponent<Image>().color = Color{0, 0, 1, 1};
+        f_.Element("Icon", {30, 30}, {x, 0}).AddComponent<Image>().sprite = sprites[i];
+        auto& text = f_.Element("Label", {60, 20}, {x, -30}).AddComponent<Text>();
+        text.text = "Go " + std::to_string(i);
+        text.fontSize = 16;
+    }
+    f_.Element("Stick", {60, 60}, {-120, -60}).AddComponent<Joystick>();
+    f_.Element("Gun", {40, 40}, {120, -60}).AddComponent<VirtualButton>();
+    f_.Step(2);
+    EXPECT_EQ(f_.renderer->stats().overlayDrawCalls, 1);
+    EXPECT_TRUE(Close(f_.At(160 - 120, 90 + 50), Color{0, 0, 1, 1})) << "the first panel";
+    // A view drawn into its own texture (the map, drawn last here) takes a draw of its own.
+    Entity& mapEntity = f_.Element("Map", {50, 50}, {0, 60});
+    mapEntity.AddComponent<Minimap>().Follow(f_.t->Create("Player"));
+    MinimapSystem::Of(f_.t->world);
+    f_.Step(2);
+    EXPECT_EQ(f_.renderer->stats().overlayDrawCalls, 2);
+    EXPECT_EQ(f_.t->Errors(), 0u);
+}
+
 TEST_P(RenderUi, ModelPreviewShowsTheRealModelTurningInsideItsRect) {
     // A green floor fills the main view: the preview must show the model, not the scene.
     Entity& eye = f_.t->Create("Camera");

@@ -19,7 +19,7 @@ def level(n):
     t = threat(9)
     robots = [((-6, 0, 14), dict(t)), ((8, 0, 18), dict(t)), ((-10, 3.0, 30), dict(t)), ((11, 3.0, 44), dict(t)),
               ((-4, 6.0, 40), dict(t)), ((4, 6.0, 39), dict(t))]
-    guards = [dict(at=(-18, 20), route=[(-18, 20), (-18, 52), (18, 52), (18, 20)], damage=3),
-              dict(at=(18, 52), route=[(18, 52), (18, 20), (-18, 20), (-18, 52)], damage=3),
-              dict(at=(11, 27), y=3.0, route=[(11, 27), (11, 45), (-11, 45), (-11, 34)], damage=3)]
+    guards = [dict(at=(-18, 20), route=[(-18, 20), (-18, 52), (18, 52), (18, 20)], damage=2),
+              dict(at=(18, 52), route=[(18, 52), (18, 20), (-18, 20), (-18, 52)], damage=2),
+              dict(at=(11, 27), y=3.0, route=[(11, 27), (11, 45), (-11, 45), (-11, 34)], damage=2)]
     return place(n, "The tower: two tiers and a spire at nightfall, and the clock runs.", "dusk", scenery, robots, guards, spawn=(0, 0, 0), seconds=240)

@@ -22,8 +22,9 @@ def form_cameras():
     return [form_camera("GorillaCamera", "/Player/Gorilla"), form_camera("RobotCamera", "/Player/Robot", active=False)]
 
 
-def weapon_model(name, mesh, color, active=True, scale=(0.18, 0.18, 0.7)):
-    return ent(name, [{"type": "MeshRenderer", "mesh": mesh, "color": color}], pos=[0, 0, 0.1], scale=list(scale), active=active)
+def weapon_model(name, mesh, color, active=True, scale=(0.14, 0.14, 0.16), rot=None):
+    # The weapon's tip on the muzzle of the robot's arm cannon: swapping weapons swaps it.
+    return ent(name, [{"type": "MeshRenderer", "mesh": mesh, "color": color}], pos=[0, 0, 0.02], rot=rot, scale=list(scale), active=active)
 
 
 def gorilla():
@@ -44,12 +45,14 @@ def robot_form():
                          {"type": "Animator", "controller": "hero_robot.json"},
                          {"type": "TPSController", "turnSpeed": 8, "groundCheckDistance": 1.2}, FORM_MOTOR, {"type": "robotAiming"}],
         model("robot.glb") + [
+            # The gun rides the muzzle of the model's arm cannon, half a metre ahead of the right wrist.
             ent("Gun", [{"type": "Weapon", "power": 10, "fireRate1": 0.3, "fireRate2": 0.12, "bulletLife": 2,
                          "weapon1": "/Player/Robot/Gun/Cannon", "weapon2": "/Player/Robot/Gun/Blaster",
-                         "shootEffect": "/Player/Robot/ShotEffect1", "shoot2Effect": "/Player/Robot/ShotEffect2"}], [
+                         "shootEffect": "/Player/Robot/ShotEffect1", "shoot2Effect": "/Player/Robot/ShotEffect2"},
+                        {"type": "NodeAttachment", "model": "/Player/Robot/Model", "node": "hand_r", "offset": [0, 0, 0.5]}], [
                 weapon_model("Cannon", "box", "#303840"),
-                weapon_model("Blaster", "cylinder", "#B03020", active=False, scale=(0.24, 0.35, 0.24))],
-                pos=[0.3, 1.35, 0.75], layer="Weapon"),
+                weapon_model("Blaster", "cylinder", "#B03020", active=False, scale=(0.2, 0.1, 0.2), rot=[90, 0, 0])],
+                pos=[0.31, 1.45, 1.03], layer="Weapon"),
             tracer("ShotEffect1", "#FFF4B0", "#FFB03060"), tracer("ShotEffect2", "#A0F0FF", "#3070FF60")],
         tag="Player", layer="Player", active=False)
 
