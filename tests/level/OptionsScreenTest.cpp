@@ -5,6 +5,7 @@
 
 #include "SceneFixture.h"
 #include "platform/audio/AudioListener.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/input/InputSystem.h"
 #include "platform/ui/Text.h"
 #include "state/GameOptions.h"
@@ -53,6 +54,21 @@ TEST_F(OptionsScreen, AStepOnTheMenuAppliesAndIsSaved) {
     EXPECT_EQ(store->GetInt("options.musicVolume"), 50);
     Tap("/UI/Options/Back");
     EXPECT_FALSE(Active("/UI/Options"));
+}
+
+// The menus have their music, which the music volume sets, and every button clicks.
+TEST_F(OptionsScreen, TheMenusPlayMusicAndTheirButtonsClick) {
+    for (const char* scene : {"LevelSelect", "MainMenu"}) {
+        SCOPED_TRACE(scene);
+        Load(scene);
+        t.Step(1.0 / 60);
+        const AudioSource& music = E("/Music").RequireComponent<AudioSource>();
+        EXPECT_TRUE(music.music && music.isPlaying());
+        EXPECT_FALSE(E("/UI/Click").RequireComponent<AudioSource>().isPlaying());
+    }
+    E("/UI/Consent").SetActive(false);
+    Tap("/UI/OptionsButton");
+    EXPECT_TRUE(E("/UI/Click").RequireComponent<AudioSource>().isPlaying());
 }
 
 TEST_F(OptionsScreen, ControlsRebindByPressingAndAKeyInUseIsRefused) {

@@ -70,6 +70,18 @@ Vec2 TextLayout::Measure(GlyphAtlas& atlas, std::string_view text, float maxWidt
     return {widest, m.lineHeight * static_cast<float>(lines_.size() - 1) + m.ascender - m.descender};
 }
 
+int TextLayout::FitSize(GlyphAtlas& atlas, std::string_view text, Vec2 room, int wanted, int smallest,
+                        Style style) {
+    style.pixelSize = std::max(wanted, 1);
+    smallest = std::max(smallest, 1);
+    while (style.pixelSize > smallest) {
+        const Vec2 need = Measure(atlas, text, room.x, style);
+        if (need.x <= room.x && need.y <= room.y) break;
+        style.pixelSize = std::max(smallest, style.pixelSize * 9 / 10);
+    }
+    return style.pixelSize;
+}
+
 size_t TextLayout::Draw(GlyphAtlas& atlas, int atlasTexture, std::string_view text, Vec2 min, Vec2 max,
                         const Style& style, OverlayBatch& batch) {
     if (text.empty()) return 0;

@@ -34,6 +34,11 @@ public:
     /// The size the text takes: widest line and total height [pixels].
     Vec2 Measure(GlyphAtlas& atlas, std::string_view text, float maxWidth, const Style& style);
 
+    /// The largest glyph size from `wanted` down to `smallest` [pixels] at which `text`, wrapped at
+    /// `room`'s width, fits inside `room` (`smallest` when none does): large text that steps back
+    /// until it fits its place.
+    int FitSize(GlyphAtlas& atlas, std::string_view text, Vec2 room, int wanted, int smallest, Style style);
+
     /// The next code point of UTF-8 `text` at byte `i`, advancing `i`; malformed bytes read U+FFFD.
     static char32_t NextCodePoint(std::string_view text, size_t& i);
 

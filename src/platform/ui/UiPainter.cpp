@@ -86,13 +86,9 @@ void UiPainter::Label(std::string_view text, const Rect& r, int fontSize, Color 
     const float own = static_cast<float>(fontSize) * scale_;
     style.pixelSize = std::max(1, static_cast<int>(std::lround(own * g_textScale)));
     // Larger text steps back toward its own size until it fits its rect.
-    const int smallest = std::max(1, static_cast<int>(std::lround(own)));
-    const Vec2 room = r.size() + Vec2(1, 1);
-    while (style.pixelSize > smallest) {
-        const Vec2 need = layout_->Measure(*atlas_, text, room.x, style);
-        if (need.x <= room.x && need.y <= room.y) break;
-        style.pixelSize = std::max(smallest, style.pixelSize * 9 / 10);
-    }
+    if (g_textScale > 1)
+        style.pixelSize = layout_->FitSize(*atlas_, text, r.size() + Vec2(1, 1), style.pixelSize,
+                                           static_cast<int>(std::lround(own)), style);
     style.color = color;
     style.color.a *= alpha_;
     style.align = align;

@@ -102,4 +102,22 @@ TEST_F(RenderUiText, DecodesUtf8AndCachesGlyphs) {
     EXPECT_GT(atlas_.glyphCount(), cached);
 }
 
+// Large text that would spill out of its place steps back until it fits, never below its own size.
+TEST_F(RenderUiText, LargeTextStepsBackUntilItFitsItsRect) {
+    TextLayout::Style style;
+    const std::string_view text = "Camera turn speed";
+    const Vec2 room{260, 50};                                            // an options row's label
+    const int fit = layout_.FitSize(atlas_, text, room, 36, 24, style);  // 150 % of 24
+    EXPECT_LT(fit, 36);
+    EXPECT_GE(fit, 24);
+    style.pixelSize = fit;
+    const Vec2 need = layout_.Measure(atlas_, text, room.x, style);
+    EXPECT_LE(need.x, room.x);
+    EXPECT_LE(need.y, room.y);
+    EXPECT_EQ(layout_.FitSize(atlas_, "Off", room, 36, 24, style), 36) << "short text keeps its large size";
+    EXPECT_EQ(layout_.FitSize(atlas_, "A label far too long for this small rect", {40, 10}, 36, 24, style),
+              24)
+        << "never below its own size";
+}
+
 }  // namespace

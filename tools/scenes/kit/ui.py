@@ -15,14 +15,26 @@ def image(color): return {"type": "Image", "color": color}
 def text(s, size=28, color="#FFFFFF", align="MiddleCenter"): return {"type": "Text", "text": s, "fontSize": size, "color": color, "alignment": align}
 
 
+CLICK = bind("/UI/Click", "AudioSource", "Play")  # every button's sound (the canvas holds it)
+
+
 def button(name, label, binds, amin=(0.5,0.5), size=(240,70), pos=(0,0), color="#3A6EA5", active=True, extra=None, press=None):
-    comps = [rect(amin, size=size, pos=pos), image(color), {"type": "Button", "onClick": binds}]
+    comps = [rect(amin, size=size, pos=pos), image(color), {"type": "Button", "onClick": [CLICK] + binds}]
     if press: comps[-1].update(press)
     if extra: comps += extra
     return ent(name, comps, [ent("Label", [text(label)])] if label else None, active=active)
 
 
-def canvas(children): return ent("UI", [{"type": "Canvas", "referenceResolution": [1280, 720]}], children + [frame_time(), rotate_notice()], layer="UI")
+def canvas(children): return ent("UI", [{"type": "Canvas", "referenceResolution": [1280, 720]}], children + [frame_time(), rotate_notice(), click()], layer="UI")
+
+
+def click():
+    return ent("Click", [{"type": "AudioSource", "clip": "tick.wav", "volume": 0.5}])
+
+
+# A screen's own music, which the music volume sets.
+def menu_music():
+    return ent("Music", [{"type": "AudioSource", "clip": "music.wav", "loop": True, "playOnEnable": True, "music": True, "volume": 0.7}])
 
 
 # Over everything while the screen stands upright: the screens are laid out for a phone held sideways.
@@ -111,3 +123,9 @@ def options_panel(menu):
 def options_menu(menu="/Options"):
     return ent(menu.strip("/"), [{"type": "OptionsMenu", "panel": "/UI/Options", "rows": "/UI/Options/Rows", "controls": "/UI/Options/Controls",
                                   "controlRows": "/UI/Options/Controls/Rows", "message": {"entity": "/UI/Options/Controls/Message", "component": "Text"}}])
+
+
+# Beside a loading bar: dots that light up in turn, so the wait shows it is alive.
+def busy_dots(at=(0.5,0.4), pos=(350,0)):
+    return ent("Busy", [rect(at, size=(80,20), pos=pos), {"type": "BusyDots"}],
+               [ent(f"Dot{k}", [rect((0.5,0.5), size=(16,16), pos=((k-1)*26, 0)), image("#FFB000")]) for k in range(3)])

@@ -1,6 +1,6 @@
 # The level screen's canvas: the display, the on-screen controls, the tutorial's pieces and the panels.
 from kit.scene import ent, bind
-from kit.ui import rect, image, text, button, canvas, panel, load_failed_panel, options_panel
+from kit.ui import rect, image, text, button, canvas, panel, load_failed_panel, options_panel, busy_dots
 from screens.player import TRANSFORM
 from screens.tutorial import tutorial_step, tutorial_hints, tutorial_messages, tutorial_cards
 
@@ -15,8 +15,18 @@ def ui_button(name, sprite, at, size, binds, shortcut, color="#FFFFFFC0"):
                       {"type": "Button", "onClick": binds, "shortcut": shortcut}])
 
 
-def result_panel(name, title, buttons):
-    return panel(name, [ent("Title", [rect((0.5,0.7), size=(900,100)), text(title, 56)])] + buttons)
+def result_panel(name, title, buttons, summary=False):
+    children = [ent("Title", [rect((0.5,0.72), size=(900,90)), text(title, 56)])]
+    extra = None
+    if summary:  # a won level: its stars and the time it took
+        at = f"/UI/{name}"
+        children += [ent("Stars", [rect((0.5,0.6), size=(170,40))],
+                         [ent(f"Star{k}", [rect((0.5,0.5), size=(40,40), pos=((k-2)*56, 0)), {"type": "Image", "sprite": "star_off.png", "color": "#FFD700"}]) for k in (1,2,3)]),
+                     ent("Time", [rect((0.5,0.54), size=(400,32)), text("", 28)])]
+        extra = [{"type": "ResultSummary", "level": {"entity": LM, "component": "LevelManager"},
+                  "stars": [{"entity": f"{at}/Stars/Star{k}", "component": "Image"} for k in (1,2,3)],
+                  "time": {"entity": f"{at}/Time", "component": "Text"}}]
+    return panel(name, children + buttons, extra=extra)
 
 
 def bar_tag(label, color, inside):
@@ -93,15 +103,15 @@ def panels():
         ]),
         options_panel("/Options"),
         result_panel("LevelComplete", "Level complete!", [
-            button("Next", "Next", [lm("NextLevel")], pos=(0, 0)),
-            button("Retry", "Retry", [lm("RetryLevel")], pos=(0, -100)),
-            button("Menu", "Main menu", [lm("MainMenu")], pos=(0, -200))]),
+            button("Next", "Next", [lm("NextLevel")], pos=(0, -30)),
+            button("Retry", "Retry", [lm("RetryLevel")], pos=(0, -120)),
+            button("Menu", "Main menu", [lm("MainMenu")], pos=(0, -210))], summary=True),
         result_panel("FinalComplete", "You beat every level!", [
-            button("Menu", "Main menu", [lm("MainMenu")], pos=(0, -100))]),
+            button("Menu", "Main menu", [lm("MainMenu")], pos=(0, -100))], summary=True),
         result_panel("LevelFailed", "Level failed", [
             button("Retry", "Retry", [lm("RetryLevel")], pos=(0, 0)),
             button("Menu", "Main menu", [lm("MainMenu")], pos=(0, -100))]),
-        panel("LoadingScreen", [ent("Text", [rect((0.5,0.5), size=(600,80)), text("Loading...", 44)])], color="#101820FF"),
+        panel("LoadingScreen", [ent("Text", [rect((0.5,0.5), size=(600,80)), text("Loading...", 44)]), busy_dots((0.5,0.5), (0,-70))], color="#101820FF"),
         load_failed_panel(),
     ]
 

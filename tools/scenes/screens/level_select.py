@@ -1,6 +1,6 @@
 # Level selection: twelve buttons with Tick, Lock, Play and Stars; loading screen with its bar.
 from kit.scene import ent, bind, camera
-from kit.ui import rect, image, text, button, canvas, panel, load_failed_panel
+from kit.ui import menu_music, rect, image, text, button, canvas, panel, load_failed_panel, busy_dots
 from kit.visuals import world_dressing
 
 LEVEL_COUNT = 12
@@ -23,6 +23,7 @@ def level_button(i):
 
 def build():
     return [
+        menu_music(),
         camera(), *world_dressing(),
         ent("LevelSelect", [{"type": "LevelSelect", "Load_Screen": "/UI/LoadingScreen", "Locked": True,
             "LevelButtons": [f"/UI/Levels/Level{i+1}" for i in range(LEVEL_COUNT)], "FillBar": "/UI/LoadingScreen/FillBar", "Load_Failed": "/UI/LoadFailed"}]),
@@ -33,7 +34,8 @@ def build():
             button("Quit", "Quit", [bind("/LevelSelect", "LevelSelect", "GameQuit")], amin=(0.9,0.08), size=(200,60)),
             panel("LoadingScreen", [
                 ent("Text", [rect((0.5,0.6), size=(600,80)), text("Loading...", 44)]),
-                ent("FillBar", [rect((0.5,0.4), size=(800,30)), image("#FFB000"), {"type": "Slider", "interactable": False, "minValue": 0, "maxValue": 1, "value": 0}]),
+                ent("FillBar", [rect((0.5,0.4), size=(600,30)), image("#FFB000"), {"type": "Slider", "interactable": False, "minValue": 0, "maxValue": 1, "value": 0}]),
+                busy_dots(),
             ], color="#101820FF"),
             load_failed_panel("The level could not be loaded"),
         ]),
