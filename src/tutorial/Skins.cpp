@@ -2,6 +2,7 @@
 
 #include "platform/core/Entity.h"
 #include "platform/core/Reflection.h"
+#include "platform/input/InputSystem.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ModelRenderer.h"
 
@@ -72,11 +73,30 @@ void Skins::OnClick_SelectRobot2() {
 void Skins::HideControls() {
     controlCanvas->SetActive(false);
     uiCanvas->SetActive(false);
+    // The choice is modal: the keys and the pad's stick do not walk the hero behind the panels.
+    InputSystem& input = InputSystem::Of(world());
+    if (!holdingKeys_) {
+        keysBefore_ = input.desktopKeys;
+        holdingKeys_ = true;
+    }
+    input.desktopKeys = false;
 }
 
 void Skins::ShowControls() {
     controlCanvas->SetActive(true);
     uiCanvas->SetActive(true);
+    GiveKeysBack();
+}
+
+void Skins::GiveKeysBack() {
+    if (!holdingKeys_) return;
+    InputSystem::Of(world()).desktopKeys = keysBefore_;
+    holdingKeys_ = false;
+}
+
+void Skins::OnDestroy() {
+    // A scene left in the middle of the choice leaves the keys as they were before it.
+    GiveKeysBack();
 }
 
 namespace {

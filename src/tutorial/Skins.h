@@ -57,10 +57,14 @@ public:
     void OnClick_SelectRobot2();
 
     void OnStart() override;
+    void OnDestroy() override;
 
 private:
     void HideControls();
     void ShowControls();
+    void GiveKeysBack();
+    bool holdingKeys_ = false;  // the keys are held off while a panel shows
+    bool keysBefore_ = true;    // and were on before
 };
 
 }  // namespace ib

@@ -24,8 +24,10 @@ void MyBikeCam::OnFrame() {
     Entity* followed = target.Get();
     if (!followed) return;
     myRigidbody = followed->GetComponent<Rigidbody>();
-    if (Input::GetKeyDown(Key::G)) RestBike();
-    if (Input::GetKeyDown(Key::R)) Scenes::LoadScene(Scenes::ActiveIndex());
+    // The keys, or on a pad the top face button (right the bike) and Back (start over).
+    if (Input::GetKeyDown(Key::G) || Input::GetGamepadButtonDown(GamepadButton::North)) RestBike();
+    if (Input::GetKeyDown(Key::R) || Input::GetGamepadButtonDown(GamepadButton::Back))
+        Scenes::LoadScene(Scenes::ActiveIndex());
     const float dt = Time::Delta();
     if (restTime != 0) restTime = Math::MoveTowards(restTime, 0, dt);
     if (Switch != 0) return;

@@ -163,4 +163,17 @@ TEST_F(BikeCamera, NoTargetDoesNothingAndATargetWithoutBodyIsFollowed) {
     EXPECT_EQ(t.log.Count(LogLevel::Warn), 0u);  // no reload was asked for
 }
 
+TEST_F(BikeCamera, APadsTopButtonRightsTheBikeAsGDoes) {
+    cam->Switch = 1;  // the camera holds its pose, so the bike is righted to its heading
+    Cam().SetPositionAndRotation({7, 3, -2}, Math::Euler(20, 25, 0));
+    bike.transform().SetRotation(Math::Euler(0, 70, 90));
+    body->SetVelocity({0, 0, 0});
+    t.Step(0.25);
+    input().SetGamepadButton(GamepadButton::North, true);
+    t.Step(0.25);
+    input().SetGamepadButton(GamepadButton::North, false);
+    EXPECT_TRUE(test::SameRotation(bike.transform().rotation(), Math::Euler(0, 25, 0)));
+    EXPECT_FLOAT_EQ(cam->restTime, 1.75f);
+}
+
 }  // namespace
