@@ -50,12 +50,13 @@ protected:
         o.vsync = false;
         o.targetFps = 0;
         try {
-            window_ = std::make_unique<Window>(o);
+            window_ = new Window(o);
         } catch (const WindowError& e) {
             skipWhy_ = e.what();
         }
     }
-    static void TearDownTestSuite() { window_.reset(); }
+    // The window stays open to the process's end: closing it unloads the GL driver, whose
+    // lifelong allocations the leak checker could then no longer name (and so not suppress).
     void SetUp() override {
         if (!window_) GTEST_SKIP() << "no window can be opened here: " << skipWhy_;
         renderer_ = &t.world.AddService(std::make_unique<Renderer>());
@@ -73,7 +74,7 @@ protected:
     }
 
     Renderer* renderer_ = nullptr;
-    static inline std::unique_ptr<Window> window_;
+    static inline Window* window_ = nullptr;
     static inline std::string skipWhy_;
 };
 
