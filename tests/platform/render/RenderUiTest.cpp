@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
-#include <new>
 
 #include "platform/input/InputSystem.h"
 #include "platform/packages/minimap/MapIcon.h"
@@ -31,56 +30,10 @@
 #include "platform/ui/UiRect.h"
 #include "platform/ui/UiRenderer.h"
 #include "platform/ui/VirtualButton.h"
+#include "support/CountingAllocator.h"
 #include "support/TestWorld.h"
 
 using namespace ib;
-
-// Counts heap allocations while asked to (the UI pass must allocate nothing in steady frames). The
-// whole plain new/delete family is replaced, so every pair meets the same malloc and free.
-namespace {
-bool g_countAllocations = false;
-size_t g_allocations = 0;
-void* Allocate(std::size_t size) noexcept {
-    if (g_countAllocations) ++g_allocations;
-    return std::malloc(size ? size : 1);
-}
-}  // namespace
-void* operator new(std::size_t size) {
-    if (void* p = Allocate(size)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    if (void* p = Allocate(size)) return p;
-    throw std::bad_alloc();
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    return Allocate(size);
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-    return Allocate(size);
-}
-// These deletes pair with the mallocs above; GCC's optimiser sees free() meet an operator new and warns.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
-}
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -176,11 +129,9 @@ size_t SteadyUiPassAllocations(UiFrame& f, OverlayBatch& batch, size_t* warmQuad
     ui.DrawOverlay(f.t->world, batch, *f.renderer);
     if (warmQuads) *warmQuads = batch.quads().size();
     batch.Clear();
-    g_allocations = 0;
-    g_countAllocations = true;
+    test::AllocationCount count;
     ui.DrawOverlay(f.t->world, batch, *f.renderer);
-    g_countAllocations = false;
-    return g_allocations;
+    return static_cast<size_t>(count.sofar());
 }
 
 class RenderUi : public testing::TestWithParam<bool> {
