@@ -397,6 +397,29 @@ TEST_P(RenderUi, ModelPreviewShowsTheRealModelTurningInsideItsRect) {
     EXPECT_EQ(f_.t->Errors(), 0u);
 }
 
+// The UI pass lays out like the pointer hit tests: a whole-screen panel's backing reaches under the
+// notch, and a child anchored in its corner sits at the safe area's corner.
+TEST_P(RenderUi, AWholeScreenPanelsChildrenDrawInsideTheSafeArea) {
+    Screen::SetSafeInsets({40, 0, 0, 20});
+    Entity& panel = f_.Element("Panel", {0, 0});
+    auto& whole = *panel.GetComponent<UiRect>();
+    whole.anchorMin = {0, 0};
+    whole.anchorMax = {1, 1};
+    whole.ignoreSafeArea = true;
+    panel.AddComponent<Image>().color = Color::Red();
+    Entity& corner = f_.Element("Corner", {30, 30}, {0, 0}, &panel);
+    auto& r = *corner.GetComponent<UiRect>();
+    r.anchorMin = r.anchorMax = r.pivot = {0, 0};
+    corner.AddComponent<Image>().color = Color::Green();
+    f_.Step();
+    EXPECT_EQ(UiRect::ScreenRectOf(corner), (Rect{{40, 20}, {70, 50}}));
+    Screen::SetSafeInsets({});
+    EXPECT_TRUE(Close(f_.At(5, 5), Color::Red()));      // the backing under the notch
+    EXPECT_TRUE(Close(f_.At(55, 35), Color::Green()));  // the child at the safe corner (40, 20)
+    EXPECT_TRUE(Close(f_.At(35, 35), Color::Red()));
+    EXPECT_TRUE(Close(f_.At(55, 15), Color::Red()));
+}
+
 INSTANTIATE_TEST_SUITE_P(Contexts, RenderUi, testing::Values(false, true),
                          [](const testing::TestParamInfo<bool>& c) { return c.param ? "GLES30" : "GL33"; });
 
