@@ -36,6 +36,7 @@ public:
     static ModelAsset Flagpole();
     static ModelAsset Bridge();
     static ModelAsset RockPillar();
+    static ModelAsset Rampart();  // a length of city wall
 };
 
 }  // namespace ib::models

@@ -290,6 +290,23 @@ ModelAsset Cast::Sandbags() {
     return Machined("sandbags", s, palette, Painted("sacking", 0.95f));
 }
 
+ModelAsset Cast::Rampart() {
+    // A length of city wall six metres long, seven high and three thick: dressed stone on a darker
+    // plinth, two string courses on each face and three merlons along each edge of the walk on top.
+    enum { kStone, kCourse, kPlinth };
+    const Palette palette{{0.4f, 0.36f, 0.3f, 1}, {0.55f, 0.5f, 0.42f, 1}, {0.22f, 0.2f, 0.18f, 1}};
+    const float length = 6, h = 7, depth = 3;
+    HardSurface s;
+    s.Box({0, h / 2, 0}, {length / 2, h / 2, depth / 2}, 0.05f, kStone);
+    s.Box({0, 0.5f, 0}, {length / 2, 0.5f, depth / 2 + 0.1f}, 0.04f, kPlinth);
+    for (float y : {2.6f, 5.0f}) s.Box({0, y, 0}, {length / 2, 0.1f, depth / 2 + 0.04f}, 0, kCourse);
+    s.Box({0, h - 0.15f, 0}, {length / 2, 0.15f, depth / 2 + 0.12f}, 0, kCourse);
+    for (float z : {-1.0f, 1.0f})
+        for (float x : {-2.0f, 0.0f, 2.0f})
+            s.Box({x, h + 0.45f, z * (depth / 2 - 0.25f)}, {0.55f, 0.45f, 0.25f}, 0.03f, kStone);
+    return Machined("rampart", s, palette, Painted("stone", 0.95f));
+}
+
 ModelAsset Cast::RockPillar() {
     // A sandstone stack six metres square and twenty-six high: strata of slightly different widths
     // and turns in two shades, under a wider dark cap.
