@@ -36,7 +36,8 @@ public:
     static ModelAsset Flagpole();
     static ModelAsset Bridge();
     static ModelAsset RockPillar();
-    static ModelAsset Rampart();  // a length of city wall
+    static ModelAsset RampDeck();  // planks for a slope
+    static ModelAsset Rampart();   // a length of city wall
 };
 
 }  // namespace ib::models
