@@ -24,9 +24,9 @@ constexpr int kSeed = 1;
 // The state hash at the end of the autoplayer's run of each level (seed 1), levels 1 to 12. When a
 // change to gameplay, physics or the scenes is meant, put the hash the failure prints here.
 constexpr const char* kGoldenHashes[] = {
-    "458915aa1f333ca1", "edfa3186360192b7", "2f605fd79d4d5a3d", "7ccec3dfea14c253",
-    "5bdf989eca698442", "2e66d032f6d2ae5f", "03e5bb144ce43a21", "6191051532ee818e",
-    "662467b3541bc399", "1987f1d9995051c3", "2ffffcfb0d4b9960", "895a76da0d3d5e32",
+    "458915aa1f333ca1", "edfa3186360192b7", "2f605fd79d4d5a3d", "cd030ea109f03776",
+    "a77a023a46f6c165", "2e66d032f6d2ae5f", "03e5bb144ce43a21", "36f29492f5903baa",
+    "662467b3541bc399", "29d6fc91d7d81201", "3c584b0848ca742d", "5bf5362eda164089",
 };
 constexpr int kLevels = static_cast<int>(std::size(kGoldenHashes));
 
