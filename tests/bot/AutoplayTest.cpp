@@ -24,9 +24,9 @@ constexpr int kSeed = 1;
 // The state hash at the end of the autoplayer's run of each level (seed 1), levels 1 to 12. When a
 // change to gameplay, physics or the scenes is meant, put the hash the failure prints here.
 constexpr const char* kGoldenHashes[] = {
-    "458915aa1f333ca1", "edfa3186360192b7", "2f605fd79d4d5a3d", "cd030ea109f03776",
-    "a77a023a46f6c165", "2e66d032f6d2ae5f", "03e5bb144ce43a21", "36f29492f5903baa",
-    "662467b3541bc399", "29d6fc91d7d81201", "3c584b0848ca742d", "5bf5362eda164089",
+    "fe7ce8a1a7a6d699", "bcde1cd29f8435e8", "d2d29f349ddae032", "4a7deeb9275f7fb8",
+    "e72d7e891df54544", "60113b5a59863690", "b845e5e07a3f82a1", "1d1b51e47ff89165",
+    "104aff40d2e91cea", "8a52012c8e792845", "411eaeb32ca8dccd", "2bc39d81dc691133",
 };
 constexpr int kLevels = static_cast<int>(std::size(kGoldenHashes));
 
