@@ -5,6 +5,7 @@
 #include <epoxy/gl.h>
 
 #include <array>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -44,11 +45,13 @@ struct Renderer::Impl {
         int width = 0, height = 0;
         bool alphaOnly = false;
         GLuint fbo = 0, depth = 0;  // render textures only
+        int64_t drawnFrame = -1;    // of a render texture: the frame DrawView last drew it in
         // Overlay textures kept in the overlay atlas (id is then the atlas's): where they sit, as
         // uv = offset + uv × scale on the atlas.
         bool inAtlas = false;
         Vec2 uvOffset{0, 0}, uvScale{1, 1};
     };
+    int64_t frameNumber = 0;  // frames rendered
     // The overlay atlas's free space: a skyline of segments, left to right.
     struct Skyline {
         int x = 0, y = 0, width = 0;
@@ -130,7 +133,7 @@ struct Renderer::Impl {
     // Draws `list` with the current program, handing each skinned group its palette.
     void DrawGroups(const DrawList& list, const SkinUniforms& skin, bool bindTextures, RenderStats& stats);
     void DrawTransparent(const SceneView& view, RenderStats& stats);
-    void DrawView(const SceneView& view, int target, int screenWidth, int screenHeight, RenderStats& stats);
+    bool DrawView(const SceneView& view, int target, int screenWidth, int screenHeight, RenderStats& stats);
     // One model alone into a render texture, under the studio light (RendererPreview.cpp).
     void DrawModelView(const ModelView& view, int target, int screenWidth, int screenHeight,
                        RenderStats& stats);

@@ -69,11 +69,15 @@ out vec3 vEmissive;
 out vec4 vShadow;
 out vec3 vSurface;
 void main() {
-    mat4 model = aModel * Skin();
-    vec4 world = model * vec4(aPosition, 1.0);
+    mat4 skin = Skin();
+    vec4 world = aModel * (skin * vec4(aPosition, 1.0));
     vWorld = world.xyz;
-    // Inverse transpose keeps normals right under non-uniform scale.
-    vNormal = transpose(inverse(mat3(model))) * aNormal;
+    // Joints turn and move but do not stretch: their rotation turns the normal. The instance may
+    // scale unevenly; its matrix is a rotation times a scale, whose inverse transpose is the matrix
+    // with each column divided by its squared length (no per-vertex inverse).
+    mat3 m = mat3(aModel);
+    mat3 normalMatrix = mat3(m[0] / dot(m[0], m[0]), m[1] / dot(m[1], m[1]), m[2] / dot(m[2], m[2]));
+    vNormal = normalMatrix * (mat3(skin) * aNormal);
     vUv = aUv;
     // Vertex colours of model files are linear already; the renderer's colour is a display colour.
     vColor = vec4(ToLinear(aColor.rgb), aColor.a) * aVertexColor;
@@ -166,7 +170,7 @@ const std::string kShadowVertex = std::string(kSkinning) + R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 3) in mat4 aModel;
 uniform mat4 uLightViewProj;
-void main() { gl_Position = uLightViewProj * aModel * Skin() * vec4(aPosition, 1.0); }
+void main() { gl_Position = uLightViewProj * (aModel * (Skin() * vec4(aPosition, 1.0))); }
 )";
 
 const char* kShadowFragment = R"(
