@@ -103,7 +103,6 @@ Renderer::Impl::~Impl() {
     glDeleteBuffers(1, &instanceBuffer);
     glDeleteBuffers(1, &paletteBuffer);
     glDeleteBuffers(1, &blendedBuffer);
-    if (previewBuffer) glDeleteBuffers(1, &previewBuffer);
     glDeleteVertexArrays(1, &emptyVao);
     glDeleteVertexArrays(1, &particleVao);
     glDeleteBuffers(1, &particleBuffer);

@@ -34,10 +34,11 @@ class OverlayPass;
 class ParticleEffect;
 class World;
 
-// The joints a skinned run's draw reads: 256 matrices, the 16 KB uniform block every GLES 3.0
-// device takes.
+// The joints a skinned run's draw reads: 256 joints, each the top three rows of its matrix (the
+// fourth is always 0 0 0 1), 12 KB of the 16 KB uniform block every GLES 3.0 device takes.
 constexpr size_t kPaletteBlock = 256;
-constexpr size_t kPaletteBlockBytes = kPaletteBlock * sizeof(Mat4);
+constexpr size_t kJointRows = 3;
+constexpr size_t kPaletteBlockBytes = kPaletteBlock * kJointRows * sizeof(Vec4);
 
 struct Renderer::Impl {
     struct Texture {
@@ -120,6 +121,8 @@ struct Renderer::Impl {
     bool UsesLod(const Candidate& c, const DetailView& detail) const;
     // Puts group `g`'s joints into the palette block the next draw reads.
     void BindPalettes(const Group& g);
+    // Appends the top kJointRows rows of each of `joints` to `rows`.
+    static void AppendJointRows(const Mat4* joints, size_t count, std::vector<Vec4>& rows);
     // Streams `count` instances into the instance buffer; returns the index of the first.
     size_t StreamInstances(const GlInstance* data, size_t count);
     Mat4 ModelMatrix(const MeshRenderer& r) const;
@@ -224,7 +227,7 @@ struct Renderer::Impl {
     std::vector<Item> items;
     std::vector<GlInstance> listInstances;               // the list being built, in draw order
     std::vector<const std::vector<Mat4>*> listPalettes;  // its instances' joints (null: rigid)
-    std::vector<Mat4> paletteStream;                     // every skinned run's joints this frame
+    std::vector<Vec4> paletteStream;  // every skinned run's joints this frame, kJointRows rows each
     GLuint paletteBuffer = 0;
     size_t paletteCapacity = 0, paletteUsed = 0;  // [bytes]
     GLint paletteAlign = 256;
@@ -258,9 +261,8 @@ struct Renderer::Impl {
     const PreviewModel& ResolvePreview(const Model& m, std::string_view file);
     std::vector<Mat4> previewWorld;  // per node of the model being previewed
     std::vector<Mat4> previewPalette;
+    std::vector<Vec4> previewRows;  // previewPalette's joints as the programs read them
     std::vector<GlInstance> previewInstances;
-    GLuint previewBuffer = 0;
-    size_t previewCapacity = 0;
 
     Gizmos gizmos;
     OverlayBatch batch;
