@@ -16,6 +16,7 @@
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
 #include "platform/math/Math.h"
+#include "platform/physics/Physics.h"
 #include "platform/physics/RaycastHit.h"
 #include "player/IKillable.h"
 
@@ -97,7 +98,7 @@ private:
     void GiveUpChase();
     void CountTowardObjectives();
 
-    std::vector<RaycastHit> sightHits_;  // kept between looks: no allocation once warm
+    std::vector<RaycastHit> sightHits_ = Physics::HitList();  // kept between looks: no allocation once warm
 };
 
 }  // namespace ib

@@ -24,9 +24,9 @@ constexpr int kSeed = 1;
 // The state hash at the end of the autoplayer's run of each level (seed 1), levels 1 to 12. When a
 // change to gameplay, physics or the scenes is meant, put the hash the failure prints here.
 constexpr const char* kGoldenHashes[] = {
-    "458915aa1f333ca1", "edfa3186360192b7", "2f605fd79d4d5a3d", "7ccec3dfea14c253",
-    "5bdf989eca698442", "2e66d032f6d2ae5f", "03e5bb144ce43a21", "6191051532ee818e",
-    "662467b3541bc399", "1987f1d9995051c3", "2ffffcfb0d4b9960", "895a76da0d3d5e32",
+    "fe7ce8a1a7a6d699", "bcde1cd29f8435e8", "d2d29f349ddae032", "4a7deeb9275f7fb8",
+    "e72d7e891df54544", "60113b5a59863690", "b845e5e07a3f82a1", "1d1b51e47ff89165",
+    "104aff40d2e91cea", "8a52012c8e792845", "411eaeb32ca8dccd", "2bc39d81dc691133",
 };
 constexpr int kLevels = static_cast<int>(std::size(kGoldenHashes));
 

@@ -11,7 +11,10 @@ std::vector<ModelAsset> Cast::All() {
     all.push_back(Motorbike());
     all.push_back(Crate());
     all.push_back(Barrel());
-    for (auto prop : {Rock(), Tree(), Ring(), Ramp(), Wall()}) all.push_back(std::move(prop));
+    for (auto prop : {Rock(), Tree(), Ring(), Ramp(), Wall(), Sandbags()}) all.push_back(std::move(prop));
+    for (auto structure : {House(), TownHouse(), Warehouse(), WatchTower(), TowerBlock(), Chimney(),
+                           Flagpole(), Bridge(), RockPillar()})
+        all.push_back(std::move(structure));
     return all;
 }
 

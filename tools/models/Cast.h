@@ -26,6 +26,16 @@ public:
     static ModelAsset Ramp();
     static ModelAsset Wall();
     static ModelAsset Barrel();
+    static ModelAsset Sandbags();
+    static ModelAsset House();      // pitched roof
+    static ModelAsset TownHouse();  // flat roof that can be walked
+    static ModelAsset Warehouse();
+    static ModelAsset WatchTower();
+    static ModelAsset TowerBlock();
+    static ModelAsset Chimney();
+    static ModelAsset Flagpole();
+    static ModelAsset Bridge();
+    static ModelAsset RockPillar();
 };
 
 }  // namespace ib::models

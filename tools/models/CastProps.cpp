@@ -1,18 +1,12 @@
 // Props: machined, flat-shaded, no skeleton.
 #include "Cast.h"
+#include "CastParts.h"
 #include "HardSurface.h"
 #include "SculptMesher.h"
 
 namespace ib::models {
 
 namespace {
-
-Material Painted(const char* name, float roughness = 0.85f) {
-    Material m;
-    m.name = name;
-    m.roughness = roughness;
-    return m;
-}
 
 ModelAsset Sculpted(const char* name, const SdfSculpt& sculpt, float cell, float keep, const Palette& palette,
                     Material material) {
@@ -21,13 +15,6 @@ ModelAsset Sculpted(const char* name, const SdfSculpt& sculpt, float cell, float
     Mesh mesh = SculptMesher::Build(sculpt, cell, keep);
     SculptMesher::Colour(mesh, sculpt, palette);
     asset.parts.push_back({std::move(mesh), std::move(material)});
-    return asset;
-}
-
-ModelAsset Machined(const char* name, const HardSurface& surface, const Palette& palette, Material material) {
-    ModelAsset asset;
-    asset.name = name;
-    asset.parts.push_back({surface.Build(palette), std::move(material)});
     return asset;
 }
 

@@ -70,6 +70,8 @@ private:
     bool enableCalled_ = false;  // OnEnable ran and OnDisable has not since
     bool pendingStart_ = false;
     uint32_t hooks_ = 0;
+    uint32_t listed_ = 0;  // the hook bits of the world's per-frame lists that hold this behaviour
+    uint64_t order_ = 0;   // when it was created: the per-frame lists run in this order
 };
 
 }  // namespace ib

@@ -36,6 +36,13 @@ public:
         localScale_ = s;
         MarkStale();
     }
+    /// All three local values at once (a pose applied to a model's nodes), marking the subtree once.
+    void SetLocalPose(const Vec3& p, const Quat& q, const Vec3& s) {
+        localPosition_ = p;
+        localRotation_ = glm::normalize(q);
+        localScale_ = s;
+        MarkStale();
+    }
     /// Local rotation as Euler angles [degrees].
     Vec3 localEulerAngles() const { return Math::ToEuler(localRotation_); }
     void SetLocalEulerAngles(const Vec3& degrees) { SetLocalRotation(Math::Euler(degrees)); }

@@ -156,21 +156,64 @@ void World::Deactivate(Entity& e, std::vector<Component*>& comps) {
 
 void World::CreateBehaviour(Behaviour& b) {
     b.created_ = true;
-    if (b.hooks_ & kHookFrame) frameList_.push_back(&b);
-    if (b.hooks_ & kHookLateFrame) lateList_.push_back(&b);
-    if (b.hooks_ & kHookPhysicsStep) physicsList_.push_back(&b);
+    b.order_ = nextOrder_++;
     Guard(b, "OnCreate", [&] { b.OnCreate(); });
 }
 
 void World::EnableBehaviour(Behaviour& b) {
     b.enableCalled_ = true;
+    ListBehaviour(b);
     QueueStart(b);
     Guard(b, "OnEnable", [&] { b.OnEnable(); });
 }
 
 void World::DisableBehaviour(Behaviour& b) {
     b.enableCalled_ = false;
+    UnlistBehaviour(b);
     Guard(b, "OnDisable", [&] { b.OnDisable(); });
+}
+
+void World::ListBehaviour(Behaviour& b) {
+    for (HookList* list : {&frameList_, &lateList_, &physicsList_}) {
+        if (!(b.hooks_ & list->bit) || (b.listed_ & list->bit)) continue;
+        b.listed_ |= list->bit;
+        list->pending.push_back(&b);
+    }
+}
+
+void World::UnlistBehaviour(Behaviour& b) {
+    for (HookList* list : {&frameList_, &lateList_, &physicsList_})
+        if (b.listed_ & list->bit) list->sweep = true;
+}
+
+void World::SweepList(HookList& list) {
+    if (!list.sweep) return;
+    list.sweep = false;
+    std::erase_if(list.items, [&list](Behaviour* b) {
+        if (b->enableCalled_ && b->alive()) return false;
+        b->listed_ &= ~list.bit;
+        return true;
+    });
+}
+
+void World::MergePending(HookList& list) {
+    if (list.pending.empty()) return;
+    auto earlier = [](const Behaviour* a, const Behaviour* b) { return a->order_ < b->order_; };
+    std::sort(list.pending.begin(), list.pending.end(), earlier);
+    std::vector<Behaviour*>& items = list.items;
+    const size_t had = items.size();
+    items.insert(items.end(), list.pending.begin(), list.pending.end());
+    if (had > 0 && list.pending.front()->order_ < items[had - 1]->order_) {
+        // Merged from the back in place (std::inplace_merge would take a buffer from the heap).
+        size_t a = had, b = list.pending.size(), out = items.size();
+        while (b > 0) {
+            if (a > 0 && items[a - 1]->order_ > list.pending[b - 1]->order_)
+                items[--out] = items[--a];
+            else
+                items[--out] = list.pending[--b];
+        }
+    }
+    list.pending.clear();
 }
 
 void World::QueueStart(Behaviour& b) {
@@ -227,9 +270,10 @@ void World::TeardownComponent(Entity& e, Component& c) {
 
 void World::Compact() {
     auto dead = [](Behaviour* b) { return !b->alive(); };
-    std::erase_if(frameList_, dead);
-    std::erase_if(lateList_, dead);
-    std::erase_if(physicsList_, dead);
+    for (HookList* list : {&frameList_, &lateList_, &physicsList_}) {
+        std::erase_if(list->items, dead);
+        std::erase_if(list->pending, dead);
+    }
     std::erase_if(pendingStarts_, dead);
     scheduler_.DropDead();
     listsDirty_ = false;
@@ -278,9 +322,9 @@ void World::Clear() {
         for (auto& e : doomed)
             if (e->alive()) RevokeTree(*e);
         for (auto& e : doomed) Teardown(*e);
-        frameList_.clear();
-        lateList_.clear();
-        physicsList_.clear();
+        frameList_.Clear();
+        lateList_.Clear();
+        physicsList_.Clear();
         pendingStarts_.clear();
         doomed.clear();
     }
@@ -363,16 +407,27 @@ void World::RunStarts() {
     startScratch_.clear();
 }
 
-void World::RunHook(std::vector<Behaviour*>& list, void (Behaviour::*hook)(), const char* name) {
-    const size_t n = list.size();  // behaviours added during the pass wait for the next frame
-    for (size_t i = 0; i < n; ++i) {
-        Behaviour* b = list[i];
+void World::RunHook(HookList& list, void (Behaviour::*hook)(), const char* name) {
+    SweepList(list);
+    MergePending(list);
+    const uint64_t limit = nextOrder_;  // behaviours created during the pass wait for the next frame
+    std::vector<Behaviour*>& items = list.items;
+    for (size_t i = 0; i < items.size(); ++i) {
+        Behaviour* b = items[i];
+        if (b->order_ >= limit) break;
         if (!b->alive() || !b->started_ || !b->enabled_ || !b->entity_->activeInHierarchy_) continue;
         try {
             (b->*hook)();
         } catch (...) {
             LogCurrentException(*b, name);
         }
+        if (list.pending.empty()) continue;
+        // The hook switched some on: those created after this one still run in this pass.
+        const uint64_t at = b->order_;
+        MergePending(list);
+        auto next = std::upper_bound(items.begin(), items.end(), at,
+                                     [](uint64_t o, const Behaviour* x) { return o < x->order_; });
+        i = static_cast<size_t>(next - items.begin()) - 1;
     }
 }
 

@@ -133,6 +133,9 @@ public:
     /// (de)activated or moved to another parent, a component added or destroyed. A cache of the
     /// scene compares it instead of walking the tree every frame.
     uint64_t structureVersion() const { return structureVersion_; }
+    /// How many behaviours the frame pass looks at: those switched on since the last pass began (for
+    /// tests and benches; a switched-off one drops out as the next pass begins).
+    size_t frameHookListLength() const { return frameList_.items.size() + frameList_.pending.size(); }
 
 private:
     friend class Entity;
@@ -159,7 +162,26 @@ private:
     void TeardownComponent(Entity& e, Component& c);
     void FlushDestroys();
     void RunStarts();
-    void RunHook(std::vector<Behaviour*>& list, void (Behaviour::*hook)(), const char* name);
+    // A per-frame hook's list: the behaviours that may run it (switched on, on active entities), in
+    // the order they were created, so that pooled copies lying switched off cost a frame nothing.
+    // One switched on waits in `pending` until the list next takes it in (before a pass, or right
+    // after the hook that switched it on); one switched off stays until the next pass begins.
+    struct HookList {
+        explicit HookList(uint32_t hookBit) : bit(hookBit) {}
+        uint32_t bit;
+        std::vector<Behaviour*> items, pending;
+        bool sweep = false;  // an item was switched off since the last pass
+        void Clear() {
+            items.clear();
+            pending.clear();
+            sweep = false;
+        }
+    };
+    void ListBehaviour(Behaviour& b);
+    void UnlistBehaviour(Behaviour& b);
+    static void SweepList(HookList& list);
+    static void MergePending(HookList& list);
+    void RunHook(HookList& list, void (Behaviour::*hook)(), const char* name);
     void Compact();
 
     std::vector<std::unique_ptr<Entity>> roots_;
@@ -167,7 +189,9 @@ private:
     Clock clock_;
     Scheduler scheduler_{clock_};
     SequenceRunner sequences_{clock_};
-    std::vector<Behaviour*> frameList_, lateList_, physicsList_, pendingStarts_;
+    HookList frameList_{kHookFrame}, lateList_{kHookLateFrame}, physicsList_{kHookPhysicsStep};
+    std::vector<Behaviour*> pendingStarts_;
+    uint64_t nextOrder_ = 0;
     bool listsDirty_ = false;
     std::vector<Entity*> destroyQueue_;
     std::vector<Component*> componentDestroyQueue_;

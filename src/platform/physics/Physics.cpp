@@ -32,6 +32,12 @@ size_t Physics::RaycastAll(const Vec3& origin, const Vec3& direction, std::vecto
     return p->RaycastAll(origin, direction, maxDistance, layerMask, hits);
 }
 
+std::vector<RaycastHit> Physics::HitList() {
+    std::vector<RaycastHit> hits;
+    hits.reserve(kHitListRoom);
+    return hits;
+}
+
 Vec3 Physics::gravity() {
     PhysicsWorld* p = Current();
     return p ? p->gravity() : Vec3(0, -9.81f, 0);

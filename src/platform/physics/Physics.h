@@ -22,10 +22,17 @@ public:
     /// Whether anything is hit (same rules).
     static bool Raycast(const Vec3& origin, const Vec3& direction, float maxDistance = kInfinity,
                         uint32_t layerMask = Layers::DefaultRaycastMask());
-    /// Every collider along the ray, nearest first (same rules), into `hits` (cleared first).
+    /// Every collider along the ray, nearest first (same rules), into `hits` (cleared first; given
+    /// room for kHitListRoom hits when it has less, so a list reused frame after frame does not
+    /// allocate).
     static size_t RaycastAll(const Vec3& origin, const Vec3& direction, std::vector<RaycastHit>& hits,
                              float maxDistance = kInfinity,
                              uint32_t layerMask = Layers::DefaultRaycastMask());
+    /// Hits a ray in play may cross (a sight line through a crowd) without its list growing.
+    static constexpr size_t kHitListRoom = 32;
+    /// An empty list with that room: a component that casts rays holds one from its creation, so its
+    /// first ray (a soldier's first look at the hero, in the middle of a fight) allocates nothing.
+    static std::vector<RaycastHit> HitList();
 
     /// World gravity [m/s²; default (0, -9.81, 0)].
     static Vec3 gravity();

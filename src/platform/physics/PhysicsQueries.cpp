@@ -5,6 +5,7 @@
 
 #include "platform/core/Entity.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/PhysicsWorldImpl.h"
 #include "platform/physics/Rigidbody.h"
@@ -103,6 +104,9 @@ size_t PhysicsWorld::RaycastAll(const Vec3& origin, const Vec3& direction, float
     // time would allocate in every frame.
     thread_local std::vector<RayHitRecord> all;
     all.clear();
+    // Lists grown one hit at a time allocated whenever a ray first met one more collider.
+    if (all.capacity() < Physics::kHitListRoom) all.reserve(Physics::kHitListRoom);
+    if (hits.capacity() < Physics::kHitListRoom) hits.reserve(Physics::kHitListRoom);
     RayCallback cb(*impl_, layerMask, &all);
     impl_->world.rayTest(ToBt(origin), ToBt(origin + unit * length), cb);
     std::sort(all.begin(), all.end(),

@@ -5,6 +5,7 @@
 #include "platform/anim/Animator.h"
 #include "platform/core/Entity.h"
 #include "platform/core/Reflection.h"
+#include "platform/render/ModelRenderer.h"
 
 namespace ib {
 namespace {
@@ -43,6 +44,15 @@ void MeshRenderer::OnDisable() {
     Ref<MeshRenderer> self(this);
     std::erase_if(Registry(), [&](const Ref<MeshRenderer>& r) { return r == self || !r; });
     poser_.Reset();
+}
+
+bool MeshRenderer::skinned() const {
+    return paletteSource_.id().generation != 0;
+}
+
+const std::vector<Mat4>& MeshRenderer::skinPalette() const {
+    if (ModelRenderer* source = paletteSource_.Get()) source->RefreshPalettes();
+    return palette_;
 }
 
 void MeshRenderer::SetMaterial(const Material& m) {

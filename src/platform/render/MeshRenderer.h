@@ -20,6 +20,7 @@ namespace ib {
 
 class Animator;
 class Model;
+class ModelRenderer;
 
 class MeshRenderer : public Behaviour {
 public:
@@ -36,10 +37,13 @@ public:
     float rim = 0;
     /// Whether the mesh casts a shadow from the scene's light.
     bool castShadows = true;
-    /// A skinned part's joint matrices (see Skin::Palette), refreshed each frame by whoever poses
-    /// it (a ModelRenderer); empty for a rigid mesh. The GPU takes the first kMaxJoints; a skinned
-    /// part is always drawn opaque.
-    std::vector<Mat4> skinPalette;
+    /// A skinned part's joint matrices (see Skin::Palette); empty for a rigid mesh. The ModelRenderer
+    /// that poses the part makes them from where its joints are when they are first asked for after
+    /// a frame's pose, so that a run which draws nothing (headless, or the part out of view) makes
+    /// none. The GPU takes the first kMaxJoints; a skinned part is always drawn opaque.
+    const std::vector<Mat4>& skinPalette() const;
+    /// Whether the part is drawn bent by a skin (a ModelRenderer poses it).
+    bool skinned() const;
     static constexpr size_t kMaxJoints = 48;
     /// The model this part belongs to (set by its ModelRenderer), or null: an animator state that
     /// plays one of the model's clips does not swing the part procedurally as well.
@@ -68,6 +72,7 @@ public:
 
 private:
     friend class Renderer;
+    friend class ModelRenderer;
     // What the renderer resolved the names to, kept so names are looked up only when they change.
     struct Resolved {
         std::string mesh, texture;
@@ -75,6 +80,8 @@ private:
     };
     Resolved resolved_;
     Ref<Animator> poser_;
+    Ref<ModelRenderer> paletteSource_;
+    mutable std::vector<Mat4> palette_;
     double flashStart_ = -1e9;
 };
 

@@ -122,8 +122,11 @@ bool ModelRenderer::Build() {
     nodes_.reserve(built.size());
     for (Entity* e : built) nodes_.emplace_back(e);
     for (MeshRenderer* r : partRenderers) parts_.emplace_back(r);
-    for (auto [renderer, node] : skinnedParts)
+    for (auto [renderer, node] : skinnedParts) {
         skinned_.push_back({Ref<MeshRenderer>(renderer), node, m->nodes[node].skin});
+        renderer->paletteSource_ = Ref<ModelRenderer>(this);
+    }
+    palettesMade_ = false;
     world_.resize(m->nodes.size());
     pose_.resize(m->nodes.size());
     next_.resize(m->nodes.size());
@@ -151,6 +154,12 @@ void ModelRenderer::OnLateFrame() {
         if (EvaluatePose(*animator, pose_) || posed_) ApplyPose(pose_);
         posed_ = !pose_.empty();
     }
+    palettesMade_ = false;
+}
+
+void ModelRenderer::RefreshPalettes() {
+    if (palettesMade_ || !loaded_) return;
+    palettesMade_ = true;
     if (skinned_.empty()) return;
     for (size_t i = 0; i < nodes_.size(); ++i) {
         const Entity* e = nodes_[i].Get();
@@ -160,7 +169,7 @@ void ModelRenderer::OnLateFrame() {
         MeshRenderer* r = part.renderer.Get();
         if (!r) continue;
         // The palette is taken relative to the node drawing the part: its own matrix places it.
-        loaded_->skins[part.skin].Palette(world_, glm::inverse(world_[part.node]), r->skinPalette);
+        loaded_->skins[part.skin].Palette(world_, glm::inverse(world_[part.node]), r->palette_);
     }
 }
 
@@ -290,11 +299,8 @@ AnimatorPose ModelRenderer::ProceduralShare(AnimatorPose pose, const Model* clip
 void ModelRenderer::ApplyPose(std::span<const NodePose> pose) {
     const size_t n = std::min(pose.size(), nodes_.size());
     for (size_t i = 0; i < n; ++i)
-        if (Entity* e = nodes_[i].Get()) {
-            e->transform().SetLocalPosition(pose[i].translation);
-            e->transform().SetLocalRotation(pose[i].rotation);
-            e->transform().SetLocalScale(pose[i].scale);
-        }
+        if (Entity* e = nodes_[i].Get())
+            e->transform().SetLocalPose(pose[i].translation, pose[i].rotation, pose[i].scale);
 }
 
 }  // namespace ib

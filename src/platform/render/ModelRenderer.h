@@ -39,9 +39,12 @@ public:
     float rim = 0.5f;
 
     void OnCreate() override;
-    /// Refreshes the palettes of the skinned parts from where their joint entities are now
-    /// (after animation has moved them this frame).
+    /// Poses the nodes by the animator's clips; the skinned parts' palettes are made afresh when
+    /// next asked for (see MeshRenderer::skinPalette).
     void OnLateFrame() override;
+    /// Makes the skinned parts' palettes from where their joint entities are now, unless they were
+    /// made since the last pose.
+    void RefreshPalettes();
 
     /// (Re)builds the node entities for `model` under this entity; what a previous build made is
     /// destroyed first. False, with the reason logged, when the file cannot be read.
@@ -83,7 +86,8 @@ private:
     std::vector<Ref<Entity>> nodes_;
     std::vector<SkinnedPart> skinned_;
     std::vector<Ref<MeshRenderer>> parts_;
-    std::vector<Mat4> world_;  // per node, refreshed each frame
+    std::vector<Mat4> world_;    // per node, refreshed with the palettes
+    bool palettesMade_ = false;  // since the last pose
     // Clip playback: the animator found on first use, and buffers sized at build (no per-frame allocation).
     Ref<Animator> animator_;
     bool animatorLooked_ = false;

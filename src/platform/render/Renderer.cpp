@@ -230,11 +230,11 @@ void Renderer::Impl::Collect(World& world, RenderStats& stats) {
         c.mesh = res.meshId;
         c.texture = res.textureId;
         c.shadows = r->castShadows;
-        if (!r->skinPalette.empty()) {
+        if (r->skinned()) {
             // Limbs swing beyond the rest pose's sphere: a wider one keeps a posed body from being
             // culled while part of it shows. A skinned part is always opaque.
             c.radius *= kSkinnedReach;
-            c.palette = &r->skinPalette;
+            c.skinned = r;
         } else if (col.a < 1) {
             // Ordered per view when drawn (DrawTransparent).
             blended.push_back(c.instance);

@@ -64,7 +64,8 @@ struct Renderer::Impl {
         float radius = 0;
         int mesh = 0, texture = 0;
         bool shadows = true;
-        const std::vector<Mat4>* palette = nullptr;  // a skinned part's joints
+        // A skinned part, whose joints are asked for only once it is found in a view.
+        const MeshRenderer* skinned = nullptr;
     };
     // One run of instances sharing a mesh, its detail and a texture.
     struct Group {

@@ -83,7 +83,7 @@ Renderer::Impl::DrawList Renderer::Impl::BuildList(const Frustum& frustum, const
         // Mesh, then detail, then texture; skinned parts after the rigid runs of their mesh. Ties
         // keep the gathering order, so the image never flickers.
         const uint64_t key = (static_cast<uint64_t>(c.mesh) << 40) | (static_cast<uint64_t>(lod) << 39) |
-                             (static_cast<uint64_t>(c.texture & 0x3fffffff) << 1) | (c.palette ? 1u : 0u);
+                             (static_cast<uint64_t>(c.texture & 0x3fffffff) << 1) | (c.skinned ? 1u : 0u);
         items.push_back({batching ? key : 0, i});
     }
     std::sort(items.begin(), items.end(), [](const Item& x, const Item& y) {
@@ -95,8 +95,9 @@ Renderer::Impl::DrawList Renderer::Impl::BuildList(const Frustum& frustum, const
     for (const Item& item : items) {
         const Candidate& c = candidates[item.index];
         const bool lod = batching ? ((item.key >> 39) & 1u) != 0 : UsesLod(c, detail);
-        const bool skinned = c.palette != nullptr;
-        const size_t joints = skinned ? std::min(c.palette->size(), MeshRenderer::kMaxJoints) : 0;
+        const std::vector<Mat4>* palette = c.skinned ? &c.skinned->skinPalette() : nullptr;
+        const bool skinned = palette != nullptr;
+        const size_t joints = skinned ? std::min(palette->size(), MeshRenderer::kMaxJoints) : 0;
         Group* last = groups.size() > list.first ? &groups.back() : nullptr;
         // Skinned instances share a run too, as long as their joints fit one palette block.
         const bool joins = batching && last && last->mesh == c.mesh && last->texture == c.texture &&
@@ -112,13 +113,13 @@ Renderer::Impl::DrawList Renderer::Impl::BuildList(const Frustum& frustum, const
         GlInstance inst = c.instance;
         if (skinned) {
             inst.palette[0] = static_cast<float>(g.paletteCount);
-            AppendJointRows(c.palette->data(), joints, paletteStream);
+            AppendJointRows(palette->data(), joints, paletteStream);
             g.paletteCount += joints;
             g.joints = std::max(g.joints, static_cast<int>(joints));
         }
         ++g.count;
         listInstances.push_back(inst);
-        listPalettes.push_back(c.palette);
+        listPalettes.push_back(palette);
     }
     const size_t base = StreamInstances(listInstances.data(), listInstances.size());
     for (size_t g = list.first; g < groups.size(); ++g) groups[g].first += base;

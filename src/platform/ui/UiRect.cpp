@@ -18,26 +18,34 @@ const bool reflected = [] {
     return true;
 }();
 
-// The rect of `e` in its canvas's reference pixels; `canvas` is left null when there is none.
-Rect Layout(const Entity& e, const Canvas*& canvas) {
+// The rect of `e` in its canvas's reference pixels, and in `children` the rect its children lay out
+// in; `canvas` is left null when there is none.
+Rect Layout(const Entity& e, const Canvas*& canvas, Rect& children) {
     if (Canvas* c = e.GetComponent<Canvas>().Get()) {
         canvas = c;
-        return c->rootRect();
+        children = c->rootRect();
+        return children;
     }
-    if (!e.parent()) return {};
-    Rect parent = Layout(*e.parent(), canvas);
-    if (!canvas) return {};
+    if (!e.parent()) return children = {};
+    Rect parent;
+    Layout(*e.parent(), canvas, parent);
+    if (!canvas) return children = {};
     UiRect* r = e.GetComponent<UiRect>().Get();
-    if (r && r->ignoreSafeArea && e.parent()->GetComponent<Canvas>()) parent = {{0, 0}, canvas->size()};
-    if (!r) return parent;
+    const bool onCanvas = e.parent()->GetComponent<Canvas>().Get() != nullptr;
+    if (r && r->ignoreSafeArea && onCanvas) parent = {{0, 0}, canvas->size()};
+    if (!r) return children = parent;
+    Rect own;
     if (r->screenPositioned) {
         // Code moves it: the pivot sits at the entity's position, in screen pixels.
         Vec3 p = e.transform().position();
         float scale = canvas->scaleFactor();
         Vec2 pivotAt = scale > 0 ? Vec2(p.x, p.y) / scale : Vec2(p.x, p.y);
-        return {pivotAt - r->sizeDelta * r->pivot, pivotAt + r->sizeDelta * (Vec2(1, 1) - r->pivot)};
+        own = {pivotAt - r->sizeDelta * r->pivot, pivotAt + r->sizeDelta * (Vec2(1, 1) - r->pivot)};
+    } else {
+        own = r->ComputeRect(parent);
     }
-    return r->ComputeRect(parent);
+    children = r->ChildArea(own, canvas->rootRect(), onCanvas);
+    return own;
 }
 }  // namespace
 
@@ -52,7 +60,8 @@ Rect UiRect::ComputeRect(const Rect& parent) const {
 
 Rect UiRect::ScreenRectOf(const Entity& entity) {
     const Canvas* canvas = nullptr;
-    Rect r = Layout(entity, canvas);
+    Rect children;
+    Rect r = Layout(entity, canvas, children);
     return canvas ? r.Scaled(canvas->scaleFactor()) : Rect{};
 }
 

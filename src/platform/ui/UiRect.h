@@ -27,11 +27,17 @@ public:
     /// x, y], with `sizeDelta` as its size (the cross-hair, which a tween moves across the screen).
     bool screenPositioned = false;
     /// Laid out in the whole screen instead of its safe area (Canvas::rootRect), for an element of the
-    /// canvas itself: a panel whose backing covers the notch too.
+    /// canvas itself: a panel whose backing covers the notch too. Its children still lay out in the
+    /// part of it inside the safe area, so no button of the panel sits under the notch.
     bool ignoreSafeArea = false;
 
     /// This element's rect, given its parent's (both in the same units).
     Rect ComputeRect(const Rect& parent) const;
+    /// The rect this element's children lay out in, given its own rect and the canvas's safe area:
+    /// its own, but for a canvas's whole-screen panel the part of it inside the safe area.
+    Rect ChildArea(const Rect& own, const Rect& safeArea, bool onCanvas) const {
+        return ignoreSafeArea && onCanvas ? own.Intersected(safeArea) : own;
+    }
 
     /// The rect of `entity` on the screen [pixels, y up]: laid out from its nearest canvas down.
     /// Empty (containing nothing) when no canvas is above it.

@@ -45,6 +45,7 @@ UiRenderer::UiRenderer() : painter_(std::make_unique<UiPainter>()) {
     nodes_.reserve(128);
     graphics_.reserve(128);
     rects_.reserve(128);
+    areas_.reserve(128);
     scales_.reserve(128);
 }
 
@@ -98,6 +99,7 @@ void UiRenderer::Rebuild() {
     builtCanvases_ = drawn_;
     for (Canvas* c : drawn_) Visit(c->entity(), -1, false);
     rects_.resize(nodes_.size());
+    areas_.resize(nodes_.size());
     scales_.resize(nodes_.size());
 }
 
@@ -161,16 +163,20 @@ void UiRenderer::DrawOverlay(World& world, OverlayBatch& batch, Renderer& render
         if (n.parent < 0) {
             const Canvas* c = n.canvas.Get();
             rects_[i] = c ? c->rootRect() : Rect{};
+            areas_[i] = rects_[i];
             scales_[i] = c ? c->scaleFactor() : 1.0f;
         } else {
             const size_t p = static_cast<size_t>(n.parent);
             scales_[i] = scales_[p];
             const UiRect* r = n.rect.Get();
-            // A panel of the canvas that covers the notch too lays out in the whole canvas.
-            const bool whole = r && r->ignoreSafeArea && nodes_[p].parent < 0;
+            // A panel of the canvas that covers the notch too lays out in the whole canvas, and its
+            // children in the part of it inside the safe area (the canvas's root rect).
+            const bool onCanvas = nodes_[p].parent < 0;
+            const bool whole = r && r->ignoreSafeArea && onCanvas;
             const Rect canvasRect =
-                whole && nodes_[p].canvas ? Rect{{0, 0}, nodes_[p].canvas->size()} : rects_[p];
+                whole && nodes_[p].canvas ? Rect{{0, 0}, nodes_[p].canvas->size()} : areas_[p];
             rects_[i] = ChildRect(*e, r, canvasRect, scales_[i]);
+            areas_[i] = r ? r->ChildArea(rects_[i], rects_[p], onCanvas) : rects_[i];
         }
         if (n.count == 0) continue;
         const Rect screen = rects_[i].Scaled(scales_[i]);

@@ -85,6 +85,7 @@ private:
     std::vector<Node> nodes_;             // in draw order, parents before children
     std::vector<Ref<const Graphic>> graphics_;
     std::vector<Rect> rects_;    // per node this frame [reference pixels]
+    std::vector<Rect> areas_;    // per node this frame: the rect its children lay out in
     std::vector<float> scales_;  // per node this frame
     ScanKey scanKey_;
     uint64_t builtFor_ = ~uint64_t{0};  // the UiSystem generation the lists were made for

@@ -3,6 +3,7 @@
 #include "PhysicsFixture.h"
 #include "platform/core/Layers.h"
 #include "platform/physics/Physics.h"
+#include "support/CountingAllocator.h"
 
 using namespace ib;
 using namespace ib::test;
@@ -32,6 +33,22 @@ TEST_F(Raycast, ReportsTheClosestHitWithPointNormalAndDistance) {
     EXPECT_EQ(Physics::RaycastAll(Vec3(0, 0, 0), Vec3(0, 0, 1), all), 2u);
     ASSERT_EQ(all.size(), 2u);
     EXPECT_EQ(all[1].collider->entity().name(), "Far");
+}
+
+TEST_F(Raycast, AListReusedForRaysThroughMoreCollidersAllocatesNothing) {
+    // A row of boxes behind the two: a ray down the row meets more colliders than the first ray.
+    for (int i = 0; i < 10; ++i) MakeBox(t, "Row" + std::to_string(i), Vec3(0, 0, 15 + 3 * i));
+    std::vector<RaycastHit> sight;
+    ASSERT_EQ(Physics::RaycastAll(Vec3(0), Vec3(0, 0, 1), sight, 7.0f), 1u);  // the first use: may allocate
+    long allocations = 0;
+    size_t hits = 0;
+    {
+        test::AllocationCount count;
+        hits = Physics::RaycastAll(Vec3(0), Vec3(0, 0, 1), sight);
+        allocations = count.sofar();
+    }
+    EXPECT_EQ(hits, 12u);
+    EXPECT_EQ(allocations, 0) << "the hit lists keep room for a ray through a crowd";
 }
 
 TEST_F(Raycast, HonoursTheLayerMask) {

@@ -100,18 +100,41 @@ TEST_F(ModelRendererTest, SkinnedPartsGetTheirPaletteFromTheJointEntitiesEachFra
     const MeshRenderer& part = hero.child(0).RequireComponent<MeshRenderer>();
     t.Step(0.1);
     // At rest every joint sits at its bind pose, wherever the model stands.
-    ASSERT_EQ(part.skinPalette.size(), 2u);
-    for (const Mat4& m : part.skinPalette)
+    ASSERT_EQ(part.skinPalette().size(), 2u);
+    for (const Mat4& m : part.skinPalette())
         for (int c = 0; c < 4; ++c)
             for (int k = 0; k < 4; ++k) EXPECT_NEAR(m[c][k], c == k ? 1 : 0, 1e-5f);
     // Turning the elbow entity turns the elbow's matrix about the elbow (y = 1), next frame.
     const Quat bend = Math::AngleAxis(90, Axis::Forward);
     r.NodeEntity(2)->transform().SetLocalRotation(bend);
     t.Step(0.1);
-    const Vec3 tip = Vec3(part.skinPalette[1] * Vec4(0, 2, 0, 1));
+    const Vec3 tip = Vec3(part.skinPalette()[1] * Vec4(0, 2, 0, 1));
     const Vec3 expected = Vec3(0, 1, 0) + bend * Vec3(0, 1, 0);
     EXPECT_NEAR(glm::distance(tip, expected), 0, 1e-5f);
-    EXPECT_EQ(part.skinPalette[0], Mat4(1));
+    EXPECT_EQ(part.skinPalette()[0], Mat4(1));
+}
+
+TEST_F(ModelRendererTest, APaletteNothingDrawsIsMadeOnlyWhenFirstAskedForAndThenRight) {
+    Entity& hero = t.Create("Hero");
+    hero.transform().SetPosition({5, 0, 0});
+    auto& r = hero.AddComponent<ModelRenderer>();
+    r.model = "arm.glb";
+    ASSERT_TRUE(r.Build());
+    const MeshRenderer& part = hero.child(0).RequireComponent<MeshRenderer>();
+    EXPECT_TRUE(part.skinned());
+    t.Step(0.1, 3);  // headless: nothing draws, so no frame makes the palette
+    // The elbow turns after the frames; the first look at the palette sees it where it is now.
+    const Quat bend = Math::AngleAxis(90, Axis::Forward);
+    r.NodeEntity(2)->transform().SetLocalRotation(bend);
+    hero.transform().SetPosition({-3, 2, 0});  // where the model stands does not enter its palette
+    ASSERT_EQ(part.skinPalette().size(), 2u);
+    const Vec3 expected = Vec3(0, 1, 0) + bend * Vec3(0, 1, 0);
+    EXPECT_NEAR(glm::distance(Vec3(part.skinPalette()[1] * Vec4(0, 2, 0, 1)), expected), 0, 1e-5f);
+    // Made once per pose: a later move shows from the next frame on.
+    r.NodeEntity(2)->transform().SetLocalRotation(Quat(1, 0, 0, 0));
+    EXPECT_NEAR(glm::distance(Vec3(part.skinPalette()[1] * Vec4(0, 2, 0, 1)), expected), 0, 1e-5f);
+    t.Step(0.1);
+    EXPECT_NEAR(glm::distance(Vec3(part.skinPalette()[1] * Vec4(0, 2, 0, 1)), Vec3(0, 2, 0)), 0, 1e-5f);
 }
 
 TEST_F(ModelRendererTest, ASceneNamesTheModelFileAndEveryUserSharesOneCopy) {

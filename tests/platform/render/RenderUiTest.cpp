@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
-#include <new>
 
 #include "platform/input/InputSystem.h"
 #include "platform/packages/minimap/MapIcon.h"
@@ -31,56 +30,10 @@
 #include "platform/ui/UiRect.h"
 #include "platform/ui/UiRenderer.h"
 #include "platform/ui/VirtualButton.h"
+#include "support/CountingAllocator.h"
 #include "support/TestWorld.h"
 
 using namespace ib;
-
-// Counts heap allocations while asked to (the UI pass must allocate nothing in steady frames). The
-// whole plain new/delete family is replaced, so every pair meets the same malloc and free.
-namespace {
-bool g_countAllocations = false;
-size_t g_allocations = 0;
-void* Allocate(std::size_t size) noexcept {
-    if (g_countAllocations) ++g_allocations;
-    return std::malloc(size ? size : 1);
-}
-}  // namespace
-void* operator new(std::size_t size) {
-    if (void* p = Allocate(size)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    if (void* p = Allocate(size)) return p;
-    throw std::bad_alloc();
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    return Allocate(size);
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-    return Allocate(size);
-}
-// These deletes pair with the mallocs above; GCC's optimiser sees free() meet an operator new and warns.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
-}
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -176,11 +129,9 @@ size_t SteadyUiPassAllocations(UiFrame& f, OverlayBatch& batch, size_t* warmQuad
     ui.DrawOverlay(f.t->world, batch, *f.renderer);
     if (warmQuads) *warmQuads = batch.quads().size();
     batch.Clear();
-    g_allocations = 0;
-    g_countAllocations = true;
+    test::AllocationCount count;
     ui.DrawOverlay(f.t->world, batch, *f.renderer);
-    g_countAllocations = false;
-    return g_allocations;
+    return static_cast<size_t>(count.sofar());
 }
 
 class RenderUi : public testing::TestWithParam<bool> {
@@ -458,6 +409,29 @@ TEST_P(RenderUi, ModelPreviewShowsTheRealModelTurningInsideItsRect) {
     OverlayBatch batch;
     EXPECT_EQ(SteadyUiPassAllocations(f_, batch), 0u) << "steady previews draw without allocating";
     EXPECT_EQ(f_.t->Errors(), 0u);
+}
+
+// The UI pass lays out like the pointer hit tests: a whole-screen panel's backing reaches under the
+// notch, and a child anchored in its corner sits at the safe area's corner.
+TEST_P(RenderUi, AWholeScreenPanelsChildrenDrawInsideTheSafeArea) {
+    Screen::SetSafeInsets({40, 0, 0, 20});
+    Entity& panel = f_.Element("Panel", {0, 0});
+    auto& whole = *panel.GetComponent<UiRect>();
+    whole.anchorMin = {0, 0};
+    whole.anchorMax = {1, 1};
+    whole.ignoreSafeArea = true;
+    panel.AddComponent<Image>().color = Color::Red();
+    Entity& corner = f_.Element("Corner", {30, 30}, {0, 0}, &panel);
+    auto& r = *corner.GetComponent<UiRect>();
+    r.anchorMin = r.anchorMax = r.pivot = {0, 0};
+    corner.AddComponent<Image>().color = Color::Green();
+    f_.Step();
+    EXPECT_EQ(UiRect::ScreenRectOf(corner), (Rect{{40, 20}, {70, 50}}));
+    Screen::SetSafeInsets({});
+    EXPECT_TRUE(Close(f_.At(5, 5), Color::Red()));      // the backing under the notch
+    EXPECT_TRUE(Close(f_.At(55, 35), Color::Green()));  // the child at the safe corner (40, 20)
+    EXPECT_TRUE(Close(f_.At(35, 35), Color::Red()));
+    EXPECT_TRUE(Close(f_.At(55, 15), Color::Red()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Contexts, RenderUi, testing::Values(false, true),

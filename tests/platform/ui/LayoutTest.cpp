@@ -90,4 +90,28 @@ TEST(CanvasScale, NestedElementsLandOnTheScaledScreen) {
     EXPECT_FALSE(UiRect::ScreenRectOf(loose).Contains({0, 0}));
 }
 
+// A canvas's whole-screen panel covers the notch, but what sits on it stays inside the safe area,
+// down to a grandchild anchored in a corner.
+TEST(CanvasSafeArea, AWholeScreenPanelCoversTheNotchAndItsChildrenStayClearOfIt) {
+    test::UiFixture f;
+    Screen::SetSafeInsets({88, 60, 10, 42});  // left, right, top, bottom
+    Entity& panel = f.t.Create("Panel", &f.canvasEntity);
+    auto& whole = panel.AddComponent<UiRect>();
+    whole.anchorMin = {0, 0};
+    whole.anchorMax = {1, 1};
+    whole.sizeDelta = {0, 0};
+    whole.ignoreSafeArea = true;
+    Entity& corner = f.Place("Corner", panel, 0, 0, 50, 40);
+    Entity& bare = f.t.Create("Bare", &panel);  // no rect: fills the panel's safe part
+    Entity& top = f.Place("Top", bare, 0, 0, 10, 10);
+    top.GetComponent<UiRect>()->anchorMin = top.GetComponent<UiRect>()->anchorMax = {1, 1};
+    top.GetComponent<UiRect>()->pivot = {1, 1};
+    Entity& plain = f.Place("Plain", f.canvasEntity, 0, 0, 50, 40);  // a canvas child as before
+    EXPECT_EQ(UiRect::ScreenRectOf(panel), (Rect{{0, 0}, {1280, 720}}));
+    EXPECT_EQ(UiRect::ScreenRectOf(corner), (Rect{{88, 42}, {138, 82}}));
+    EXPECT_EQ(UiRect::ScreenRectOf(top), (Rect{{1210, 700}, {1220, 710}}));
+    EXPECT_EQ(UiRect::ScreenRectOf(plain), (Rect{{88, 42}, {138, 82}}));
+    Screen::SetSafeInsets({});
+}
+
 }  // namespace

@@ -2,7 +2,7 @@
 # the parent stops the hero, the enemies and their shots) and navigation-static; the look is the
 # generated model where there is one, scaled to the collider.
 from kit.scene import ent
-from kit.visuals import part
+from kit.visuals import shaped
 
 
 def _prop(name, pos, size, look, rot=None, center=None):
@@ -40,7 +40,7 @@ def wall(name, x, z, rot=0, segments=1, y=0.0):
 
 
 def sandbags(name, x, z, rot=0, length=3.0):
-    return _prop(name, (x, 0, z), (length, 1.1, 0.8), [part("Bags", "box", "#8C7C58", (0, 0.55, 0), (length, 1.1, 0.8))], rot)
+    return _prop(name, (x, 0, z), (length, 1.1, 0.8), [shaped("sandbags.glb", (length, 1.1, 0.8), (3.0, 1.1, 0.8))], rot)
 
 
 def rock(name, x, z, size=2.0, y=0.0, rot=0):

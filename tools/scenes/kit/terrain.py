@@ -7,10 +7,11 @@ from kit.scene import ent
 from kit.visuals import part
 
 
-def solid(name, pos, size, color, rot=None, layer="Ground", children=None):
-    """A static box the hero stands on or runs into: the collider and its look on one entity."""
+def solid(name, pos, size, color=None, rot=None, layer="Ground", children=None, look=None):
+    """A static box the hero stands on or runs into: the collider and its look on one entity (a plain
+    box of `color`, or the entities of `look` instead)."""
     return ent(name, [{"type": "BoxCollider", "size": list(size)}],
-               [part("Visual", "box", color, (0, 0, 0), size)] + (children or []),
+               (look if look is not None else [part("Visual", "box", color, (0, 0, 0), size)]) + (children or []),
                pos=list(pos), rot=rot, nav=True, layer=layer)
 
 

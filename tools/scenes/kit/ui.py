@@ -69,7 +69,7 @@ OPTIONS = [("musicVolume", "Music volume"), ("soundVolume", "Sound volume"), ("c
 
 
 def options_row(i, name, label, menu):
-    y = 225 - i * 50
+    y = 207 - i * 46  # ten rows fit a phone's safe area between the title and the buttons
     step = lambda sign: [bind(menu, "OptionsMenu", "Step", name + sign)]
     return ent(name, [rect((0.5,0.5), size=(660,44), pos=(0, y))], [
         ent("Label", [rect((0,0.5), size=(330,44), pos=(0,0), pivot=(0,0.5)), text(label, 26, align="MiddleLeft")]),
@@ -85,10 +85,10 @@ CONTROLS = [("Forward", "Move forward"), ("Back", "Move back"), ("Left", "Move l
 
 
 def controls_row(i, name, label, menu):
-    return ent(name, [rect((0.5,0.5), size=(740,42), pos=(0, 207 - i * 46))], [
-        ent("Label", [rect((0,0.5), size=(300,42), pos=(0,0), pivot=(0,0.5)), text(label, 24, align="MiddleLeft")]),
-        button("Key", "", [bind(menu, "OptionsMenu", "ListenKey", name)], amin=(0,0.5), size=(200,40), pos=(420,0), extra=None),
-        button("Pad", "", [bind(menu, "OptionsMenu", "ListenPad", name)], amin=(0,0.5), size=(200,40), pos=(640,0), color="#4A5A7A"),
+    return ent(name, [rect((0.5,0.5), size=(740,40), pos=(0, 189 - i * 42))], [
+        ent("Label", [rect((0,0.5), size=(300,40), pos=(0,0), pivot=(0,0.5)), text(label, 24, align="MiddleLeft")]),
+        button("Key", "", [bind(menu, "OptionsMenu", "ListenKey", name)], amin=(0,0.5), size=(200,38), pos=(420,0), extra=None),
+        button("Pad", "", [bind(menu, "OptionsMenu", "ListenPad", name)], amin=(0,0.5), size=(200,38), pos=(640,0), color="#4A5A7A"),
     ])
 
 
@@ -102,7 +102,7 @@ def controls_panel(menu):
         ent("Heads", [rect((0.5,0.87), size=(740,30))], [
             ent("Key", [rect((0,0.5), size=(200,30), pos=(420,0)), text("Keyboard", 22, "#A0C0E0")]),
             ent("Pad", [rect((0,0.5), size=(200,30), pos=(640,0)), text("Gamepad", 22, "#A0C0E0")])]),
-        ent("Rows", [rect((0.5,0.5), size=(740,462), pos=(0,18))], rows),
+        ent("Rows", [rect((0.5,0.5), size=(740,420), pos=(0,18))], rows),
         ent("Message", [rect((0.5,0.17), size=(740,34)), text("", 24, "#FFE080")]),
         button("Reset", "Defaults", [bind(menu, "OptionsMenu", "ResetControls")], amin=(0.5,0.1), size=(220,50), pos=(-130,0), color="#6A5A3A"),
         button("Back", "Back", [bind(menu, "OptionsMenu", "HideControls")], amin=(0.5,0.1), size=(220,50), pos=(130,0)),
@@ -112,7 +112,7 @@ def controls_panel(menu):
 def options_panel(menu):
     return panel("Options", [
         ent("Title", [rect((0.5,0.92), size=(600,60)), text("Options", 44)]),
-        ent("Rows", [rect((0.5,0.5), size=(660,500), pos=(0,5))], [options_row(i, n, l, menu) for i, (n, l) in enumerate(OPTIONS)]),
+        ent("Rows", [rect((0.5,0.5), size=(660,460), pos=(0,5))], [options_row(i, n, l, menu) for i, (n, l) in enumerate(OPTIONS)]),
         button("Reset", "Defaults", [bind(menu, "OptionsMenu", "ResetOptions")], amin=(0.5,0.1), size=(200,56), pos=(-220,0), color="#6A5A3A"),
         button("ControlsButton", "Controls", [bind(menu, "OptionsMenu", "ShowControls")], amin=(0.5,0.1), size=(200,56), pos=(0,0)),
         button("Back", "Back", [bind(menu, "OptionsMenu", "Hide")], amin=(0.5,0.1), size=(200,56), pos=(220,0)),

@@ -17,6 +17,18 @@ def model(file):
     return [ent("Model", [{"type": "ModelRenderer", "model": file}], scale=[k, k, k])]
 
 
+def shaped(file, size, nominal, face=0, lift=0.0):
+    """A prop or building model stretched from its own size (`nominal`: width, height, depth) to the box
+    `size` it collides with, standing on that box's floor `lift` metres below the entity's origin and
+    turned by `face` degrees (a multiple of 90; a model's door looks along +z, 180 turns it to -z)."""
+    w, h, d = size
+    nw, nh, nd = nominal
+    across = round(face / 90) % 2 == 1  # a quarter turn lays the model's width along the box's depth
+    scale = [round((d if across else w) / nw, 4), round(h / nh, 4), round((w if across else d) / nd, 4)]
+    return ent("Model", [{"type": "ModelRenderer", "model": file}], pos=[0, -lift, 0] if lift else None,
+               rot=[0, face, 0] if face % 360 else None, scale=scale)
+
+
 def world_dressing():
     return [ent("Sun", [{"type": "Light", "intensity": 1.0, "shadows": True}], rot=[50, -30, 0]),
             ent("Sky", [{"type": "Atmosphere"}])]

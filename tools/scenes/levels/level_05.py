@@ -9,7 +9,7 @@ from kit.terrain import ground
 
 def level(n):
     scenery = [ground((110, 110), "#7A7870", (0, 20)),
-               warehouse("ShedWest", -20, 30, 14, 40), warehouse("ShedEast", 20, 30, 14, 40, color="#7A6A60"),
+               warehouse("ShedWest", -20, 30, 14, 40), warehouse("ShedEast", 20, 30, 14, 40),
                chimney("Chimney", 0, 62),
                *[crate_stack(f"Row{i}", x, z, rot=r) for i, (x, z, r) in enumerate([(-6, 14, 0), (6, 20, 15), (-5, 28, -10), (5, 36, 5), (-6, 44, 20)], 1)],
                barrels("Fuel1", 9, 10), barrels("Fuel2", -9, 38), sandbags("Bags", 0, 50, length=5)]

@@ -7,7 +7,7 @@ from kit.course import course, drifting_ring, flock, heading, ring
 from kit.lighting import lighting
 from kit.scene import ent
 from kit.terrain import ground
-from kit.visuals import part
+from kit.visuals import shaped
 from kit.vehicles import aircraft, aircraft_controls, vehicle_canvas, vehicle_level
 
 N = 6
@@ -44,9 +44,8 @@ def rings():
 
 
 def canyon():
-    pillars = [ent(f"Pillar{i + 1}", [{"type": "BoxCollider", "size": [w, h, w], "center": [0, h / 2, 0]}], [
-        part("Rock", "box", "#B0703C" if i % 2 else "#C4874A", (0, h / 2, 0), (w, h, w)),
-        part("Cap", "box", "#9A5E30", (0, h + 0.5, 0), (w * 1.15, 1, w * 1.15))], pos=[x, 0, z], rot=[0, (i * 37) % 90, 0])
+    pillars = [ent(f"Pillar{i + 1}", [{"type": "BoxCollider", "size": [w, h, w], "center": [0, h / 2, 0]}],
+                   [shaped("rock_pillar.glb", (w, h, w), (6, 26, 6))], pos=[x, 0, z], rot=[0, (i * 37) % 90, 0])
         for i, (x, z, w, h) in enumerate(PILLARS)]
     return ent("Canyon", None, [ground((200, 200), "#D8B070")] + pillars)
 

@@ -13,7 +13,7 @@ def level(n):
     # Laid out along z and turned a quarter round, so the river runs along x at z = 20.
     water = ent("River", None, [*river(0, 14, 3.0, length=120), bridge("Bridge", 0, 0, 14, width=6)], pos=[0, 0, 20], rot=[0, 90, 0])
     scenery = [water, sandbags("BagsSouth", -4, 10), sandbags("BagsNorth", 4, 31),
-               crate_stack("Stack1", 10, 38), crate_stack("Stack2", -12, 44, rot=30), building("Tollhouse", -16, 52, 6, 6, 3.5),
+               crate_stack("Stack1", 10, 38), crate_stack("Stack2", -12, 44, rot=30), building("Tollhouse", -16, 52, 6, 6, 3.5, door=90),
                rock("Rock1", -18, 6, 2.0), rock("Rock2", 16, 8, 2.2), tree("Tree1", -24, 4, 2.4), tree("Tree2", 22, 40, 2.2),
                beacon("Lantern", 4, 0, 29, color="#FFD080", glow="#C09040")]
     t = threat(6)

@@ -10,8 +10,8 @@ from kit.terrain import ground
 
 def level(n):
     scenery = [ground((110, 110), "#2E3A2A", (0, 25)), *fence("Wall", 0, 30, 64, 60, gap=8),
-               building("HutWest", -16, 30, 8, 6, 3.2, "#5A5448"), building("HutEast", 16, 38, 8, 6, 3.2, "#5A5448"),
-               building("Store", 0, 48, 12, 6, 4.0, "#4A4A50"),
+               building("HutWest", -16, 30, 8, 6, 3.2, door=90), building("HutEast", 16, 38, 8, 6, 3.2, door=270),
+               building("Store", 0, 48, 12, 6, 4.0, kind="townhouse"),
                crate_stack("Stack1", 8, 20), crate_stack("Stack2", -8, 40, rot=25), barrels("Drums", 22, 24),
                *lamp_row("Lamp", [(-5, 4), (5, 4), (-8, 20), (8, 28), (-4, 34), (10, 46), (-20, 46), (22, 14)]),
                beacon("Mast", -26, 0, 54)]

@@ -8,14 +8,14 @@ from kit.terrain import block, ground, ramp
 
 
 def level(n):
-    houses = [building(f"West{i}", -14, z, 8, 10, 4.0, "#8A7A68") for i, z in enumerate([12, 24, 36, 48], 1)]
-    houses += [building(f"East{i}", 14, z, 8, 10, 4.0 + (i % 2), "#7A8088") for i, z in enumerate([12, 24, 36, 48], 1)]
+    houses = [building(f"West{i}", -14, z, 8, 10, 4.0, kind="townhouse", door=90) for i, z in enumerate([12, 24, 36, 48], 1)]
+    houses += [building(f"East{i}", 14, z, 8, 10, 4.0 + (i % 2), door=270) for i, z in enumerate([12, 24, 36, 48], 1)]
     scenery = [ground((110, 110), "#6A6660", (0, 25)), *houses,
                # The west row's roofs joined into one walk, reached by a ramp from the street.
                block("RoofWalk", -14, 30, 8, 46, 0.3, "#5A4A40", base=4.0),
                ramp("RoofRamp", (-14, -5), 0, 12, 4.3, width=3.0, color="#6A5A48"),
                crate_stack("Barricade1", 0, 20), sandbags("Barricade2", 2, 34, length=5), barrels("Drums", -4, 44),
-               *[tower(f"City{i}", x, 78, 8, h, top="#40506A") for i, (x, h) in enumerate([(-24, 22), (-8, 30), (10, 26), (26, 34)], 1)]]
+               *[tower(f"City{i}", x, 78, 8, h, kind="city") for i, (x, h) in enumerate([(-24, 22), (-8, 30), (10, 26), (26, 34)], 1)]]
     t = threat(8)
     robots = [((-3, 0, 14), dict(t)), ((4, 0, 22), dict(t)), ((-4, 0, 30), dict(t)), ((3, 0, 40), dict(t)), ((24, 0, 30), dict(t))]
     guards = [dict(at=(0, 46), route=[(0, 46), (0, 8), (4, 8), (4, 46)], damage=3),

@@ -10,11 +10,11 @@ from kit.terrain import block, ground
 def level(n):
     scenery = [ground((110, 110), "#7A7060", (0, 25)),
                block("WallWest", -31, 34, 54, 3, 7.0, "#5E5850"), block("WallEast", 31, 34, 54, 3, 7.0, "#5E5850"),
-               tower("GateTowerWest", -7, 34, 5, 11, top="#A03020"), tower("GateTowerEast", 7, 34, 5, 11, top="#A03020"),
+               tower("GateTowerWest", -7, 34, 5, 11), tower("GateTowerEast", 7, 34, 5, 11),
                block("Lintel", 0, 34, 9, 3, 2.0, "#7A7060", base=6.0),
                sandbags("BagsWest", -6, 26, length=4), sandbags("BagsEast", 6, 26, length=4),
                crate_stack("Stack1", -14, 14), crate_stack("Stack2", 14, 18, rot=20),
-               building("HouseWest", -16, 50, 10, 8, 5.0, "#9A8A70"), building("HouseEast", 16, 52, 10, 8, 6.0, "#8A9098"),
+               building("HouseWest", -16, 50, 10, 8, 5.0), building("HouseEast", 16, 52, 10, 8, 6.0, kind="townhouse"),
                crate_stack("Market1", -4, 48), crate_stack("Market2", 6, 56, rot=40)]
     t = threat(8)
     robots = [((-8, 0, 16), dict(t)), ((8, 0, 22), dict(t)), ((-3, 0, 44), dict(t)), ((4, 0, 50), dict(t)), ((-8, 0, 58), dict(t))]

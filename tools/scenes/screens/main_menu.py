@@ -5,7 +5,7 @@ from kit.visuals import model, world_dressing
 
 
 # The dialogs sit in a box of their own below the title, over the dimmed menu.
-DIALOG_Y = 0.42
+DIALOG_Y = 0.41
 BOX = "#1C2A3AFF"
 
 

@@ -18,6 +18,7 @@
 #include "platform/core/Ref.h"
 #include "platform/math/Math.h"
 #include "platform/packages/thirdperson/OrbitCameraState.h"
+#include "platform/physics/Physics.h"
 #include "platform/physics/RaycastHit.h"
 
 namespace ib {
@@ -93,7 +94,7 @@ private:
     float shakeClock_ = 0;      // phase of the shake's wobble [seconds]
     Ref<Component> camera_;     // a Camera on this entity, when there is one
     const FieldInfo* fovField_ = nullptr;
-    std::vector<RaycastHit> hits_;  // reused by the wall probe
+    std::vector<RaycastHit> hits_ = Physics::HitList();  // reused by the wall probe
 };
 
 }  // namespace ib

@@ -32,6 +32,7 @@
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
 #include "platform/math/Math.h"
+#include "platform/physics/Physics.h"
 #include "platform/physics/RaycastHit.h"
 
 namespace ib {
@@ -110,7 +111,7 @@ private:
     // Which animator parameters exist, looked up again only when the animator's controller changes.
     const AnimatorController* knownController_ = nullptr;
     uint32_t parameterMask_ = 0;
-    std::vector<RaycastHit> hits_;  // reused by the ground probe
+    std::vector<RaycastHit> hits_ = Physics::HitList();  // reused by the ground probe
 };
 
 }  // namespace ib
