@@ -141,8 +141,10 @@ public:
     /// Draws the meshes gathered for this frame, seen by `view` and lit as the cameras see them (no
     /// particles, no gizmos), into render texture `target`, cleared to the view's background first.
     /// Meant for overlay passes, which run once the cameras have drawn; leaves the screen's
-    /// framebuffer bound. Ids of other textures are ignored.
-    void DrawView(const SceneView& view, int target);
+    /// framebuffer bound. Ids of other textures are ignored. Returns whether it drew: a texture
+    /// drawn fewer than `view.refreshFrames` frames ago keeps its picture (except in a recorded
+    /// frame, which draws every view).
+    bool DrawView(const SceneView& view, int target);
     /// Draws `view`'s model alone into render texture `target`, cleared to its background first,
     /// under a studio light of its own (a key light and a soft sky; no shadows, fog or lamps),
     /// whatever lights the scene. For previews in the UI; like DrawView, leaves the screen's

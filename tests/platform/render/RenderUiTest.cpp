@@ -304,6 +304,44 @@ TEST_P(RenderUi, MinimapShowsTheSceneFromAboveNorthUp) {
             << "the main view outside the map, point " << i;
 }
 
+// The map's picture of the scene is drawn every few frames, not every frame; in between it follows
+// the target, so the ground under the map never lags behind the icons.
+TEST_P(RenderUi, MinimapRedrawsItsPictureEveryFewFramesAndFollowsTheTargetBetween) {
+    Entity& eye = f_.t->Create("Camera");
+    eye.transform().SetPosition({500, 0, -5});
+    eye.AddComponent<Camera>();
+    auto box = [&](const char* name, Vec3 at, Color c) -> MeshRenderer& {
+        Entity& e = f_.t->Create(name);
+        e.transform().SetPosition(at);
+        e.transform().SetLocalScale({4, 1, 4});
+        MeshRenderer& m = e.AddComponent<MeshRenderer>();
+        m.color = c;
+        return m;
+    };
+    MeshRenderer& under = box("Under", {30, -2, -20}, Color::Red());
+    box("East", {40, -2, -20}, Color::Green());  // a quarter map east
+    Entity& player = f_.t->Create("Player");
+    player.transform().SetPosition({30, 0, -20});
+    Entity& display = f_.Element("Map", {120, 120});  // 100..220 × 30..150, centre (160, 90)
+    auto& map = display.AddComponent<Minimap>();
+    map.size = 40;
+    map.Follow(player);
+    f_.Step();
+    ASSERT_TRUE(Close(f_.At(160, 90), Color::Red(), 40));
+
+    under.color = Color{0, 0, 1, 1};
+    f_.Step();
+    EXPECT_TRUE(Close(f_.At(160, 90), Color::Red(), 40)) << "the picture of a frame ago still shows";
+    // A quarter map east: the green tile comes under the centre at once, without a new picture.
+    player.transform().SetPosition({40, 0, -20});
+    f_.Step();
+    EXPECT_TRUE(Close(f_.At(160, 90), Color::Green(), 40)) << "the picture moves with the target";
+    f_.Step(Minimap::kRefreshFrames - 2);
+    player.transform().SetPosition({30, 0, -20});
+    f_.Step();
+    EXPECT_TRUE(Close(f_.At(160, 90), Color{0, 0, 1, 1}, 40)) << "a new picture after a few frames";
+}
+
 TEST_P(RenderUi, SteadyFramesAllocateNothing) {
     Entity& play = f_.Element("Play", {120, 40}, {-80, 40});
     play.AddComponent<Image>().color = Color{0, 0, 1, 1};
