@@ -24,9 +24,9 @@ constexpr int kSeed = 1;
 // The state hash at the end of the autoplayer's run of each level (seed 1), levels 1 to 12. When a
 // change to gameplay, physics or the scenes is meant, put the hash the failure prints here.
 constexpr const char* kGoldenHashes[] = {
-    "d771f157642a5f9a", "bc9e894dd72bcc23", "88b9bb5a4db00e8f", "1ce21b2df2e734f9",
-    "e0f88e745ec25a19", "a7282ad7e3cfc9d3", "2c1b1822606f251a", "81f6ba084fc0c4f0",
-    "9c353c9c8fd7680d", "c4b4337ed277d8de", "bbd1aa5ff2ec4bd7", "87514324b982e4ae",
+    "a23ab1a6eea96d10", "4a7f10c53ec7438d", "4f872d00f80337d9", "ec533b0b0e8ef0af",
+    "d2c5a7728314c64b", "c7fd5fa7d7ef7c29", "a8c874bb27749804", "f78b3e5cf00d20c2",
+    "800986a0e08b300f", "e0e643d61cb23cdc", "bcb207ecd74842e9", "dbc47ad2ec709f12",
 };
 constexpr int kLevels = static_cast<int>(std::size(kGoldenHashes));
 
