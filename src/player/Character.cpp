@@ -88,11 +88,21 @@ void Character::AutoAiming() {
             sounds.PlayEffect(*sounds.TargetLocked);
         }
         aiming = true;
+        ShowTargetHealth(*nearestEnemy);
         crossHiar->SetActive(true);
         Vec3 s = Camera::main()->WorldToScreenPoint(p + Vec3(0, 1, 0));
         if (!Tween::IsTweening(*crossHiar)) Tween::MoveTo(*crossHiar, s, 0.4f);
     }
     enemyHealthSlider->entity().SetActive(aiming);
+}
+
+// A newly aimed-at enemy's bar shows its own health, not what the last enemy hit was left with; hits
+// write it from then on.
+void Character::ShowTargetHealth(Entity& target) {
+    if (barTarget_.Get() == &target) return;
+    barTarget_ = &target;
+    if (Ref<Health> health = target.GetComponent<Health>())
+        enemyHealthSlider->SetValue(health->CurrentHealth());
 }
 
 void Character::_DisableAutoAiming() {

@@ -53,6 +53,9 @@ private:
     void _DisableAutoAiming();
     void CentreCrossHair();
     void FollowWithMap();
+    void ShowTargetHealth(Entity& target);
+
+    Ref<Entity> barTarget_;  // the enemy whose health the enemy bar last showed on taking aim
 };
 
 }  // namespace ib

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "EnemyFixture.h"
+#include "combat/ChaseTickets.h"
 #include "platform/anim/AnimatorController.h"
 #include "platform/core/Gizmos.h"
 #include "platform/render/ProceduralPose.h"
@@ -22,6 +26,9 @@ protected:
             t.Step(kDt);
         }
         return done();
+    }
+    void Run(double seconds) {
+        for (double time = 0; time < seconds; time += kDt) t.Step(kDt);
     }
     static Vec3 Flat(Vec3 v) { return {v.x, 0, v.z}; }
     Animator& Anim(Patrol& p) { return p.entity().RequireComponent<Animator>(); }
@@ -102,6 +109,63 @@ TEST_F(PatrolTest, ChasesTheHeroAttacksWithinRangeAndGivesUpWhenItGetsAway) {
     EXPECT_LT(glm::distance(Flat(p.transform().position()), post), 0.6f);
     EXPECT_TRUE(Anim(p).GetBool("Walk"));
     EXPECT_FALSE(Anim(p).GetBool("Run"));
+}
+
+TEST_F(PatrolTest, SteersCarefullyAroundOthersOnlyNearTheHero) {
+    PlaceHero({0, 0, -25});
+    Patrol& near = Soldier({0, 0, -15}, Type::Melee, {{4, 0, -15}});
+    Patrol& far = Soldier({0, 0, 15}, Type::Melee, {{4, 0, 15}});
+    t.Step(kDt, 2);
+    EXPECT_EQ(near.agent->avoidance, NavAgent::Avoidance::Medium);
+    EXPECT_EQ(far.agent->avoidance, NavAgent::Avoidance::Low);
+    EXPECT_TRUE(far.agent->avoiding()) << "still steered while it walks, only coarsely";
+    PlaceHero({0, 0, 0});
+    t.Step(kDt);
+    EXPECT_EQ(far.agent->avoidance, NavAgent::Avoidance::Medium);
+}
+
+TEST_F(PatrolTest, NoMoreThanTheCapPressInOnTheHeroAtOnce) {
+    constexpr int kCap = ChaseTickets::kCapacity;
+    struct Case {
+        const char* name;
+        int soldiers;
+        int chasing;
+    };
+    const Case cases[] = {
+        {"more soldiers than any level has", 20, 20},
+        {"more than the cap", kCap + 2, kCap},
+    };
+    PlaceHero({0, 0, 0});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<Patrol*> ring;
+        for (int i = 0; i < c.soldiers; ++i) {
+            const float a = 6.2832f * static_cast<float>(i) / static_cast<float>(c.soldiers);
+            const Vec3 at(8 * std::cos(a), 0, 8 * std::sin(a));
+            Patrol& p = Soldier(at, Type::Melee, {at + Vec3(0, 0, 1)});
+            p.StartChaseDistance = 10;
+            p.LoseDistance = 20;
+            p.AttackRange = 3;
+            ring.push_back(&p);
+        }
+        t.Step(kDt, 3);
+        const auto pressing = [&] {
+            return std::count_if(ring.begin(), ring.end(), [](Patrol* p) {
+                return p->isActiveAndEnabled() && (p->AIState == State::Chase || p->AIState == State::Attack);
+            });
+        };
+        EXPECT_EQ(pressing(), c.chasing);
+        EXPECT_EQ(ChaseTickets::Of(t.world).held(), c.chasing);
+        // One of them falls: a soldier still patrolling takes its place.
+        Patrol& first =
+            **std::find_if(ring.begin(), ring.end(), [](Patrol* p) { return p->AIState == State::Chase; });
+        first.entity().RequireComponent<Health>().TakeDamage(100);
+        t.Step(kDt, 2);
+        EXPECT_EQ(pressing(), std::min(c.chasing, c.soldiers - 1));
+        for (Patrol* p : ring) t.world.Destroy(p->entity());
+        t.Step(kDt);
+        EXPECT_EQ(ChaseTickets::Of(t.world).held(), 0);
+    }
 }
 
 TEST_F(PatrolTest, DistanceThresholdsAreStrict) {
@@ -301,6 +365,51 @@ TEST_F(PatrolTest, AShotSoldierFallsAwayFromTheHero) {
                   std::string_view(c.state) == "Death" ? "death" : "death_forward");
         t.world.Destroy(enemy);
         level->Objectives = 2;
+        t.Step(kDt);
+    }
+}
+
+// A bullet or a punch that does not kill flinches the soldier over what it was doing; the flinch
+// plays out and leaves the soldier in its motion.
+TEST_F(PatrolTest, AHurtSoldierFlinchesOverItsMotionAndReturnsToIt) {
+    const struct {
+        const char* name;
+        bool punch;  // a weapon trigger (else a bullet's damage)
+    } cases[] = {{"a bullet", false}, {"a punch", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Patrol& p = Soldier({0, 0, 0}, Type::Range, {{0, 0, 0}, {0, 0, 20}});
+        p.health = 300;  // as the levels' soldiers: the first punches do not kill
+        Entity& enemy = p.entity();
+        Entity& blade = t.Create("Fist");
+        blade.SetTag("Weapon");
+        blade.transform().SetPosition({0, 1, 20});  // out of reach: only the call below strikes
+        auto& volume = blade.AddComponent<SphereCollider>();
+        volume.isTrigger = true;
+        Run(0.5);
+        Animator& anim = Anim(p);
+        const auto& layers = anim.controllerAsset()->layers;
+        const auto flinch = std::find_if(layers.begin(), layers.end(),
+                                         [](const AnimatorLayer& l) { return l.name == "Flinch"; });
+        ASSERT_NE(flinch, layers.end());
+        const int layer = static_cast<int>(flinch - layers.begin());
+        EXPECT_EQ(anim.CurrentStateName(layer), "None");
+        const std::string motion = anim.CurrentStateName(0);
+        EXPECT_EQ(motion, "Walk");
+        if (c.punch)
+            p.OnTriggerEnter(volume);
+        else
+            enemy.RequireComponent<Health>().TakeDamage(1);
+        Run(0.1);
+        EXPECT_EQ(anim.CurrentStateName(layer), "Hit");
+        EXPECT_EQ(anim.Pose(layer).clip, "hit");
+        EXPECT_TRUE(anim.Pose(layer).additive);
+        EXPECT_EQ(anim.CurrentStateName(0), motion) << "the flinch plays over the walk";
+        Run(0.8);
+        EXPECT_EQ(anim.CurrentStateName(layer), "None");
+        EXPECT_EQ(anim.CurrentStateName(0), motion);
+        t.world.Destroy(enemy);
+        t.world.Destroy(blade);
         t.Step(kDt);
     }
 }

@@ -110,4 +110,22 @@ TEST_F(AutoAim, SwappingTwiceReturnsToTheGorillaAndTheMapFollows) {
     EXPECT_EQ(hero.hub.map->target.Get(), &hero.gorilla);
 }
 
+// The enemy bar shows the aimed-at enemy's own health from the first pass on it: a fresh enemy
+// after a kill reads full, not as empty as the one before it was left.
+TEST_F(AutoAim, TheEnemyBarShowsANewTargetsOwnHealth) {
+    Entity& first = hero.Enemy("First", {0, 0, 10});
+    Entity& second = hero.Enemy("Second", {0, 0, 30});
+    UntilFirstPass();
+    ASSERT_EQ(hero.hub.nearestEnemy.Get(), &first);
+    first.RequireComponent<Health>().TakeDamage(60);
+    hero.hub.enemyHealthSlider->SetValue(first.RequireComponent<Health>().CurrentHealth());  // as a hit does
+    t.Step(0.25, 2);
+    EXPECT_FLOAT_EQ(hero.hub.enemyHealthSlider->value, 40);  // the same target: the hit's value stays
+    first.RequireComponent<Health>().TakeDamage(1000);
+    hero.hub.enemyHealthSlider->SetValue(0);
+    t.Step(0.25, 2);
+    ASSERT_EQ(hero.hub.nearestEnemy.Get(), &second);
+    EXPECT_FLOAT_EQ(hero.hub.enemyHealthSlider->value, 100);
+}
+
 }  // namespace
