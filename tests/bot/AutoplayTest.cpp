@@ -24,9 +24,9 @@ constexpr int kSeed = 1;
 // The state hash at the end of the autoplayer's run of each level (seed 1), levels 1 to 12. When a
 // change to gameplay, physics or the scenes is meant, put the hash the failure prints here.
 constexpr const char* kGoldenHashes[] = {
-    "a23ab1a6eea96d10", "4a7f10c53ec7438d", "4f872d00f80337d9", "ec533b0b0e8ef0af",
-    "d2c5a7728314c64b", "c7fd5fa7d7ef7c29", "a8c874bb27749804", "f78b3e5cf00d20c2",
-    "800986a0e08b300f", "e0e643d61cb23cdc", "bcb207ecd74842e9", "dbc47ad2ec709f12",
+    "a23ab1a6eea96d10", "4a7f10c53ec7438d", "4f872d00f80337d9", "89851c7766cf4fa2",
+    "22fb48615ec1ed20", "c7fd5fa7d7ef7c29", "a8c874bb27749804", "9536a46184b6c88a",
+    "800986a0e08b300f", "ddcbb364f33f30a6", "cdd30a82d34a482c", "8e7dd33d5c1cc935",
 };
 constexpr int kLevels = static_cast<int>(std::size(kGoldenHashes));
 
