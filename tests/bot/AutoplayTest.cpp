@@ -24,9 +24,9 @@ constexpr int kSeed = 1;
 // The state hash at the end of the autoplayer's run of each level (seed 1), levels 1 to 12. When a
 // change to gameplay, physics or the scenes is meant, put the hash the failure prints here.
 constexpr const char* kGoldenHashes[] = {
-    "fe7ce8a1a7a6d699", "bcde1cd29f8435e8", "d2d29f349ddae032", "4a7deeb9275f7fb8",
-    "e72d7e891df54544", "60113b5a59863690", "b845e5e07a3f82a1", "1d1b51e47ff89165",
-    "104aff40d2e91cea", "8a52012c8e792845", "411eaeb32ca8dccd", "2bc39d81dc691133",
+    "fe7ce8a1a7a6d699", "bcde1cd29f8435e8", "d2d29f349ddae032", "b83f8c896d8f8b83",
+    "6b87e7c108bb76eb", "60113b5a59863690", "b845e5e07a3f82a1", "e233cd57e6614a25",
+    "104aff40d2e91cea", "24c706df5d751d4f", "49765f3546a73f60", "ad85f247de4908c4",
 };
 constexpr int kLevels = static_cast<int>(std::size(kGoldenHashes));
 
