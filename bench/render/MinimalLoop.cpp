@@ -336,7 +336,9 @@ void MinimalLoop::Draw() {
     SetLitView(f.viewProj, f.eye, true);
     DrawMeshes(opaque_, blended_);
     // The views the UI shows (the map), into their textures.
+    ++framesDrawn_;
     for (const ViewTarget& t : views_) {
+        if (framesDrawn_ % t.view->refreshFrames != 0) continue;  // as often as the engine draws it
         glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
         glViewport(0, 0, t.view->width, t.view->height);
         const Color& bg = t.view->background;

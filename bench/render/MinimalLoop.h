@@ -8,6 +8,7 @@
 
 #include <epoxy/gl.h>
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/render/FrameRecord.h"
@@ -59,6 +60,7 @@ private:
     GLuint skyVao_ = 0, uiVao_ = 0, uiBuffer_ = 0;
     GLsizei uiCount_ = 0;
     int drawCalls_ = 0;
+    int64_t framesDrawn_ = 0;
 };
 
 }  // namespace ib::bench

@@ -189,7 +189,11 @@ void Patrol::OnTriggerEnter(Collider& other) {
 
 void Patrol::OnHit() {
     health -= kWeaponHitDamage;
-    if (health > 0) return;
+    if (health > 0) {
+        // A punch it survives still shows: the soldier flinches.
+        if (Animator* a = anim.Get(); a && a->HasParameter("Hit")) a->SetTrigger("Hit");
+        return;
+    }
     if (Ref<GunScript> gun = GetComponent<GunScript>()) world().Destroy(*gun);
     anim->Play("Death");  // the blow knocks it backwards
     // A scene without the death sound still loses its enemy.

@@ -27,6 +27,9 @@ protected:
         }
         return done();
     }
+    void Run(double seconds) {
+        for (double time = 0; time < seconds; time += kDt) t.Step(kDt);
+    }
     static Vec3 Flat(Vec3 v) { return {v.x, 0, v.z}; }
     Animator& Anim(Patrol& p) { return p.entity().RequireComponent<Animator>(); }
 };
@@ -362,6 +365,51 @@ TEST_F(PatrolTest, AShotSoldierFallsAwayFromTheHero) {
                   std::string_view(c.state) == "Death" ? "death" : "death_forward");
         t.world.Destroy(enemy);
         level->Objectives = 2;
+        t.Step(kDt);
+    }
+}
+
+// A bullet or a punch that does not kill flinches the soldier over what it was doing; the flinch
+// plays out and leaves the soldier in its motion.
+TEST_F(PatrolTest, AHurtSoldierFlinchesOverItsMotionAndReturnsToIt) {
+    const struct {
+        const char* name;
+        bool punch;  // a weapon trigger (else a bullet's damage)
+    } cases[] = {{"a bullet", false}, {"a punch", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Patrol& p = Soldier({0, 0, 0}, Type::Range, {{0, 0, 0}, {0, 0, 20}});
+        p.health = 300;  // as the levels' soldiers: the first punches do not kill
+        Entity& enemy = p.entity();
+        Entity& blade = t.Create("Fist");
+        blade.SetTag("Weapon");
+        blade.transform().SetPosition({0, 1, 20});  // out of reach: only the call below strikes
+        auto& volume = blade.AddComponent<SphereCollider>();
+        volume.isTrigger = true;
+        Run(0.5);
+        Animator& anim = Anim(p);
+        const auto& layers = anim.controllerAsset()->layers;
+        const auto flinch = std::find_if(layers.begin(), layers.end(),
+                                         [](const AnimatorLayer& l) { return l.name == "Flinch"; });
+        ASSERT_NE(flinch, layers.end());
+        const int layer = static_cast<int>(flinch - layers.begin());
+        EXPECT_EQ(anim.CurrentStateName(layer), "None");
+        const std::string motion = anim.CurrentStateName(0);
+        EXPECT_EQ(motion, "Walk");
+        if (c.punch)
+            p.OnTriggerEnter(volume);
+        else
+            enemy.RequireComponent<Health>().TakeDamage(1);
+        Run(0.1);
+        EXPECT_EQ(anim.CurrentStateName(layer), "Hit");
+        EXPECT_EQ(anim.Pose(layer).clip, "hit");
+        EXPECT_TRUE(anim.Pose(layer).additive);
+        EXPECT_EQ(anim.CurrentStateName(0), motion) << "the flinch plays over the walk";
+        Run(0.8);
+        EXPECT_EQ(anim.CurrentStateName(layer), "None");
+        EXPECT_EQ(anim.CurrentStateName(0), motion);
+        t.world.Destroy(enemy);
+        t.world.Destroy(blade);
         t.Step(kDt);
     }
 }

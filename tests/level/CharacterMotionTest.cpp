@@ -55,6 +55,7 @@ TEST(CharacterMotion, TheClipsLoadWithChannelsOnTheirJoints) {
         {"soldier.glb", "walk", {"thigh_l", "shin_r", "foot_l"}, true},
         {"soldier.glb", "run", {"thigh_r", "shin_l"}, true},
         {"soldier.glb", "shoot", {"chest", "upper_arm_r"}, false},
+        {"soldier.glb", "hit", {"spine", "neck", "shin_l"}, true},
         {"soldier.glb", "death", {"hips", "shin_l"}, true},
         {"soldier.glb", "death_forward", {"hips", "thigh_l", "shin_r"}, true},
         {"robot_enemy.glb", "idle", {"chest", "neck"}, true},

@@ -122,6 +122,29 @@ HardSurface Rifle(const Skeleton& sk) {
     return g;
 }
 
+// Hurt: the blow doubles the trunk over and jerks the head, the knees give and the hips go back a
+// step, then all of it recovers. Both arms move together, so the hands keep the rifle; played over
+// the walk or the aim (additive), so it moves only what a flinch moves.
+AnimationClip Flinch(const ClipKeyer& keyer) {
+    return keyer.Key(
+        "hit", 0.45f, 10,
+        [](float p, ClipKeyer::Pose& pose) {
+            // Sharp in, slow out: at its full at a fifth of the clip, gone by its end.
+            const float jolt = p < 0.2f ? p / 0.2f : (1.0f - p) / 0.8f * (1.0f - p) / 0.8f;
+            pose.Turn("spine", {16.0f * jolt, 0, 4.0f * jolt});
+            pose.Turn("chest", {12.0f * jolt, -6.0f * jolt, 0});
+            pose.Turn("neck", {-22.0f * jolt, 0, 6.0f * jolt});
+            pose.Turn("upper_arm_l", {-10.0f * jolt, 0, 0});
+            pose.Turn("upper_arm_r", {-10.0f * jolt, 0, 0});
+            for (const std::string s : {"_l", "_r"}) {
+                pose.Turn("thigh" + s, {-14.0f * jolt, 0, 0});
+                pose.Turn("shin" + s, {24.0f * jolt, 0, 0});
+            }
+            pose.MoveRoot({0, -0.05f * jolt, -0.1f * jolt});
+        },
+        false);
+}
+
 }  // namespace
 
 ModelAsset Cast::Soldier() {
@@ -158,6 +181,7 @@ ModelAsset Cast::Soldier() {
                    BipedMotion::Walk(keyer, sk, "run", 0.5f,
                                      {{0, 1}, 5.0f * 0.5f / kShown, 0.32f, 0.2f, 0.12f, 0.025f}, 0),
                    BipedMotion::Recoil(keyer),
+                   Flinch(keyer),
                    BipedMotion::Death(keyer),
                    BipedMotion::DeathForward(keyer)};
     return asset;

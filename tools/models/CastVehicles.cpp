@@ -40,7 +40,9 @@ ModelAsset Assemble(const char* name, const Skeleton& sk, const HardSurface& bod
 
 ModelAsset Cast::Aircraft() {
     // A stubby propeller plane, nose along +z: a fat lathed fuselage, straight wings with bright
-    // tips, a tall fin, a spinner with two blades.
+    // tips, a tall fin, a spinner with two blades. Deep blue with white trim, so it stands out
+    // from the sand and the sandstone it flies over (the chase camera sees its back and top), and
+    // glowing wing tips and a tail light that read even small.
     Skeleton sk;
     int body = sk.Add("body", -1, {0, 0, 0});
     int prop = sk.Add("propeller", body, {0, 0, 1.62f});
@@ -53,8 +55,12 @@ ModelAsset Cast::Aircraft() {
         s.Box({2.85f * x, -0.12f, 0.32f}, {0.27f, 0.07f, 0.25f}, 0.02f, kTrim, body);
     s.Extrude({{-0.8f, -0.15f}, {0.8f, -0.15f}, {0.6f, 0.2f}, {-0.6f, 0.2f}}, 0.08f, {0, 0.05f, -1.75f},
               kFlat, kPaint, body);
-    s.Extrude({{0, 0}, {0.55f, 0}, {0.3f, 0.7f}, {0.05f, 0.7f}}, 0.06f, {0, 0.1f, -1.95f}, kUpright, kPaint,
+    s.Extrude({{0, 0}, {0.55f, 0}, {0.3f, 0.7f}, {0.05f, 0.7f}}, 0.06f, {0, 0.1f, -1.95f}, kUpright, kTrim,
               body);
+    // White bands round the fuselage behind the cockpit and across the tailplane's tips.
+    s.Lathe({{0.31f, 0}, {0.33f, 0.12f}, {0.31f, 0.24f}}, {0, 0, -0.7f}, {0, 0, 1}, 14, kTrim, body);
+    for (float x : {-1.0f, 1.0f})
+        s.Box({0.72f * x, 0.05f, -1.72f}, {0.1f, 0.05f, 0.16f}, 0.015f, kTrim, body);
     s.Box({0, 0.34f, 0.35f}, {0.2f, 0.14f, 0.42f}, 0.08f, kGlass, body);
     for (float x : {-1.0f, 1.0f}) {
         s.Cylinder({0.55f * x, -0.15f, 0.6f}, {0.7f * x, -0.75f, 0.65f}, 0.03f, 6, 0, kMetal, body);
@@ -62,15 +68,18 @@ ModelAsset Cast::Aircraft() {
     }
     s.Lathe({{0, 0}, {0.16f, 0}, {0.12f, 0.15f}, {0, 0.3f}}, {0, 0, 1.6f}, {0, 0, 1}, 12, kTrim, prop);
     s.Box({0, 0, 1.7f}, {0.07f, 1.0f, 0.025f}, 0.02f, kDark, prop);
-    glow.Cylinder({3.1f, -0.12f, 0.3f}, {3.14f, -0.12f, 0.3f}, 0.05f, 8, 0, kLight, body);
-    glow.Cylinder({-3.14f, -0.12f, 0.3f}, {-3.1f, -0.12f, 0.3f}, 0.05f, 8, 0, kLight, body);
+    glow.Cylinder({3.1f, -0.12f, 0.3f}, {3.2f, -0.12f, 0.3f}, 0.09f, 8, 0, kLight, body);
+    glow.Cylinder({-3.2f, -0.12f, 0.3f}, {-3.1f, -0.12f, 0.3f}, 0.09f, 8, 0, kLight, body);
+    glow.Box({0, 0.82f, -1.7f}, {0.05f, 0.05f, 0.08f}, 0.02f, kLight, body);   // atop the fin
+    glow.Cylinder({0, 0, -2.06f}, {0, 0, -1.99f}, 0.07f, 8, 0, kLight, body);  // the tail cone's light
 
     ClipKeyer keyer(sk);
     auto spin = keyer.Key("spin", 0.15f, 7, [](float p, ClipKeyer::Pose& pose) {
         pose.Turn("propeller", {0, 0, -360.0f * p});
     });
-    const Palette palette{{0.85f, 0.25f, 0.03f, 1}, {0.85f, 0.85f, 0.8f, 1}, {0.04f, 0.04f, 0.04f, 1},
-                          {0.1f, 0.25f, 0.4f, 1},   {0.4f, 0.4f, 0.42f, 1},  {1.0f, 0.9f, 0.6f, 1}};
+    // Linear colours: paint, trim, dark, glass, metal, lights.
+    const Palette palette{{0.015f, 0.07f, 0.42f, 1}, {0.9f, 0.9f, 0.86f, 1}, {0.03f, 0.03f, 0.035f, 1},
+                          {0.25f, 0.6f, 0.8f, 1},    {0.4f, 0.4f, 0.42f, 1}, {1.0f, 0.25f, 0.05f, 1}};
     return Assemble("aircraft", sk, s, glow, palette, {spin});
 }
 

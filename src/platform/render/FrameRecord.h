@@ -44,6 +44,7 @@ struct FrameRecord {
         Vec3 eye{0, 0, 0};
         int width = 0, height = 0;  // the texture's [pixels]
         Color background = Color::Black();
+        int refreshFrames = 1;  // drawn every that many frames (SceneView::refreshFrames)
     };
     Geometry shadow;  // positions only matter
     Geometry opaque;

@@ -103,7 +103,6 @@ Renderer::Impl::~Impl() {
     glDeleteBuffers(1, &instanceBuffer);
     glDeleteBuffers(1, &paletteBuffer);
     glDeleteBuffers(1, &blendedBuffer);
-    if (previewBuffer) glDeleteBuffers(1, &previewBuffer);
     glDeleteVertexArrays(1, &emptyVao);
     glDeleteVertexArrays(1, &particleVao);
     glDeleteBuffers(1, &particleBuffer);
@@ -290,6 +289,7 @@ void Renderer::Render(World& world) {
     if (!enabled_) return;
     Impl& m = *impl_;
     stats_ = {};
+    ++m.frameNumber;
     const int width = Screen::width(), height = Screen::height();
     // With pass timing on, each pass is measured from here to the GPU being done with it.
     using PassClock = std::chrono::steady_clock;
@@ -494,8 +494,8 @@ void Renderer::RemoveOverlay(OverlayPass* pass) {
     std::erase(impl_->overlays, pass);
 }
 
-void Renderer::DrawView(const SceneView& view, int target) {
-    impl_->DrawView(view, target, Screen::width(), Screen::height(), stats_);
+bool Renderer::DrawView(const SceneView& view, int target) {
+    return impl_->DrawView(view, target, Screen::width(), Screen::height(), stats_);
 }
 
 const Gizmos& Renderer::gizmos() const {

@@ -5,6 +5,7 @@
 #include <epoxy/gl.h>
 
 #include <array>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -33,10 +34,11 @@ class OverlayPass;
 class ParticleEffect;
 class World;
 
-// The joints a skinned run's draw reads: 256 matrices, the 16 KB uniform block every GLES 3.0
-// device takes.
+// The joints a skinned run's draw reads: 256 joints, each the top three rows of its matrix (the
+// fourth is always 0 0 0 1), 12 KB of the 16 KB uniform block every GLES 3.0 device takes.
 constexpr size_t kPaletteBlock = 256;
-constexpr size_t kPaletteBlockBytes = kPaletteBlock * sizeof(Mat4);
+constexpr size_t kJointRows = 3;
+constexpr size_t kPaletteBlockBytes = kPaletteBlock * kJointRows * sizeof(Vec4);
 
 struct Renderer::Impl {
     struct Texture {
@@ -44,11 +46,13 @@ struct Renderer::Impl {
         int width = 0, height = 0;
         bool alphaOnly = false;
         GLuint fbo = 0, depth = 0;  // render textures only
+        int64_t drawnFrame = -1;    // of a render texture: the frame DrawView last drew it in
         // Overlay textures kept in the overlay atlas (id is then the atlas's): where they sit, as
         // uv = offset + uv × scale on the atlas.
         bool inAtlas = false;
         Vec2 uvOffset{0, 0}, uvScale{1, 1};
     };
+    int64_t frameNumber = 0;  // frames rendered
     // The overlay atlas's free space: a skyline of segments, left to right.
     struct Skyline {
         int x = 0, y = 0, width = 0;
@@ -118,6 +122,8 @@ struct Renderer::Impl {
     bool UsesLod(const Candidate& c, const DetailView& detail) const;
     // Puts group `g`'s joints into the palette block the next draw reads.
     void BindPalettes(const Group& g);
+    // Appends the top kJointRows rows of each of `joints` to `rows`.
+    static void AppendJointRows(const Mat4* joints, size_t count, std::vector<Vec4>& rows);
     // Streams `count` instances into the instance buffer; returns the index of the first.
     size_t StreamInstances(const GlInstance* data, size_t count);
     Mat4 ModelMatrix(const MeshRenderer& r) const;
@@ -131,7 +137,7 @@ struct Renderer::Impl {
     // Draws `list` with the current program, handing each skinned group its palette.
     void DrawGroups(const DrawList& list, const SkinUniforms& skin, bool bindTextures, RenderStats& stats);
     void DrawTransparent(const SceneView& view, RenderStats& stats);
-    void DrawView(const SceneView& view, int target, int screenWidth, int screenHeight, RenderStats& stats);
+    bool DrawView(const SceneView& view, int target, int screenWidth, int screenHeight, RenderStats& stats);
     // One model alone into a render texture, under the studio light (RendererPreview.cpp).
     void DrawModelView(const ModelView& view, int target, int screenWidth, int screenHeight,
                        RenderStats& stats);
@@ -160,11 +166,12 @@ struct Renderer::Impl {
     int ResolveModelImage(const std::string& name, std::string_view file, size_t image);
     int AddTexture(int width, int height, const uint8_t* pixels, bool alphaOnly);
     // An overlay texture: into the atlas when it fits there, else a texture of its own.
-    int AddOverlayTexture(int width, int height, const uint8_t* pixels, bool alphaOnly);
+    int AddOverlayTexture(int width, int height, const uint8_t* pixels, bool alphaOnly, int rows = -1);
     // Overlay atlas (RendererAtlas.cpp): a place for w × h texels, false when full; copies pixels in.
     void MakeAtlas();
     bool PlaceInAtlas(int width, int height, int& x, int& y);
-    void WriteAtlas(const Texture& t, const uint8_t* pixels);
+    // Rows [firstRow, endRow) of the texture (the border beside them, below row 0 and above the last).
+    void WriteAtlas(const Texture& t, const uint8_t* pixels, int firstRow, int endRow);
     int AddRenderTexture(int width, int height);
     int StoreTexture(const Texture& t);
     static void FreeTexture(Texture& t);
@@ -222,7 +229,7 @@ struct Renderer::Impl {
     std::vector<Item> items;
     std::vector<GlInstance> listInstances;               // the list being built, in draw order
     std::vector<const std::vector<Mat4>*> listPalettes;  // its instances' joints (null: rigid)
-    std::vector<Mat4> paletteStream;                     // every skinned run's joints this frame
+    std::vector<Vec4> paletteStream;  // every skinned run's joints this frame, kJointRows rows each
     GLuint paletteBuffer = 0;
     size_t paletteCapacity = 0, paletteUsed = 0;  // [bytes]
     GLint paletteAlign = 256;
@@ -256,9 +263,8 @@ struct Renderer::Impl {
     const PreviewModel& ResolvePreview(const Model& m, std::string_view file);
     std::vector<Mat4> previewWorld;  // per node of the model being previewed
     std::vector<Mat4> previewPalette;
+    std::vector<Vec4> previewRows;  // previewPalette's joints as the programs read them
     std::vector<GlInstance> previewInstances;
-    GLuint previewBuffer = 0;
-    size_t previewCapacity = 0;
 
     Gizmos gizmos;
     OverlayBatch batch;

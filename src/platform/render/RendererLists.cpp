@@ -27,14 +27,22 @@ void Renderer::Impl::BindPalettes(const Group& g) {
         glBufferData(GL_UNIFORM_BUFFER, static_cast<GLsizeiptr>(paletteCapacity), nullptr, GL_DYNAMIC_DRAW);
         paletteUsed = 0;
     }
-    const size_t bytes = std::min(g.paletteCount, kPaletteBlock) * sizeof(Mat4);
+    const size_t bytes = std::min(g.paletteCount, kPaletteBlock) * kJointRows * sizeof(Vec4);
     if (bytes)
         glBufferSubData(GL_UNIFORM_BUFFER, static_cast<GLintptr>(paletteUsed), static_cast<GLsizeiptr>(bytes),
-                        &paletteStream.at(g.paletteFirst));
+                        &paletteStream.at(g.paletteFirst * kJointRows));
     glBindBufferRange(GL_UNIFORM_BUFFER, 0, paletteBuffer, static_cast<GLintptr>(paletteUsed),
                       static_cast<GLsizeiptr>(kPaletteBlockBytes));
     const auto align = static_cast<size_t>(paletteAlign);
     paletteUsed += (std::max(bytes, size_t{1}) + align - 1) / align * align;
+}
+
+void Renderer::Impl::AppendJointRows(const Mat4* joints, size_t count, std::vector<Vec4>& rows) {
+    for (size_t j = 0; j < count; ++j) {
+        const Mat4& m = joints[j];
+        for (int r = 0; r < static_cast<int>(kJointRows); ++r)
+            rows.emplace_back(m[0][r], m[1][r], m[2][r], m[3][r]);
+    }
 }
 
 size_t Renderer::Impl::StreamInstances(const GlInstance* data, size_t count) {
@@ -98,15 +106,14 @@ Renderer::Impl::DrawList Renderer::Impl::BuildList(const Frustum& frustum, const
         if (!joins) {
             Group g{c.mesh, c.texture, listInstances.size(), 0, lod};
             g.skinned = skinned;
-            g.paletteFirst = paletteStream.size();
+            g.paletteFirst = paletteStream.size() / kJointRows;
             groups.push_back(g);
         }
         Group& g = groups.back();
         GlInstance inst = c.instance;
         if (skinned) {
             inst.palette[0] = static_cast<float>(g.paletteCount);
-            paletteStream.insert(paletteStream.end(), palette->begin(),
-                                 palette->begin() + static_cast<std::ptrdiff_t>(joints));
+            AppendJointRows(palette->data(), joints, paletteStream);
             g.paletteCount += joints;
             g.joints = std::max(g.joints, static_cast<int>(joints));
         }

@@ -283,11 +283,16 @@ void Renderer::Impl::DrawTransparent(const SceneView& view, RenderStats& stats) 
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 }
 
-void Renderer::Impl::DrawView(const SceneView& view, int target, int screenWidth, int screenHeight,
+bool Renderer::Impl::DrawView(const SceneView& view, int target, int screenWidth, int screenHeight,
                               RenderStats& stats) {
-    if (target <= 0 || static_cast<size_t>(target) >= textures.size()) return;
-    const Texture& t = textures[static_cast<size_t>(target)];
-    if (!t.fbo) return;
+    if (target <= 0 || static_cast<size_t>(target) >= textures.size()) return false;
+    Texture& t = textures[static_cast<size_t>(target)];
+    if (!t.fbo) return false;
+    // A recorded frame draws every view, so the record holds all the work a frame may have.
+    if (!record && view.refreshFrames > 1 && t.drawnFrame >= 0 &&
+        frameNumber - t.drawnFrame < view.refreshFrames)
+        return false;
+    t.drawnFrame = frameNumber;
     glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
     glViewport(0, 0, t.width, t.height);
     glDisable(GL_SCISSOR_TEST);
@@ -304,6 +309,7 @@ void Renderer::Impl::DrawView(const SceneView& view, int target, int screenWidth
         v.width = t.width;
         v.height = t.height;
         v.background = view.background;
+        v.refreshFrames = std::max(view.refreshFrames, 1);
         recordView = &v;
     }
     DrawOpaque(view, DetailOf(view), stats);
@@ -311,6 +317,7 @@ void Renderer::Impl::DrawView(const SceneView& view, int target, int screenWidth
     recordView = nullptr;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, screenWidth, screenHeight);
+    return true;
 }
 
 void Renderer::Impl::RefreshEffects(World& world) {

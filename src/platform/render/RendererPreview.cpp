@@ -120,16 +120,8 @@ void Renderer::Impl::DrawModelView(const ModelView& view, int target, int screen
             std::memcpy(inst.model, &world[0][0], sizeof inst.model);
             inst.surface[2] = m.skins.empty() ? 0.0f : Math::Clamp01(view.rim);
         }
-        if (!previewBuffer) glGenBuffers(1, &previewBuffer);
-        glBindBuffer(GL_ARRAY_BUFFER, previewBuffer);
-        if (previewInstances.size() > previewCapacity) {
-            previewCapacity = std::max(previewInstances.size(), previewCapacity * 2);
-            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(previewCapacity * sizeof(GlInstance)),
-                         nullptr, GL_DYNAMIC_DRAW);
-        }
-        glBufferSubData(GL_ARRAY_BUFFER, 0,
-                        static_cast<GLsizeiptr>(previewInstances.size() * sizeof(GlInstance)),
-                        previewInstances.data());
+        // Streamed with the frame's other instances.
+        const size_t first = StreamInstances(previewInstances.data(), previewInstances.size());
 
         // From the front (+z) and a little above, far enough back for the whole sphere to fit.
         const float distance = preview.radius / std::sin(kPreviewFov * 0.5f * Math::Deg2Rad) * 1.04f;
@@ -157,12 +149,15 @@ void Renderer::Impl::DrawModelView(const ModelView& view, int target, int screen
                 m.skins[static_cast<size_t>(part.skin)].Palette(previewWorld, glm::inverse(node),
                                                                 previewPalette);
                 joints = static_cast<int>(std::min(previewPalette.size(), MeshRenderer::kMaxJoints));
+                previewRows.clear();
+                AppendJointRows(previewPalette.data(), static_cast<size_t>(joints), previewRows);
                 if (joints > 0)
-                    glUniformMatrix4fv(litSkin.joints, joints, GL_FALSE, &previewPalette[0][0][0]);
+                    glUniform4fv(litSkin.joints, static_cast<GLsizei>(previewRows.size()),
+                                 &previewRows[0][0]);
             }
             GlShader::Set(litSkin.count, joints);
             const GlMesh& mesh = *meshes.at(static_cast<size_t>(part.mesh));
-            mesh.DrawInstanced(previewBuffer, i, 1);
+            mesh.DrawInstanced(instanceBuffer, first + i, 1);
             ++stats.drawCalls;
             stats.triangles += static_cast<int64_t>(mesh.triangleCount());
         }

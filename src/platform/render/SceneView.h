@@ -23,6 +23,10 @@ struct SceneView {
     bool sky = false;
     /// Whether the scene's fog applies.
     bool fog = false;
+    /// How many frames old the picture may be: the view is drawn again into the same texture only
+    /// once this many frames have passed since it last was (1: every frame). A map that barely
+    /// changes from one frame to the next needs no new picture every frame.
+    int refreshFrames = 1;
 };
 
 }  // namespace ib

@@ -8,28 +8,46 @@ namespace {
 // Attribute slots shared with GlMesh: 0 position, 1 normal, 2 uv, 9 vertex colour, 10 joints,
 // 11 weights; instances: 3-6 model matrix, 7 colour, 8 emissive, 12 surface (metallic, roughness,
 // rim), 13 palette (x: where the instance's joints start in Palettes). A skinned part is drawn with
-// its joints (uJointCount > 0) either in uJoints, 48 matrices that keep the vertex stage within what
-// a GLES 3.0 device must offer (256 vectors), or, for runs of instances sharing one draw
-// (uSharedPalette = 1), in the uniform block Palettes: 256 matrices, the 16 KB every GLES 3.0 device
-// takes.
+// its joints (uJointCount > 0), each the top three rows of its matrix (the fourth is 0 0 0 1),
+// either in uJoints, 48 joints that keep the vertex stage within what a GLES 3.0 device must offer
+// (256 vectors), or, for runs of instances sharing one draw (uSharedPalette = 1), in the uniform
+// block Palettes: 256 joints, within the 16 KB every GLES 3.0 device takes.
 const char* kSkinning = R"(
 layout(location = 10) in uvec4 aJoints;
 layout(location = 11) in vec4 aWeights;
 layout(location = 13) in vec4 aPalette;
-uniform mat4 uJoints[48];
+uniform vec4 uJoints[144];
 uniform int uJointCount;
 uniform int uSharedPalette;
 layout(std140) uniform Palettes {
-    mat4 uPalette[256];
+    vec4 uPalette[768];
 };
-mat4 Joint(uint j) {
-    return uSharedPalette != 0 ? uPalette[int(aPalette.x + 0.5) + int(j)] : uJoints[j];
+// Adds `w` times joint `j`'s rows to r0..r2.
+void AddJoint(uint j, float w, inout vec4 r0, inout vec4 r1, inout vec4 r2) {
+    int at = 3 * int(min(j, uint(uJointCount - 1)));
+    if (uSharedPalette != 0) {
+        at += 3 * int(aPalette.x + 0.5);
+        r0 += w * uPalette[at];
+        r1 += w * uPalette[at + 1];
+        r2 += w * uPalette[at + 2];
+    } else {
+        r0 += w * uJoints[at];
+        r1 += w * uJoints[at + 1];
+        r2 += w * uJoints[at + 2];
+    }
 }
-mat4 Skin() {
-    if (uJointCount <= 0) return mat4(1.0);
-    uvec4 j = min(aJoints, uvec4(uint(uJointCount - 1)));
-    return aWeights.x * Joint(j.x) + aWeights.y * Joint(j.y) + aWeights.z * Joint(j.z) +
-           aWeights.w * Joint(j.w);
+// Bends `position` and `normal` by the vertex's joints, blended by its (at most four) weights;
+// weights after the first are mostly zero (a rigid part has one joint) and cost nothing then.
+void Skin(inout vec3 position, inout vec3 normal) {
+    if (uJointCount <= 0) return;
+    vec4 r0 = vec4(0.0), r1 = vec4(0.0), r2 = vec4(0.0);
+    AddJoint(aJoints.x, aWeights.x, r0, r1, r2);
+    if (aWeights.y > 0.0) AddJoint(aJoints.y, aWeights.y, r0, r1, r2);
+    if (aWeights.z > 0.0) AddJoint(aJoints.z, aWeights.z, r0, r1, r2);
+    if (aWeights.w > 0.0) AddJoint(aJoints.w, aWeights.w, r0, r1, r2);
+    vec4 p = vec4(position, 1.0);
+    position = vec3(dot(r0, p), dot(r1, p), dot(r2, p));
+    normal = vec3(dot(r0.xyz, normal), dot(r1.xyz, normal), dot(r2.xyz, normal));
 }
 )";
 
@@ -69,11 +87,16 @@ out vec3 vEmissive;
 out vec4 vShadow;
 out vec3 vSurface;
 void main() {
-    mat4 model = aModel * Skin();
-    vec4 world = model * vec4(aPosition, 1.0);
+    vec3 position = aPosition;
+    vec3 normal = aNormal;
+    Skin(position, normal);
+    vec4 world = aModel * vec4(position, 1.0);
     vWorld = world.xyz;
-    // Inverse transpose keeps normals right under non-uniform scale.
-    vNormal = transpose(inverse(mat3(model))) * aNormal;
+    // Joints turn and move but do not stretch: their rotation turns the normal. The instance may
+    // scale unevenly; its matrix is a rotation times a scale, whose inverse transpose is the matrix
+    // with each column divided by its squared length (no per-vertex inverse).
+    mat3 m = mat3(aModel);
+    vNormal = mat3(m[0] / dot(m[0], m[0]), m[1] / dot(m[1], m[1]), m[2] / dot(m[2], m[2])) * normal;
     vUv = aUv;
     // Vertex colours of model files are linear already; the renderer's colour is a display colour.
     vColor = vec4(ToLinear(aColor.rgb), aColor.a) * aVertexColor;
@@ -166,7 +189,12 @@ const std::string kShadowVertex = std::string(kSkinning) + R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 3) in mat4 aModel;
 uniform mat4 uLightViewProj;
-void main() { gl_Position = uLightViewProj * aModel * Skin() * vec4(aPosition, 1.0); }
+void main() {
+    vec3 position = aPosition;
+    vec3 normal = vec3(0.0);
+    Skin(position, normal);
+    gl_Position = uLightViewProj * (aModel * vec4(position, 1.0));
+}
 )";
 
 const char* kShadowFragment = R"(

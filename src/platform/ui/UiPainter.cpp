@@ -38,9 +38,13 @@ void UiPainter::End() {
 }
 
 void UiPainter::Quad(const Rect& r, Color c, int texture) {
+    Quad(r, c, texture, {0, 0}, {1, 1});
+}
+
+void UiPainter::Quad(const Rect& r, Color c, int texture, Vec2 uvMin, Vec2 uvMax) {
     c.a *= alpha_;
     if (c.a <= 0.002f || r.max.x <= r.min.x || r.max.y <= r.min.y) return;
-    batch_->DrawRect(r.min, r.max, c, texture);
+    batch_->DrawRect(r.min, r.max, c, texture, uvMin, uvMax);
 }
 
 int UiPainter::Shape(bool ring) {

@@ -47,6 +47,8 @@ public:
 
     /// A rect in `color` (its alpha times the element's), textured with `texture` (0: plain).
     void Quad(const Rect& r, Color color, int texture = 0);
+    /// The same, showing the texture's part from `uvMin` to `uvMax` (0..1 across it).
+    void Quad(const Rect& r, Color color, int texture, Vec2 uvMin, Vec2 uvMax);
     /// Coverage textures of a disc and of a ring filling a square, anti-aliased.
     int Disc() { return Shape(false); }
     int Ring() { return Shape(true); }

@@ -177,6 +177,30 @@ TEST_P(RenderUi, ButtonLabelDrawsTextColouredPixelsInsideTheButton) {
     EXPECT_EQ(f_.t->Errors(), 0u);
 }
 
+// The glyph atlas uploads only the rows its new glyphs took, and text drawn from those rows shows.
+TEST_P(RenderUi, NewGlyphsUploadOnlyTheirRows) {
+    Entity& label = f_.Element("Label", {300, 100});
+    auto& text = label.AddComponent<Text>();
+    text.text = "a";
+    text.color = Color{1, 1, 0, 1};
+    text.fontSize = 16;
+    text.alignment = TextAlignment::MiddleCenter;
+    f_.Step();  // the atlas texture is made and filled
+    GlyphAtlas& atlas = UiRenderer::Of(*f_.renderer)->glyphs();
+    EXPECT_EQ(atlas.changedRows().first, atlas.changedRows().end) << "everything uploaded";
+    const GlyphAtlas::Glyph& w = atlas.Get(U'W', 48);
+    const GlyphAtlas::Rows rows = atlas.changedRows();
+    EXPECT_LE(rows.end - rows.first, static_cast<int>(w.size.y) + 2) << "the new glyph's rows only";
+    EXPECT_LE(rows.first, static_cast<int>(w.uvMin.y * static_cast<float>(atlas.side())));
+    EXPECT_GE(rows.end, static_cast<int>(w.uvMax.y * static_cast<float>(atlas.side())));
+    text.text = "WWW";
+    text.fontSize = 48;
+    f_.Step();
+    EXPECT_EQ(atlas.changedRows().first, atlas.changedRows().end);
+    auto yellow = [](const Pixel& p) { return p[0] > 200 && p[1] > 200 && p[2] < 80; };
+    EXPECT_GT(f_.Count(0, 0, 320, 180, yellow), 600) << "the glyphs drawn from the rows uploaded last";
+}
+
 TEST_P(RenderUi, ImageDrawsItsSpriteTinted) {
     // map_enemy.png: a white disc in a dark rim, transparent in the corners.
     Entity& icon = f_.Element("Icon", {100, 100});
@@ -278,6 +302,44 @@ TEST_P(RenderUi, MinimapShowsTheSceneFromAboveNorthUp) {
     for (size_t i = 0; i < outside.size(); ++i)
         EXPECT_EQ(f_.At(outside[i][0], outside[i][1]), before[i])
             << "the main view outside the map, point " << i;
+}
+
+// The map's picture of the scene is drawn every few frames, not every frame; in between it follows
+// the target, so the ground under the map never lags behind the icons.
+TEST_P(RenderUi, MinimapRedrawsItsPictureEveryFewFramesAndFollowsTheTargetBetween) {
+    Entity& eye = f_.t->Create("Camera");
+    eye.transform().SetPosition({500, 0, -5});
+    eye.AddComponent<Camera>();
+    auto box = [&](const char* name, Vec3 at, Color c) -> MeshRenderer& {
+        Entity& e = f_.t->Create(name);
+        e.transform().SetPosition(at);
+        e.transform().SetLocalScale({4, 1, 4});
+        MeshRenderer& m = e.AddComponent<MeshRenderer>();
+        m.color = c;
+        return m;
+    };
+    MeshRenderer& under = box("Under", {30, -2, -20}, Color::Red());
+    box("East", {40, -2, -20}, Color::Green());  // a quarter map east
+    Entity& player = f_.t->Create("Player");
+    player.transform().SetPosition({30, 0, -20});
+    Entity& display = f_.Element("Map", {120, 120});  // 100..220 × 30..150, centre (160, 90)
+    auto& map = display.AddComponent<Minimap>();
+    map.size = 40;
+    map.Follow(player);
+    f_.Step();
+    ASSERT_TRUE(Close(f_.At(160, 90), Color::Red(), 40));
+
+    under.color = Color{0, 0, 1, 1};
+    f_.Step();
+    EXPECT_TRUE(Close(f_.At(160, 90), Color::Red(), 40)) << "the picture of a frame ago still shows";
+    // A quarter map east: the green tile comes under the centre at once, without a new picture.
+    player.transform().SetPosition({40, 0, -20});
+    f_.Step();
+    EXPECT_TRUE(Close(f_.At(160, 90), Color::Green(), 40)) << "the picture moves with the target";
+    f_.Step(Minimap::kRefreshFrames - 2);
+    player.transform().SetPosition({30, 0, -20});
+    f_.Step();
+    EXPECT_TRUE(Close(f_.At(160, 90), Color{0, 0, 1, 1}, 40)) << "a new picture after a few frames";
 }
 
 TEST_P(RenderUi, SteadyFramesAllocateNothing) {

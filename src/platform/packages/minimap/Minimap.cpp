@@ -90,11 +90,16 @@ void Minimap::Draw(UiPainter& painter, const Rect& r) const {
         scene.eye = EyePosition();
         scene.orthographic = true;
         scene.background = kMapGround;
-        painter.renderer().DrawView(scene, view);
+        scene.refreshFrames = kRefreshFrames;
+        if (painter.renderer().DrawView(scene, view)) drawnCentre_ = target->transform().position();
     }
-    if (view)
-        painter.Quad(ground, Color::White(), view);
-    else
+    if (view) {
+        // The picture is centred where the target was when drawn: show it shifted by the way since.
+        const Vec3 centre = target->transform().position();
+        const Vec2 moved((centre.x - drawnCentre_.x) / Span(*this),
+                         (centre.z - drawnCentre_.z) / Span(*this));
+        painter.Quad(ground, Color::White(), view, moved, Vec2(1) + moved);
+    } else
         painter.Quad(ground, kMapGround);
     MinimapSystem* icons = painter.world().GetService<MinimapSystem>();  // none yet: no icons either
     if (!target || !icons) return;

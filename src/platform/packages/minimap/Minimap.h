@@ -2,8 +2,9 @@
 // A top-down map that follows one entity (the player). The map is north-up: its u axis is world +x,
 // its v axis world +z, and the followed entity sits at the centre. On a canvas it draws as a framed
 // square over its rect showing a parallel view of the scene from `height` above the target
-// (ViewMatrix, ProjectionMatrix, drawn into a render texture of the square's size each frame), with
-// each icon as a dot (or its sprite) at WorldToMap of its entity; without a target, plain ground.
+// (ViewMatrix, ProjectionMatrix, drawn into a render texture of the square's size every
+// kRefreshFrames frames and shifted by how far the target moved since), with each icon as a dot
+// (or its sprite) at WorldToMap of its entity; without a target, plain ground.
 
 #include <vector>
 
@@ -50,6 +51,13 @@ public:
 
     void Draw(UiPainter& painter, const Rect& screen) const override;
     Layer layer() const override { return Layer::Content; }
+
+    /// The map's picture of the scene is drawn anew every this many frames: in between, the ground
+    /// moves by less than a pixel or two and the icons, drawn every frame, show what moves.
+    static constexpr int kRefreshFrames = 4;
+
+private:
+    mutable Vec3 drawnCentre_{0, 0, 0};  // where the target stood when the picture was drawn
 };
 
 }  // namespace ib
