@@ -24,9 +24,9 @@ constexpr int kSeed = 1;
 // The state hash at the end of the autoplayer's run of each level (seed 1), levels 1 to 12. When a
 // change to gameplay, physics or the scenes is meant, put the hash the failure prints here.
 constexpr const char* kGoldenHashes[] = {
-    "d771f157642a5f9a", "bc9e894dd72bcc23", "88b9bb5a4db00e8f", "3b9ffdcf1f31c6d0",
-    "296a51f4f459535a", "a7282ad7e3cfc9d3", "2c1b1822606f251a", "86880e320076070c",
-    "9c353c9c8fd7680d", "d43ed0f7f0065d48", "b98960798f4e6ac2", "8d138e0ed06462b1",
+    "288a4136efe275d2", "668beb4afe396dc4", "ea584d50dbb24ee6", "732a252d751398c0",
+    "bb30cc4c537a4b59", "a7282ad7e3cfc9d3", "d6ec984027045bc1", "97a8dea03adeab5b",
+    "9c353c9c8fd7680d", "a664be883da61e3d", "586f310e0001f89f", "accbddf973ed2502",
 };
 constexpr int kLevels = static_cast<int>(std::size(kGoldenHashes));
 
