@@ -34,16 +34,13 @@ constexpr float kChestHeight = 1.0f;  // above the hero's feet
 // Within this distance of the hero the crowd steers the enemy around others with care; farther
 // away, where a player cannot tell, coarsely [metres].
 constexpr float kCarefulSteeringDistance = 30.0f;
-// Room for the hits along one line of sight (its own body, other soldiers, the hero's colliders),
-// kept from the start so that no look allocates.
-constexpr size_t kSightHitsKept = 16;
 }  // namespace
 
 void Patrol::OnStart() {
     ChaseTickets::Of(world());  // the places exist before the fight, which then allocates nothing
     agent = GetComponent<NavAgent>();
     anim = GetComponent<Animator>();
-    sightHits_.reserve(kSightHitsKept);
+    ChaseTickets::Of(world());  // made now, not by the first chase in the middle of the fight
     agent->autoBraking = false;
     if (!overridespeed) agent->speed = kPatrolSpeed;
 }
