@@ -157,6 +157,7 @@ void World::Deactivate(Entity& e, std::vector<Component*>& comps) {
 void World::CreateBehaviour(Behaviour& b) {
     b.created_ = true;
     b.order_ = nextOrder_++;
+    CountMember(b, true);
     Guard(b, "OnCreate", [&] { b.OnCreate(); });
 }
 
@@ -171,6 +172,19 @@ void World::DisableBehaviour(Behaviour& b) {
     b.enableCalled_ = false;
     UnlistBehaviour(b);
     Guard(b, "OnDisable", [&] { b.OnDisable(); });
+}
+
+void World::CountMember(Behaviour& b, bool created) {
+    for (HookList* list : {&frameList_, &lateList_, &physicsList_}) {
+        if (!(b.hooks_ & list->bit)) continue;
+        if (!created) {
+            if (list->members > 0) --list->members;
+            continue;
+        }
+        const size_t room = std::max(++list->members, list->items.capacity() * 2);
+        if (list->items.capacity() < list->members) list->items.reserve(room);
+        if (list->pending.capacity() < list->members) list->pending.reserve(room);
+    }
 }
 
 void World::ListBehaviour(Behaviour& b) {
@@ -265,6 +279,7 @@ void World::TeardownComponent(Entity& e, Component& c) {
     if (!b || !b->created_) return;
     if (b->enableCalled_) DisableBehaviour(*b);
     b->created_ = false;
+    CountMember(*b, false);
     Guard(c, "OnDestroy", [&] { b->OnDestroy(); });
 }
 

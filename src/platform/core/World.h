@@ -171,12 +171,17 @@ private:
         uint32_t bit;
         std::vector<Behaviour*> items, pending;
         bool sweep = false;  // an item was switched off since the last pass
+        // Created behaviours with the hook: the lists keep room for all of them, so that switching
+        // pooled copies on in play never grows a list.
+        size_t members = 0;
         void Clear() {
             items.clear();
             pending.clear();
             sweep = false;
+            members = 0;
         }
     };
+    void CountMember(Behaviour& b, bool created);
     void ListBehaviour(Behaviour& b);
     void UnlistBehaviour(Behaviour& b);
     static void SweepList(HookList& list);

@@ -43,4 +43,32 @@ TEST(Activation, SwitchingEntitiesOnAndOffAllocatesNothing) {
     EXPECT_TRUE(spark.activeSelf()) << "switched by each of the six switches on after the first";
 }
 
+// A pooled copy that runs every frame once it is on.
+class Spark : public Behaviour {
+public:
+    void OnFrame() override {}
+};
+
+TEST(Activation, MoreBehavioursOnThanEverBeforeAllocateNothing) {
+    test::TestWorld t;
+    // One pool runs while the other lies switched off: the frame pass has never held both at once.
+    Entity& first = t.Create("First");
+    for (int i = 0; i < 64; ++i) t.Create("Spark", &first).AddComponent<Spark>();
+    t.Step(0.02);
+    first.SetActive(false);
+    t.Step(0.02);
+    Entity& second = t.Create("Second");
+    for (int i = 0; i < 64; ++i) t.Create("Spark", &second).AddComponent<Spark>();
+    t.Step(0.02);
+    long allocations = 0;
+    {
+        test::AllocationCount count;
+        first.SetActive(true);
+        t.Step(0.02);
+        allocations = count.sofar();
+    }
+    EXPECT_EQ(allocations, 0) << "the frame pass took the first pool back in without growing its list";
+    EXPECT_EQ(t.world.frameHookListLength(), 128u);
+}
+
 }  // namespace
