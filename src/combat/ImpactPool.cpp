@@ -11,11 +11,14 @@
 namespace ib {
 
 Entity& ImpactPool::Spawn(World& world, const std::string& prefab, const Vec3& position, const Quat& rotation,
-                          double now, double lifetime) {
+                          double now, double lifetime, size_t most) {
     // Copies destroyed from outside (a scene unload) leave the pool.
     std::erase_if(copies_, [](const Copy& c) { return !c.entity; });
     Retire(now);
     auto free = std::find_if(copies_.begin(), copies_.end(), [](const Copy& c) { return !c.live; });
+    if (free == copies_.end() && !copies_.empty() && copies_.size() >= most)
+        free = std::min_element(copies_.begin(), copies_.end(),
+                                [](const Copy& a, const Copy& b) { return a.until < b.until; });
     if (free == copies_.end()) {
         Entity& made = Prefabs::Instantiate(world, prefab, position, rotation);
         copies_.push_back({made, made.GetComponentsInChildren<ParticleEffect>(), now + lifetime, true});

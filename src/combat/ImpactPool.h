@@ -3,6 +3,7 @@
 // gun under steady fire builds no entity and allocates nothing once it has as many copies as it
 // keeps alive at a time. A retired copy stays in the world with its effects stopped and cleared.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -18,9 +19,10 @@ class World;
 class ImpactPool {
 public:
     /// A copy of `prefab` at the pose with its effects played from the start, live until
-    /// `now + lifetime` (game seconds): a retired copy when there is one, otherwise a new one.
+    /// `now + lifetime` (game seconds): a retired copy when there is one, otherwise a new one, but
+    /// with `most` copies built already the one nearest its end starts again instead.
     Entity& Spawn(World& world, const std::string& prefab, const Vec3& position, const Quat& rotation,
-                  double now, double lifetime);
+                  double now, double lifetime, size_t most = SIZE_MAX);
     /// Builds retired copies until there are `count`, so that fire up to that many live impacts at a
     /// time never builds one during play.
     void Prepare(World& world, const std::string& prefab, size_t count);

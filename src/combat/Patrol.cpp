@@ -37,7 +37,6 @@ constexpr float kCarefulSteeringDistance = 30.0f;
 }  // namespace
 
 void Patrol::OnStart() {
-    ChaseTickets::Of(world());  // the places exist before the fight, which then allocates nothing
     agent = GetComponent<NavAgent>();
     anim = GetComponent<Animator>();
     ChaseTickets::Of(world());  // made now, not by the first chase in the middle of the fight

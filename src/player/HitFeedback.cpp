@@ -58,7 +58,7 @@ void HitFeedback::Hit(Health& target, float amount) {
     const Transform& body = target.transform();
     if (!sparks.empty())
         pool_.Spawn(world(), sparks, body.position() + Axis::Up * sparkHeight, body.rotation(), Time::Now(),
-                    std::max(0.05f, sparkLifetime));
+                    std::max(0.05f, sparkLifetime), static_cast<size_t>(std::max(preparedSparks, 1)));
     Ref<Character> hub = Character::Instance();
     if (!hub) return;
     if (hub->myHealth.Get() == &target) {

@@ -18,7 +18,8 @@ public:
     std::string sparks = "HitSparks.json";
     /// How long one burst of sparks lives [seconds].
     float sparkLifetime = 0.4f;
-    /// Bursts built before play, so that a fight never builds one.
+    /// Bursts built before play, so that a fight never builds one; also the most alive at once (a
+    /// crowd's fire past it starts the oldest again rather than building more).
     int preparedSparks = 8;
     /// Height of the burst above the hurt body's origin [metres].
     float sparkHeight = 1.2f;

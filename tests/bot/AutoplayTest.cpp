@@ -24,9 +24,9 @@ constexpr int kSeed = 1;
 // The state hash at the end of the autoplayer's run of each level (seed 1), levels 1 to 12. When a
 // change to gameplay, physics or the scenes is meant, put the hash the failure prints here.
 constexpr const char* kGoldenHashes[] = {
-    "288a4136efe275d2", "668beb4afe396dc4", "ea584d50dbb24ee6", "732a252d751398c0",
-    "bb30cc4c537a4b59", "a7282ad7e3cfc9d3", "d6ec984027045bc1", "97a8dea03adeab5b",
-    "9c353c9c8fd7680d", "a664be883da61e3d", "586f310e0001f89f", "accbddf973ed2502",
+    "cd57f82db905f898", "437a9c36b3c337ea", "1664627a9d951f38", "47355511fe2d7b76",
+    "82210302e7ab9bff", "c7fd5fa7d7ef7c29", "4f5a7fceef35062f", "613164480e13e7c1",
+    "800986a0e08b300f", "b66541ea428fdd57", "f8331ab1a18056f1", "14ca3cf47d7a1d76",
 };
 constexpr int kLevels = static_cast<int>(std::size(kGoldenHashes));
 

@@ -115,6 +115,25 @@ TEST_F(FightFeedback, AHitOnAnEnemyThrowsSparksWhereItStands) {
     EXPECT_EQ(liveSparksNear(at), before + 1);
 }
 
+// However many shots land at once (a crowd firing at the hero), the sparks come from the bursts built
+// before play: past them the one nearest its end bursts again where the newest hit is.
+TEST_F(FightFeedback, MoreHitsAtOnceThanPreparedBurstsBuildNoMore) {
+    PlayLevel(2);
+    t.Step(kFrame);
+    auto bursts = [&] {
+        int n = 0;
+        for (const Ref<ParticleEffect>& p : t.world.FindAll<ParticleEffect>())
+            if (p->entity().name() == "HitSparks") ++n;
+        return n;
+    };
+    const int prepared = bursts();
+    ASSERT_GT(prepared, 0);
+    Health& hero = HeroHealth();
+    for (int i = 0; i < prepared * 3; ++i) hero.TakeDamage(0.01f);
+    EXPECT_EQ(bursts(), prepared);
+    hero.SetCurrentHealth(100);
+}
+
 TEST_F(FightFeedback, ADragOnTheFreeScreenTurnsTheViewButOneOnTheStickDoesNot) {
     PlayLevel(2);
     t.Step(kFrame, 5);
