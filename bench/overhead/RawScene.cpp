@@ -10,6 +10,7 @@
 
 #include "OverheadLevel.h"
 #include "platform/nav/NavAgent.h"
+#include "platform/nav/internal/CrowdSettings.h"
 
 namespace ib::bench {
 
@@ -74,25 +75,14 @@ struct RawScene::Crowd {
         query->init(mesh, 2048);
         int capacity = 64;  // the engine's crowd grows by doubling from 64
         while (capacity < agents) capacity *= 2;
-        crowd->init(capacity, data.settings.agentRadius, mesh);
-        dtObstacleAvoidanceParams avoid = *crowd->getObstacleAvoidanceParams(0);
-        avoid.velBias = 0.5f;
-        avoid.adaptiveDivs = 5;
-        avoid.adaptiveRings = 2;
-        avoid.adaptiveDepth = 2;
-        crowd->setObstacleAvoidanceParams(0, &avoid);
+        crowd->init(capacity, CrowdSettings::InitRadius(data.settings.agentRadius), mesh);
+        CrowdSettings::ApplyAvoidance(*crowd);
 
+        // Every agent walks (the engine's standing agents are not steered, but none stands here).
         const NavAgent defaults;
-        dtCrowdAgentParams p{};
-        p.radius = defaults.radius;
-        p.height = defaults.height;
-        p.maxAcceleration = defaults.acceleration;
-        p.maxSpeed = defaults.speed;
-        p.collisionQueryRange = p.radius * 12;
-        p.pathOptimizationRange = p.radius * 30;
-        p.separationWeight = 2;
-        p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION |
-                        DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
+        const dtCrowdAgentParams p =
+            CrowdSettings::AgentParams(defaults.radius, defaults.height, defaults.acceleration,
+                                       defaults.speed, CrowdSettings::kMediumAvoidance);
         dtQueryFilter filter;
         const float ext[3] = {5, 5, 5};
         for (const OverheadLevel::Trip& t : OverheadLevel::Trips(agents)) {

@@ -1,5 +1,6 @@
 // The whole game process, as a player starts it: the time from starting the executable until it
-// has presented its first frame and exited (--frames 1: the entry screen, offscreen in a window),
+// has presented its first frame (--frames 1: the entry screen, offscreen in a window; the game says
+// so on its log, read through a pipe as it comes) and until it has exited,
 // and the peak resident memory of a run that goes from the entry screen to level 12 and fights
 // there for a few seconds (level12.jsonl), headless and in an offscreen window. For the window's
 // figure, the peak of a process that only opens an offscreen GL window and presents one empty frame
@@ -10,6 +11,7 @@
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -34,12 +36,19 @@ std::string g_self;
 
 struct Run {
     int status = -1;
-    double ms = 0;
+    double ms = 0;            // from the spawn to the exit
+    double untilLineMs = -1;  // from the spawn to the line asked for on stderr (-1: never written)
     double peakMb = 0;
 };
 
-// Starts `args` with SDL's offscreen video driver (for a window) and waits for it.
-Run Spawn(std::vector<std::string> args) {
+// Milliseconds from `start` to now.
+double Since(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Starts `args` with SDL's offscreen video driver (for a window) and waits for it. With `line`, its
+// stderr comes through a pipe and the time it writes a line holding `line` is noted.
+Run Spawn(std::vector<std::string> args, const char* line = nullptr) {
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e)
         if (std::strncmp(*e, "SDL_VIDEODRIVER=", 16) != 0) env.emplace_back(*e);
@@ -49,19 +58,36 @@ Run Spawn(std::vector<std::string> args) {
     for (auto& e : env) envp.push_back(e.data());
     argv.push_back(nullptr);
     envp.push_back(nullptr);
+    int pipeEnds[2] = {-1, -1};
+    if (line && pipe2(pipeEnds, O_CLOEXEC) != 0) return {};
     posix_spawn_file_actions_t quiet;
     posix_spawn_file_actions_init(&quiet);
     posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
+    if (line)
+        posix_spawn_file_actions_adddup2(&quiet, pipeEnds[1], 2);
+    else
+        posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
     Run run;
     const auto start = std::chrono::steady_clock::now();
     pid_t pid = 0;
-    if (posix_spawn(&pid, argv[0], &quiet, nullptr, argv.data(), envp.data()) == 0) {
+    const bool spawned = posix_spawn(&pid, argv[0], &quiet, nullptr, argv.data(), envp.data()) == 0;
+    if (line) {
+        close(pipeEnds[1]);
+        // Read as it comes, to the end (the game exiting), so it never blocks on a full pipe.
+        std::string text;
+        char buffer[4096];
+        for (ssize_t n; spawned && (n = read(pipeEnds[0], buffer, sizeof buffer)) > 0;) {
+            text.append(buffer, static_cast<size_t>(n));
+            if (run.untilLineMs < 0 && text.find(line) != std::string::npos) run.untilLineMs = Since(start);
+        }
+        close(pipeEnds[0]);
+    }
+    if (spawned) {
         rusage usage{};
         if (wait4(pid, &run.status, 0, &usage) == pid)
             run.peakMb = static_cast<double>(usage.ru_maxrss) / 1024;
     }
-    run.ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    run.ms = Since(start);
     posix_spawn_file_actions_destroy(&quiet);
     return run;
 }
@@ -85,13 +111,20 @@ bool Check(benchmark::State& state, const Run& run, const char* what) {
     return false;
 }
 
+// Timed to the first frame (presented, in a window), which the game notes on its debug log; the
+// whole process, its exit included, goes to the counter "to_exit_ms".
 void Start(benchmark::State& state, bool window) {
+    const char* firstFrame = window ? "first frame presented" : "first frame done";
     for (auto _ : state) {
-        std::vector<std::string> args{IB_BENCH_GAME, "--frames", "1", "--data-dir", FreshDataDir()};
+        std::vector<std::string> args{IB_BENCH_GAME,  "--frames",    "1",    "--data-dir",
+                                      FreshDataDir(), "--log-level", "debug"};
         if (!window) args.emplace_back("--headless");
-        const Run run = Spawn(args);
+        const Run run = Spawn(args, firstFrame);
         if (!Check(state, run, window ? "window start" : "headless start")) return;
-        state.SetIterationTime(run.ms / 1000);
+        if (run.untilLineMs < 0)
+            return state.SkipWithError((std::string("the game never logged \"") + firstFrame + "\"").c_str());
+        state.SetIterationTime(run.untilLineMs / 1000);
+        state.counters["to_exit_ms"] = run.ms;
     }
 }
 void BM_StartHeadless(benchmark::State& state) {
@@ -156,6 +189,8 @@ int main(int argc, char** argv) {
         {
             {"BM_StartHeadless/manual_time", "start.ms.headless", "ms", 1e-6},
             {"BM_StartWindow/manual_time", "start.ms.window", "ms", 1e-6},
+            {"BM_StartHeadless/manual_time", "start.ms.headless_to_exit", "ms", 1, "to_exit_ms"},
+            {"BM_StartWindow/manual_time", "start.ms.window_to_exit", "ms", 1, "to_exit_ms"},
             {"BM_PeakHeadlessLevel12", "mem.peak_rss_mb.headless_level12", "MB", 1, "peak_rss_mb"},
             {"BM_PeakWindowLevel12", "mem.peak_rss_mb.window_level12", "MB", 1, "peak_rss_mb"},
             {"BM_PeakWindowOnly", "mem.peak_rss_mb.window_gl_driver_only", "MB", 1, "peak_rss_mb"},

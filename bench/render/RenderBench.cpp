@@ -5,7 +5,12 @@
 //   render.frame_ms.minimal        the same frame's triangles drawn again by a minimal GL loop with
 //                                  the same passes (MinimalLoop.h)
 //   render.ratio_vs_minimal        the first over the second, repetition by repetition (they run
-//                                  interleaved in random order, >= 1 s timed per side), the median
+//                                  interleaved in random order, >= 0.5 s a repetition: >= 2.5 s
+//                                  timed per side), the median. Each minimal repetition replays the
+//                                  level's frame as it is when the repetition starts, so the level's
+//                                  play (soldiers walking into view) cannot tilt the ratio
+//   render.particles.level         particle billboards the level frame draws (the minimal loop has
+//                                  no particle pass; 0 here keeps the two sides alike)
 //   render.draw_calls.{level,minimal,ui}  draw calls per frame (ui: the engine's overlay draws)
 //   render.frame_ms.<pass>         each pass of the level frame (shadow, sky, lit, ui), timed with
 //                                  the GPU waited for after each pass
@@ -40,9 +45,10 @@ std::unique_ptr<Window> g_window;
 std::unique_ptr<bench::LevelView> g_level;
 std::unique_ptr<bench::MinimalLoop> g_minimal;
 
-// Each at least --benchmark_min_time (bench/run: 0.2 s) per repetition: >= 1 s timed per side of
-// the ratio.
+// The two sides of the ratio: each repetition at least this long, so that it holds enough frames for
+// the machine's noise to even out (at 60-70 ms a frame on a loaded machine, 0.2 s was three or four).
 constexpr int kRepetitions = 5;
+constexpr double kRatioSideSeconds = 0.5;
 
 bench::LevelView* Level(benchmark::State& state) {
     if (!g_window) {
@@ -74,6 +80,7 @@ void Report(benchmark::State& state, const RenderStats& s) {
     state.counters["gathered"] = static_cast<double>(s.instances);
     state.counters["lod_instances"] = static_cast<double>(s.lodInstances);
     state.counters["view_width"] = s.viewWidth;
+    state.counters["particles"] = s.particles;
 }
 
 void BM_LevelFrame(benchmark::State& state) {
@@ -93,22 +100,22 @@ void BM_LevelFrame(benchmark::State& state) {
 void BM_MinimalFrame(benchmark::State& state) {
     bench::LevelView* level = Level(state);
     if (!level) return;
-    if (!g_minimal) {
-        level->ShowCrowd(false);
-        FrameRecord record;
-        level->renderer().RecordNextFrame(&record);
-        level->Step();
+    // The level's frame as it is now: the level's repetitions before and after this one draw it.
+    level->ShowCrowd(false);
+    FrameRecord record;
+    level->renderer().RecordNextFrame(&record);
+    level->Step();
+    Present();
+    if (!record.recorded) return state.SkipWithError("the level frame was not recorded");
+    g_minimal.reset();
+    g_minimal = std::make_unique<bench::MinimalLoop>(record, g_window->isGles());
+    // The driver builds its shader code on a program's first draws: not part of any frame.
+    for (int i = 0; i < 3; ++i) {
+        g_minimal->Draw();
         Present();
-        if (!record.recorded) return state.SkipWithError("the level frame was not recorded");
-        g_minimal = std::make_unique<bench::MinimalLoop>(record, g_window->isGles());
-        // The driver builds its shader code on a program's first draws: not part of any frame.
-        for (int i = 0; i < 3; ++i) {
-            g_minimal->Draw();
-            Present();
-        }
-        if (const char* shot = std::getenv("IB_BENCH_SHOTS"))
-            level->renderer().SaveScreenshot(std::string(shot) + "/minimal.png");
     }
+    if (const char* shot = std::getenv("IB_BENCH_SHOTS"))
+        level->renderer().SaveScreenshot(std::string(shot) + "/minimal.png");
     for (auto _ : state) {
         g_minimal->Draw();
         Present();
@@ -170,8 +177,14 @@ void BM_Skinned30(benchmark::State& state) {
     level->ShowCrowd(false);
 }
 
-BENCHMARK(BM_LevelFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_MinimalFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LevelFrame)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(bench::Smoke() ? 0.001 : kRatioSideSeconds);
+BENCHMARK(BM_MinimalFrame)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(bench::Smoke() ? 0.001 : kRatioSideSeconds);
 BENCHMARK(BM_LevelPasses)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Skinned30)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -205,6 +218,7 @@ int main(int argc, char** argv) {
             {level, "render.draw_calls.level", "calls", 1, "draw_calls"},
             {minimal, "render.draw_calls.minimal", "calls", 1, "draw_calls"},
             {level, "render.draw_calls.ui", "calls", 1, "ui_draw_calls"},
+            {level, "render.particles.level", "billboards", 1, "particles"},
             {passes, "render.frame_ms.shadow", "ms", 1, "shadow_ms"},
             {passes, "render.frame_ms.sky", "ms", 1, "sky_ms"},
             {passes, "render.frame_ms.lit", "ms", 1, "lit_ms"},

@@ -46,7 +46,7 @@ struct Figure {
           scale(s),
           counter(std::move(c)) {}
     std::string benchmark;  // the benchmark's name as registered with its arguments ("BM_Crowd/100"),
-                            // without the "/iterations:N" a fixed count adds
+                            // without the "/iterations:N" or "/min_time:S" a fixed count or time adds
     std::string name;       // the figure's stable name
     std::string unit;
     double scale = 1;     // multiplies the real time per iteration in ns (or the counter)
@@ -74,7 +74,7 @@ public:
     std::vector<std::string> errors;
 
     static std::string Plain(const std::string& name) {
-        static const std::regex fixed("/(iterations|repeats):[0-9]+");
+        static const std::regex fixed("/(iterations|repeats|min_time):[0-9.]+");
         return std::regex_replace(name, fixed, "");
     }
     void ReportRuns(const std::vector<Run>& runs) override {

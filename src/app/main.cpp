@@ -224,6 +224,8 @@ int main(int argc, char** argv) {
             window->SetFrameCap(Device::targetFrameRate());
             window->Present();
         }
+        // When the player first sees the game (the start-up benchmark waits for this line).
+        if (frame == 0) Log::Debug(window ? "first frame presented" : "first frame done");
     }
     world.store().Flush();
     if (!recorder.Close()) {

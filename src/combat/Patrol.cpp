@@ -1,5 +1,6 @@
 #include "combat/Patrol.h"
 
+#include "combat/ChaseTickets.h"
 #include "combat/GunScript.h"
 #include "level/LevelManager.h"
 #include "platform/anim/Animator.h"
@@ -30,11 +31,18 @@ constexpr int kWeaponHitDamage = 100;
 constexpr float kWaypointRadius = 0.5f;
 constexpr float kEyeHeight = 1.6f;    // above the enemy's feet [metres]
 constexpr float kChestHeight = 1.0f;  // above the hero's feet
+// Within this distance of the hero the crowd steers the enemy around others with care; farther
+// away, where a player cannot tell, coarsely [metres].
+constexpr float kCarefulSteeringDistance = 30.0f;
+// Room for the hits along one line of sight (its own body, other soldiers, the hero's colliders),
+// kept from the start so that no look allocates.
+constexpr size_t kSightHitsKept = 16;
 }  // namespace
 
 void Patrol::OnStart() {
     agent = GetComponent<NavAgent>();
     anim = GetComponent<Animator>();
+    sightHits_.reserve(kSightHitsKept);
     agent->autoBraking = false;
     if (!overridespeed) agent->speed = kPatrolSpeed;
 }
@@ -44,6 +52,9 @@ void Patrol::OnPhysicsStep() {
     Entity* hero = LevelManager::Instance().PlayerMain.Get();
     if (!hero) return;
     const float d = glm::distance(transform().position(), hero->transform().position());
+    if (NavAgent* navigation = agent.Get())
+        navigation->avoidance =
+            d < kCarefulSteeringDistance ? NavAgent::Avoidance::Medium : NavAgent::Avoidance::Low;
 
     if (AIState == State::Idle) {
         AIState = State::Run;
@@ -51,7 +62,9 @@ void Patrol::OnPhysicsStep() {
         return;
     }
     // Each check sees the state the one before left, so a chase may turn into an attack at once.
-    if (AIState == State::Run && d < StartChaseDistance && SeesHero(*hero)) StartChase();
+    if (AIState == State::Run && d < StartChaseDistance && SeesHero(*hero) &&
+        ChaseTickets::Of(world()).Take(*this))
+        StartChase();
     if (AIState == State::Chase) {
         if (d > LoseDistance) {
             GiveUpChase();

@@ -4,7 +4,8 @@
 // switches its animation); a hero that gets away is given up and the loop resumed. Distances are
 // straight 3D lines to the hero's current form (LevelManager::PlayerMain). Cover hides the hero:
 // a chase starts, and a ranged enemy fires, only while nothing solid and static stands between its
-// eyes and the hero.
+// eyes and the hero. No more than ChaseTickets::kCapacity enemies chase or attack at once; the
+// others keep patrolling until a place is free.
 //
 // It dies either when its Health runs out (Die, the IKillable side) or when "Weapon" triggers have
 // used up its own hit points (OnHit). A death that belongs to the level lowers the level's

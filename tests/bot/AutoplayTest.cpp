@@ -24,9 +24,9 @@ constexpr int kSeed = 1;
 // The state hash at the end of the autoplayer's run of each level (seed 1), levels 1 to 12. When a
 // change to gameplay, physics or the scenes is meant, put the hash the failure prints here.
 constexpr const char* kGoldenHashes[] = {
-    "fe7ce8a1a7a6d699", "bcde1cd29f8435e8", "d2d29f349ddae032", "4a7deeb9275f7fb8",
-    "e72d7e891df54544", "60113b5a59863690", "b845e5e07a3f82a1", "1d1b51e47ff89165",
-    "104aff40d2e91cea", "8a52012c8e792845", "411eaeb32ca8dccd", "2bc39d81dc691133",
+    "d771f157642a5f9a", "bc9e894dd72bcc23", "88b9bb5a4db00e8f", "1ce21b2df2e734f9",
+    "e0f88e745ec25a19", "a7282ad7e3cfc9d3", "2c1b1822606f251a", "81f6ba084fc0c4f0",
+    "9c353c9c8fd7680d", "c4b4337ed277d8de", "bbd1aa5ff2ec4bd7", "87514324b982e4ae",
 };
 constexpr int kLevels = static_cast<int>(std::size(kGoldenHashes));
 

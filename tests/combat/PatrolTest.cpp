@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "EnemyFixture.h"
+#include "combat/ChaseTickets.h"
 #include "platform/anim/AnimatorController.h"
 #include "platform/core/Gizmos.h"
 #include "platform/render/ProceduralPose.h"
@@ -107,6 +109,63 @@ TEST_F(PatrolTest, ChasesTheHeroAttacksWithinRangeAndGivesUpWhenItGetsAway) {
     EXPECT_LT(glm::distance(Flat(p.transform().position()), post), 0.6f);
     EXPECT_TRUE(Anim(p).GetBool("Walk"));
     EXPECT_FALSE(Anim(p).GetBool("Run"));
+}
+
+TEST_F(PatrolTest, SteersCarefullyAroundOthersOnlyNearTheHero) {
+    PlaceHero({0, 0, -25});
+    Patrol& near = Soldier({0, 0, -15}, Type::Melee, {{4, 0, -15}});
+    Patrol& far = Soldier({0, 0, 15}, Type::Melee, {{4, 0, 15}});
+    t.Step(kDt, 2);
+    EXPECT_EQ(near.agent->avoidance, NavAgent::Avoidance::Medium);
+    EXPECT_EQ(far.agent->avoidance, NavAgent::Avoidance::Low);
+    EXPECT_TRUE(far.agent->avoiding()) << "still steered while it walks, only coarsely";
+    PlaceHero({0, 0, 0});
+    t.Step(kDt);
+    EXPECT_EQ(far.agent->avoidance, NavAgent::Avoidance::Medium);
+}
+
+TEST_F(PatrolTest, NoMoreThanTheCapPressInOnTheHeroAtOnce) {
+    constexpr int kCap = ChaseTickets::kCapacity;
+    struct Case {
+        const char* name;
+        int soldiers;
+        int chasing;
+    };
+    const Case cases[] = {
+        {"more soldiers than any level has", 20, 20},
+        {"more than the cap", kCap + 2, kCap},
+    };
+    PlaceHero({0, 0, 0});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<Patrol*> ring;
+        for (int i = 0; i < c.soldiers; ++i) {
+            const float a = 6.2832f * static_cast<float>(i) / static_cast<float>(c.soldiers);
+            const Vec3 at(8 * std::cos(a), 0, 8 * std::sin(a));
+            Patrol& p = Soldier(at, Type::Melee, {at + Vec3(0, 0, 1)});
+            p.StartChaseDistance = 10;
+            p.LoseDistance = 20;
+            p.AttackRange = 3;
+            ring.push_back(&p);
+        }
+        t.Step(kDt, 3);
+        const auto pressing = [&] {
+            return std::count_if(ring.begin(), ring.end(), [](Patrol* p) {
+                return p->isActiveAndEnabled() && (p->AIState == State::Chase || p->AIState == State::Attack);
+            });
+        };
+        EXPECT_EQ(pressing(), c.chasing);
+        EXPECT_EQ(ChaseTickets::Of(t.world).held(), c.chasing);
+        // One of them falls: a soldier still patrolling takes its place.
+        Patrol& first =
+            **std::find_if(ring.begin(), ring.end(), [](Patrol* p) { return p->AIState == State::Chase; });
+        first.entity().RequireComponent<Health>().TakeDamage(100);
+        t.Step(kDt, 2);
+        EXPECT_EQ(pressing(), std::min(c.chasing, c.soldiers - 1));
+        for (Patrol* p : ring) t.world.Destroy(p->entity());
+        t.Step(kDt);
+        EXPECT_EQ(ChaseTickets::Of(t.world).held(), 0);
+    }
 }
 
 TEST_F(PatrolTest, DistanceThresholdsAreStrict) {

@@ -25,6 +25,26 @@ TEST(CommandLine, HelpNamesTheKeysScenesScriptActionsAndExitCodes) {
         EXPECT_NE(r.output.find(text), std::string::npos) << "missing \"" << text << "\" in\n" << r.output;
 }
 
+// The start-up benchmark times the game to this line on its debug log: once, after the first frame
+// (presented, in a window).
+TEST(CommandLine, TheDebugLogNotesTheFirstFrameOnce) {
+    struct Case {
+        bool window;
+        const char* line;
+    };
+    for (const Case& c : {Case{false, "first frame done"}, Case{true, "first frame presented"}}) {
+        SCOPED_TRACE(c.line);
+        if (c.window && !kGame.WindowOpens()) continue;  // no GL here: the headless case still ran
+        const std::vector<std::string> args{"--frames", "3", "--log-level", "debug"};
+        GameExit r = c.window ? kGame.RunInWindow(args, {{"ALSOFT_DRIVERS", "null"}})
+                              : kGame.Run({"--headless", "--frames", "3", "--log-level", "debug"});
+        ASSERT_EQ(r.code, ib::kExitOk) << r.errors;
+        const size_t at = r.errors.find(c.line);
+        ASSERT_NE(at, std::string::npos) << r.errors;
+        EXPECT_EQ(r.errors.find(c.line, at + 1), std::string::npos) << "once:\n" << r.errors;
+    }
+}
+
 struct RefusalCase {
     const char* name;
     std::vector<std::string> args;

@@ -31,10 +31,10 @@ float Hit(const std::vector<Triangle>& triangles, Vec3 from, Vec3 dir) {
         if (std::abs(det) < 1e-9f) continue;
         Vec3 s = from - t.a;
         float u = glm::dot(s, p) / det;
-        if (u < 0 || u > 1) continue;
+        if (u < -1e-5f || u > 1 + 1e-5f) continue;  // a ray along a diagonal meets both halves
         Vec3 q = glm::cross(s, e1);
         float v = glm::dot(dir, q) / det;
-        if (v < 0 || u + v > 1) continue;
+        if (v < -1e-5f || u + v > 1 + 1e-5f) continue;
         float d = glm::dot(e2, q) / det;
         if (d > 0) nearest = std::min(nearest, d);
     }
@@ -73,9 +73,9 @@ std::vector<Triangle> WorldTriangles(Entity& body, const ModelRenderer& r) {
 // face. So the hero neither stops in the air before a wall nor walks into one, and an aircraft
 // does not crash beside a rock pillar. Doors, windows and ribs stand a little proud of the walls.
 TEST_F(BuildingModels, EveryStructureFillsTheBoxItCollidesWith) {
-    const std::vector<std::string> boxShaped{"house.glb",      "townhouse.glb",   "warehouse.glb",
-                                             "watchtower.glb", "tower_block.glb", "sandbags.glb",
-                                             "rock_pillar.glb"};
+    const std::vector<std::string> boxShaped{
+        "house.glb",    "townhouse.glb", "warehouse.glb",   "watchtower.glb", "tower_block.glb",
+        "sandbags.glb", "rampart.glb",   "rock_pillar.glb", "wall.glb",       "crate.glb"};
     std::map<std::string, int> checked;
     Load("GamePlay");
     for (int level = 1; level <= 12; ++level) {
@@ -83,13 +83,22 @@ TEST_F(BuildingModels, EveryStructureFillsTheBoxItCollidesWith) {
         Descendants(E("/Levels/Level" + std::to_string(level)), all);
         for (Entity* e : all) {
             const Ref<BoxCollider> box = e->GetComponent<BoxCollider>();
-            const Ref<Entity> body = e->FindChild("Model");
-            if (!box || !body) continue;
-            const Ref<ModelRenderer> r = body->GetComponent<ModelRenderer>();
-            if (!r || std::find(boxShaped.begin(), boxShaped.end(), r->model) == boxShaped.end()) continue;
-            SCOPED_TRACE("level " + std::to_string(level) + " " + e->name() + " (" + r->model + ")");
-            ASSERT_TRUE(r->loaded() || r->Build());
-            const std::vector<Triangle> triangles = WorldTriangles(*body, *r);
+            if (!box) continue;
+            // A long wall is drawn by several lengths of its model, side by side.
+            std::vector<Triangle> triangles;
+            std::string model;
+            for (size_t c = 0; c < e->childCount(); ++c) {
+                Entity& look = e->child(c);
+                const Ref<ModelRenderer> r = look.GetComponent<ModelRenderer>();
+                if (!r || std::find(boxShaped.begin(), boxShaped.end(), r->model) == boxShaped.end())
+                    continue;
+                ASSERT_TRUE(r->loaded() || r->Build()) << r->model;
+                const std::vector<Triangle> part = WorldTriangles(look, *r);
+                triangles.insert(triangles.end(), part.begin(), part.end());
+                model = r->model;
+            }
+            if (model.empty()) continue;
+            SCOPED_TRACE("level " + std::to_string(level) + " " + e->name() + " (" + model + ")");
             ASSERT_FALSE(triangles.empty());
             const Transform& frame = e->transform();
             const Vec3 half = box->size * 0.5f;
@@ -97,7 +106,7 @@ TEST_F(BuildingModels, EveryStructureFillsTheBoxItCollidesWith) {
                 const int along = 2 - axis;
                 for (float side : {-1.0f, 1.0f}) {
                     for (float height : {0.25f, 0.55f}) {
-                        for (float place : {-0.5f, 0.1f, 0.5f}) {
+                        for (float place : {-0.45f, 0.1f, 0.55f}) {
                             Vec3 face = box->center;
                             face[axis] += side * half[axis];
                             face.y += (height * 2 - 1) * half.y;
@@ -105,8 +114,16 @@ TEST_F(BuildingModels, EveryStructureFillsTheBoxItCollidesWith) {
                             Vec3 outside = face;
                             outside[axis] += side * 3.0f;
                             const Vec3 from = frame.TransformPoint(outside), to = frame.TransformPoint(face);
-                            const float gap =
-                                Hit(triangles, from, glm::normalize(to - from)) - glm::distance(from, to);
+                            // Three rays a few centimetres apart: the joints between a wall's
+                            // blocks are no opening.
+                            const Vec3 dir = glm::normalize(to - from);
+                            Vec3 step(0);
+                            step[along] = 0.05f;
+                            step = frame.TransformPoint(outside + step) - from;
+                            float nearest = std::numeric_limits<float>::infinity();
+                            for (float k : {-1.0f, 0.0f, 1.0f})
+                                nearest = std::min(nearest, Hit(triangles, from + k * step, dir));
+                            const float gap = nearest - glm::distance(from, to);
                             const float tolerance = std::max(0.25f, 0.05f * half[axis]);
                             EXPECT_LE(std::abs(gap), tolerance)
                                 << "side " << side << " of axis " << axis << " at " << height
@@ -116,7 +133,7 @@ TEST_F(BuildingModels, EveryStructureFillsTheBoxItCollidesWith) {
                     }
                 }
             }
-            ++checked[r->model];
+            ++checked[model];
         }
     }
     for (const std::string& model : boxShaped)

@@ -36,6 +36,8 @@ public:
     static ModelAsset Flagpole();
     static ModelAsset Bridge();
     static ModelAsset RockPillar();
+    static ModelAsset RampDeck();  // planks for a slope
+    static ModelAsset Rampart();   // a length of city wall
 };
 
 }  // namespace ib::models

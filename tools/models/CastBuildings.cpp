@@ -290,6 +290,39 @@ ModelAsset Cast::Sandbags() {
     return Machined("sandbags", s, palette, Painted("sacking", 0.95f));
 }
 
+ModelAsset Cast::Rampart() {
+    // A length of city wall six metres long, seven high and three thick: dressed stone on a darker
+    // plinth, two string courses on each face and three merlons along each edge of the walk on top.
+    enum { kStone, kCourse, kPlinth };
+    const Palette palette{{0.4f, 0.36f, 0.3f, 1}, {0.55f, 0.5f, 0.42f, 1}, {0.22f, 0.2f, 0.18f, 1}};
+    const float length = 6, h = 7, depth = 3;
+    HardSurface s;
+    s.Box({0, h / 2, 0}, {length / 2, h / 2, depth / 2}, 0.05f, kStone);
+    s.Box({0, 0.5f, 0}, {length / 2, 0.5f, depth / 2 + 0.1f}, 0.04f, kPlinth);
+    for (float y : {2.6f, 5.0f}) s.Box({0, y, 0}, {length / 2, 0.1f, depth / 2 + 0.04f}, 0, kCourse);
+    s.Box({0, h - 0.15f, 0}, {length / 2, 0.15f, depth / 2 + 0.12f}, 0, kCourse);
+    for (float z : {-1.0f, 1.0f})
+        for (float x : {-2.0f, 0.0f, 2.0f})
+            s.Box({x, h + 0.45f, z * (depth / 2 - 0.25f)}, {0.55f, 0.45f, 0.25f}, 0.03f, kStone);
+    return Machined("rampart", s, palette, Painted("stone", 0.95f));
+}
+
+ModelAsset Cast::RampDeck() {
+    // A slope's deck, four metres wide, eight long and forty centimetres thick: planks across a
+    // timber bed, a yellow kerb along each edge. The level tilts it to the slope it lies on.
+    enum { kBed, kPlank, kKerb };
+    const Palette palette{{0.3f, 0.17f, 0.07f, 1}, {0.5f, 0.31f, 0.13f, 1}, {0.75f, 0.6f, 0.05f, 1}};
+    const float width = 4, thick = 0.4f, length = 8;
+    HardSurface s;
+    s.Box({0, thick / 2, 0}, {width / 2, thick / 2, length / 2}, 0.03f, kBed);
+    for (int i = 0; i < 16; ++i)
+        s.Box({0, thick, -length / 2 + 0.25f + 0.5f * static_cast<float>(i)},
+              {width / 2 - 0.25f, 0.02f, 0.22f}, 0, kPlank);
+    for (float x : {-1.0f, 1.0f})
+        s.Box({x * (width / 2 - 0.12f), thick + 0.06f, 0}, {0.12f, 0.08f, length / 2}, 0.02f, kKerb);
+    return Machined("ramp_deck", s, palette, Painted("timber"));
+}
+
 ModelAsset Cast::RockPillar() {
     // A sandstone stack six metres square and twenty-six high: strata of slightly different widths
     // and turns in two shades, under a wider dark cap.

@@ -415,7 +415,9 @@ void World::RunHook(HookList& list, void (Behaviour::*hook)(), const char* name)
     for (size_t i = 0; i < items.size(); ++i) {
         Behaviour* b = items[i];
         if (b->order_ >= limit) break;
-        if (!b->alive() || !b->started_ || !b->enabled_ || !b->entity_->activeInHierarchy_) continue;
+        // Switched on (enabled, on an active entity) is what OnEnable having run says: the check
+        // reads the behaviour alone, not its entity as well.
+        if (!b->alive() || !b->started_ || !b->enableCalled_) continue;
         try {
             (b->*hook)();
         } catch (...) {

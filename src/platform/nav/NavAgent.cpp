@@ -9,6 +9,9 @@
 namespace ib {
 namespace {
 const bool reflected = [] {
+    ReflectEnum<NavAgent::Avoidance>({{"None", NavAgent::Avoidance::None},
+                                      {"Low", NavAgent::Avoidance::Low},
+                                      {"Medium", NavAgent::Avoidance::Medium}});
     Reflect<NavAgent>()
         .Field("speed", &NavAgent::speed)
         .Field("acceleration", &NavAgent::acceleration)
@@ -20,6 +23,7 @@ const bool reflected = [] {
         .Field("height", &NavAgent::height)
         .Field("baseOffset", &NavAgent::baseOffset)
         .Field("updateRotation", &NavAgent::updateRotation)
+        .Field("avoidance", &NavAgent::avoidance)
         .Call("ResetPath", &NavAgent::ResetPath);
     return true;
 }();

@@ -7,6 +7,8 @@
 //
 // The crowd owns the position: move the entity with Warp, not through its transform.
 
+#include <cstdint>
+
 #include "platform/core/Behaviour.h"
 #include "platform/core/Object.h"
 #include "platform/math/Math.h"
@@ -17,6 +19,12 @@ class NavMesh;
 
 class NavAgent : public Behaviour {
 public:
+    /// How the crowd steers a walking agent around others: Medium samples its velocity carefully,
+    /// Low coarsely (for agents far from where the player looks), None leaves it to the crowd's
+    /// pushing apart. An agent that stands (no destination, stopped or arrived) is never steered
+    /// around others, whatever this says: it only makes way when pushed.
+    enum class Avoidance : int32_t { None = 0, Low = 1, Medium = 2 };
+
     /// Top speed [m/s, >= 0].
     float speed = 3.5f;
     /// Largest change of velocity [m/s², >= 0]; also how hard it brakes.
@@ -37,6 +45,7 @@ public:
     float baseOffset = 0.0f;
     /// Turns the entity toward its velocity at `angularSpeed`.
     bool updateRotation = true;
+    Avoidance avoidance = Avoidance::Medium;
 
     /// Sets a world point to walk to; the path is computed by the crowd during the next update
     /// (pathPending until then). False, changing nothing, when no mesh point lies within a few
@@ -61,6 +70,8 @@ public:
     void ResetPath();
     /// Whether the agent is in the crowd (placed on a mesh).
     bool isOnNavMesh() const { return slot_ >= 0; }
+    /// Whether the crowd's last update steered it around others (see Avoidance).
+    bool avoiding() const { return isOnNavMesh() && appliedAvoidance_ >= 0; }
 
     void OnStart() override;
     void OnEnable() override;
@@ -81,6 +92,7 @@ private:
     float appliedAcceleration_ = -1;
     float appliedRadius_ = -1;
     float appliedHeight_ = -1;
+    int appliedAvoidance_ = -1;  // the crowd's avoidance type, or -1 for none
     // A rigid body made kinematic while in the crowd, and its own setting to restore.
     bool madeKinematic_ = false;
 };

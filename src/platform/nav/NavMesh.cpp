@@ -18,6 +18,7 @@
 #include "platform/nav/NavAgent.h"
 #include "platform/nav/NavMeshBuilder.h"
 #include "platform/nav/NavMeshSurface.h"
+#include "platform/nav/internal/CrowdSettings.h"
 #include "platform/physics/Rigidbody.h"
 
 namespace ib {
@@ -110,17 +111,11 @@ struct NavMesh::Impl {
 
     bool InitCrowd(int cap) {
         crowd.reset(dtAllocCrowd());
-        if (!crowd || !crowd->init(cap, std::max(settings.agentRadius, 0.1f), mesh.get())) {
+        if (!crowd || !crowd->init(cap, CrowdSettings::InitRadius(settings.agentRadius), mesh.get())) {
             crowd.reset();
             return false;
         }
-        // A medium-quality adaptive sampling: good avoidance at a cost that scales to crowds.
-        dtObstacleAvoidanceParams avoid = *crowd->getObstacleAvoidanceParams(0);
-        avoid.velBias = 0.5f;
-        avoid.adaptiveDivs = 5;
-        avoid.adaptiveRings = 2;
-        avoid.adaptiveDepth = 2;
-        crowd->setObstacleAvoidanceParams(0, &avoid);
+        CrowdSettings::ApplyAvoidance(*crowd);
         capacity = cap;
         slots.assign(static_cast<size_t>(cap), Slot{});
         active.clear();
@@ -140,20 +135,30 @@ struct NavMesh::Impl {
         return true;
     }
 
-    static dtCrowdAgentParams ParamsOf(const NavAgent& a) {
-        dtCrowdAgentParams p{};
-        p.radius = std::max(a.radius, 0.01f);
-        p.height = std::max(a.height, 0.01f);
-        p.maxAcceleration = std::max(a.acceleration, 0.0f);
-        p.maxSpeed = std::max(a.speed, 0.0f);
-        p.collisionQueryRange = p.radius * 12;
-        p.pathOptimizationRange = p.radius * 30;
-        p.separationWeight = 2;
-        p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION |
-                        DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
-        p.obstacleAvoidanceType = 0;
-        p.queryFilterType = 0;
-        return p;
+    // The crowd's avoidance type for `a` moving at `speed`, or -1: standing agents are not steered.
+    static int AvoidanceOf(const NavAgent& a, float speed) {
+        if (!(speed > 0) || !a.hasDestination_) return -1;
+        switch (a.avoidance) {
+            case NavAgent::Avoidance::Medium:
+                return CrowdSettings::kMediumAvoidance;
+            case NavAgent::Avoidance::Low:
+                return CrowdSettings::kLowAvoidance;
+            case NavAgent::Avoidance::None:
+                break;
+        }
+        return -1;
+    }
+
+    static dtCrowdAgentParams ParamsOf(const NavAgent& a, float speed, int avoidance) {
+        return CrowdSettings::AgentParams(a.radius, a.height, a.acceleration, speed, avoidance);
+    }
+
+    static void Applied(NavAgent& a, float speed, int avoidance) {
+        a.appliedSpeed_ = speed;
+        a.appliedAcceleration_ = a.acceleration;
+        a.appliedRadius_ = a.radius;
+        a.appliedHeight_ = a.height;
+        a.appliedAvoidance_ = avoidance;
     }
 
     static void MakeKinematic(NavAgent& a) {
@@ -170,7 +175,9 @@ struct NavMesh::Impl {
 
     // Puts `a` into the crowd at mesh point `pos`, growing the crowd when it is full.
     bool Join(NavAgent& a, const Vec3& pos, const Vec3& vel) {
-        const dtCrowdAgentParams params = ParamsOf(a);
+        const float speed = std::max(a.speed, 0.0f);
+        const int avoidance = AvoidanceOf(a, speed);
+        const dtCrowdAgentParams params = ParamsOf(a, speed, avoidance);
         int idx = crowd->addAgent(&pos.x, &params);
         if (idx < 0) {
             Grow(capacity * 2);
@@ -184,10 +191,7 @@ struct NavMesh::Impl {
         active.push_back(idx);
         a.slot_ = idx;
         a.joinedAs_ = a.id();
-        a.appliedSpeed_ = params.maxSpeed;
-        a.appliedAcceleration_ = a.acceleration;
-        a.appliedRadius_ = a.radius;
-        a.appliedHeight_ = a.height;
+        Applied(a, speed, avoidance);
         a.velocity_ = vel;
         a.remaining_ = 0;
         a.transform().SetPosition(ToVec(ag->npos) + Vec3(0, a.baseOffset, 0));
@@ -257,16 +261,13 @@ struct NavMesh::Impl {
     void SyncParams(NavAgent& a, int idx) {
         const dtCrowdAgent& ag = *crowd->getAgent(idx);
         const float speed = WantedSpeed(a, ag);
+        const int avoidance = AvoidanceOf(a, speed);
         if (speed == a.appliedSpeed_ && a.acceleration == a.appliedAcceleration_ &&
-            a.radius == a.appliedRadius_ && a.height == a.appliedHeight_)
+            a.radius == a.appliedRadius_ && a.height == a.appliedHeight_ && avoidance == a.appliedAvoidance_)
             return;
-        dtCrowdAgentParams p = ParamsOf(a);
-        p.maxSpeed = speed;
+        const dtCrowdAgentParams p = ParamsOf(a, speed, avoidance);
         crowd->updateAgentParameters(idx, &p);
-        a.appliedSpeed_ = speed;
-        a.appliedAcceleration_ = a.acceleration;
-        a.appliedRadius_ = a.radius;
-        a.appliedHeight_ = a.height;
+        Applied(a, speed, avoidance);
     }
 
     static void WriteBack(NavAgent& a, const dtCrowdAgent& ag, float dt) {

@@ -84,7 +84,7 @@ void GlyphAtlas::Reset() {
     std::fill(pixels_.begin(), pixels_.end(), uint8_t{0});
     shelfX_ = shelfY_ = 1;
     shelfHeight_ = 0;
-    dirty_ = true;
+    changed_ = {0, side_};
 }
 
 const GlyphAtlas::Glyph& GlyphAtlas::Get(char32_t code, int pixelSize) {
@@ -119,7 +119,11 @@ const GlyphAtlas::Glyph& GlyphAtlas::Get(char32_t code, int pixelSize) {
         }
         shelfX_ += w + 1;
         shelfHeight_ = std::max(shelfHeight_, h);
-        dirty_ = true;
+        // The empty rows below and above go too: filtering at the glyph's edges reads them.
+        const int first = std::max(y - 1, 0), end = std::min(y + h + 1, side_);
+        changed_ = changed_.first == changed_.end
+                       ? Rows{first, end}
+                       : Rows{std::min(changed_.first, first), std::max(changed_.end, end)};
         const float s = static_cast<float>(side_);
         g.offset = {static_cast<float>(slot->bitmap_left), static_cast<float>(slot->bitmap_top - h)};
         g.size = {static_cast<float>(w), static_cast<float>(h)};
@@ -149,12 +153,14 @@ GlyphAtlas::Metrics GlyphAtlas::MetricsAt(int pixelSize) {
 
 int GlyphAtlas::Texture(Renderer& renderer) {
     if (textureOwner_ != &renderer || texture_ <= 0) {
-        texture_ = renderer.CreateTexture(side_, side_, pixels_.data(), true);
+        // Every row that holds a glyph, from the bottom: the rows above are written as glyphs fill them.
+        const int used = std::min(shelfY_ + shelfHeight_ + 1, side_);
+        texture_ = renderer.CreateTexture(side_, side_, pixels_.data(), true, used);
         textureOwner_ = &renderer;
-        dirty_ = false;
-    } else if (dirty_) {
-        renderer.UpdateTexture(texture_, pixels_.data());
-        dirty_ = false;
+        changed_ = {};
+    } else if (changed_.first < changed_.end) {
+        renderer.UpdateTexture(texture_, pixels_.data(), changed_.first, changed_.end - changed_.first);
+        changed_ = {};
     }
     return texture_;
 }

@@ -1,8 +1,10 @@
 #pragma once
 // Glyphs of one font rasterised on first use into a single coverage atlas (FreeType inside): each
 // glyph is cached by code point and pixel size, so steady frames rasterise and allocate nothing.
-// The atlas is uploaded to a Renderer texture (alpha only) when it changed. When it is full, it is
-// wiped and refilled with what the next frames ask for.
+// The atlas is uploaded to a Renderer texture (alpha only) when it changed, only the rows that
+// changed (the rows holding glyphs when it is made): a texture of the whole atlas, mostly empty, was
+// a large share of the first frame. When it is full, it is wiped and refilled with what the next
+// frames ask for.
 
 #include <cstdint>
 #include <filesystem>
@@ -53,6 +55,12 @@ public:
 
     /// The atlas texture in `renderer`, made on first use and uploaded when glyphs were added since.
     int Texture(Renderer& renderer);
+    /// Rows [first, end) changed since the texture was last written (empty when first == end): the
+    /// rows the next Texture call uploads (every row holding a glyph, when the texture is made then).
+    struct Rows {
+        int first = 0, end = 0;
+    };
+    Rows changedRows() const { return changed_; }
     /// Coverage texels, bottom row first (side × side).
     const std::vector<uint8_t>& pixels() const { return pixels_; }
     int side() const { return side_; }
@@ -68,7 +76,7 @@ private:
     int side_;
     std::vector<uint8_t> pixels_;
     int shelfX_ = 1, shelfY_ = 1, shelfHeight_ = 0;  // packing: rows of glyphs from the bottom
-    bool dirty_ = false;
+    Rows changed_;  // rows [first, end) to upload, with the empty row around each glyph
     int texture_ = 0;
     const Renderer* textureOwner_ = nullptr;
     int resets_ = 0;

@@ -127,6 +127,12 @@ bool ModelRenderer::Build() {
         renderer->paletteSource_ = Ref<ModelRenderer>(this);
     }
     palettesMade_ = false;
+    still_.assign(m->nodes.size(), 1);
+    for (const AnimationClip& clip : m->clips)
+        for (const AnimationClip::Channel& channel : clip.channels)
+            if (channel.node >= 0 && static_cast<size_t>(channel.node) < still_.size())
+                still_[channel.node] = 0;
+    posed_ = false;
     world_.resize(m->nodes.size());
     pose_.resize(m->nodes.size());
     next_.resize(m->nodes.size());
@@ -151,7 +157,12 @@ void ModelRenderer::OnLateFrame() {
     const Animator* animator = animator_.Get();
     if (animator && animator->isActiveAndEnabled() && animator->layerCount() > 0) {
         // Without a clip the nodes go back to rest once, then stay for whoever else moves them.
-        if (EvaluatePose(*animator, pose_) || posed_) ApplyPose(pose_);
+        if (EvaluatePose(*animator, pose_) || posed_) {
+            if (posed_)
+                ApplyMoving(pose_);
+            else
+                ApplyPose(pose_);
+        }
         posed_ = !pose_.empty();
     }
     palettesMade_ = false;
@@ -294,6 +305,13 @@ AnimatorPose ModelRenderer::ProceduralShare(AnimatorPose pose, const Model* clip
     if (ClipOf(*clips, pose.clip)) pose.pose = {};
     if (ClipOf(*clips, pose.nextClip)) pose.nextPose = {};
     return pose;
+}
+
+void ModelRenderer::ApplyMoving(std::span<const NodePose> pose) {
+    const size_t n = std::min({pose.size(), nodes_.size(), still_.size()});
+    for (size_t i = 0; i < n; ++i)
+        if (Entity* e = still_[i] ? nullptr : nodes_[i].Get())
+            e->transform().SetLocalPose(pose[i].translation, pose[i].rotation, pose[i].scale);
 }
 
 void ModelRenderer::ApplyPose(std::span<const NodePose> pose) {

@@ -92,6 +92,10 @@ private:
     Ref<Animator> animator_;
     bool animatorLooked_ = false;
     bool posed_ = false;  // the last frame moved the nodes
+    // Per node: no clip of the model moves it. Such a node keeps the rest pose it was built with (or
+    // was given at the first pose), so later frames leave it alone: a node not touched is a memory
+    // read saved per model a frame, and whoever moves it keeps it where they put it.
+    std::vector<char> still_;
     std::vector<NodePose> pose_, next_, mix_, layer_;
     // Per animator layer, per node: whether the layer's mask covers the node (made on first use).
     const AnimatorController* maskedFor_ = nullptr;
@@ -103,6 +107,8 @@ private:
     // One upper layer's pose into layer_; how much of it shows [0, 1] before the layer's weight.
     float SampleLayer(const AnimatorPose& pose);
     void Masks(const AnimatorController& controller);
+    // ApplyPose, skipping the still nodes.
+    void ApplyMoving(std::span<const NodePose> pose);
 };
 
 }  // namespace ib

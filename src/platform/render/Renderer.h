@@ -123,10 +123,14 @@ public:
 
     /// A texture for overlays from `pixels` (width × height, bottom row first): 4 bytes per pixel,
     /// or 1 (coverage, read as white with that alpha, for glyph atlases) when `alphaOnly`. Returns
-    /// its id (> 0). Throws std::invalid_argument for a bad size.
-    int CreateTexture(int width, int height, const uint8_t* pixels, bool alphaOnly = false);
-    /// Replaces a texture's pixels (same size and kind as created). Unknown ids are ignored.
-    void UpdateTexture(int id, const uint8_t* pixels);
+    /// its id (> 0). Throws std::invalid_argument for a bad size. With `rows` >= 0 only the bottom
+    /// `rows` rows are written now (a glyph atlas still mostly empty); the others hold undefined
+    /// texels until UpdateTexture writes them.
+    int CreateTexture(int width, int height, const uint8_t* pixels, bool alphaOnly = false, int rows = -1);
+    /// Replaces a texture's pixels (same size and kind as created; `pixels` holds the whole
+    /// texture), rows [firstRow, firstRow + rowCount) only when `rowCount` >= 0 (clamped to the
+    /// texture). Unknown ids are ignored.
+    void UpdateTexture(int id, const uint8_t* pixels, int firstRow = 0, int rowCount = -1);
     /// Frees a texture made with CreateTexture or CreateRenderTexture (scene textures, loaded by
     /// name, stay).
     void DestroyTexture(int id);

@@ -64,18 +64,23 @@ bool Renderer::Impl::PlaceInAtlas(int width, int height, int& outX, int& outY) {
     return true;
 }
 
-void Renderer::Impl::WriteAtlas(const Texture& t, const uint8_t* pixels) {
+void Renderer::Impl::WriteAtlas(const Texture& t, const uint8_t* pixels, int firstRow, int endRow) {
     // The texels as RGBA (coverage reads as white with that alpha), inside a border of their edge's.
-    const int w = t.width + 2 * kBorder, h = t.height + 2 * kBorder;
+    // Rows of the bordered block: the border below row 0 and above the last go with those rows.
+    const int w = t.width + 2 * kBorder;
+    const int top = endRow == t.height ? t.height + 2 * kBorder : endRow + kBorder;
+    const int bottom = firstRow == 0 ? 0 : firstRow + kBorder;
+    const int h = top - bottom;
     atlasScratch.resize(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
-    for (int y = 0; y < h; ++y)
+    for (int y = bottom; y < top; ++y)
         for (int x = 0; x < w; ++x) {
             const int sx = std::clamp(x - kBorder, 0, t.width - 1),
                       sy = std::clamp(y - kBorder, 0, t.height - 1);
             const size_t from =
                 static_cast<size_t>(sy) * static_cast<size_t>(t.width) + static_cast<size_t>(sx);
-            uint8_t* to =
-                &atlasScratch[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4];
+            uint8_t* to = &atlasScratch[(static_cast<size_t>(y - bottom) * static_cast<size_t>(w) +
+                                         static_cast<size_t>(x)) *
+                                        4];
             if (t.alphaOnly) {
                 to[0] = to[1] = to[2] = 255;
                 to[3] = pixels[from];
@@ -87,10 +92,11 @@ void Renderer::Impl::WriteAtlas(const Texture& t, const uint8_t* pixels) {
     const int y0 = static_cast<int>(t.uvOffset.y * kAtlasHeight + 0.5f) - kBorder;
     glBindTexture(GL_TEXTURE_2D, atlas);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, x0, y0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, atlasScratch.data());
+    glTexSubImage2D(GL_TEXTURE_2D, 0, x0, y0 + bottom, w, h, GL_RGBA, GL_UNSIGNED_BYTE, atlasScratch.data());
 }
 
-int Renderer::Impl::AddOverlayTexture(int width, int height, const uint8_t* pixels, bool alphaOnly) {
+int Renderer::Impl::AddOverlayTexture(int width, int height, const uint8_t* pixels, bool alphaOnly,
+                                      int rows) {
     if (!atlas) MakeAtlas();
     int x = 0, y = 0;
     if (!PlaceInAtlas(width + 2 * kBorder, height + 2 * kBorder, x, y))
@@ -100,7 +106,8 @@ int Renderer::Impl::AddOverlayTexture(int width, int height, const uint8_t* pixe
     t.uvOffset = {static_cast<float>(x + kBorder) / kAtlasWidth,
                   static_cast<float>(y + kBorder) / kAtlasHeight};
     t.uvScale = {static_cast<float>(width) / kAtlasWidth, static_cast<float>(height) / kAtlasHeight};
-    WriteAtlas(t, pixels);
+    const int written = rows < 0 ? height : std::clamp(rows, 0, height);
+    if (written > 0) WriteAtlas(t, pixels, 0, written);
     return StoreTexture(t);
 }
 

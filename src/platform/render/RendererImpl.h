@@ -166,11 +166,12 @@ struct Renderer::Impl {
     int ResolveModelImage(const std::string& name, std::string_view file, size_t image);
     int AddTexture(int width, int height, const uint8_t* pixels, bool alphaOnly);
     // An overlay texture: into the atlas when it fits there, else a texture of its own.
-    int AddOverlayTexture(int width, int height, const uint8_t* pixels, bool alphaOnly);
+    int AddOverlayTexture(int width, int height, const uint8_t* pixels, bool alphaOnly, int rows = -1);
     // Overlay atlas (RendererAtlas.cpp): a place for w × h texels, false when full; copies pixels in.
     void MakeAtlas();
     bool PlaceInAtlas(int width, int height, int& x, int& y);
-    void WriteAtlas(const Texture& t, const uint8_t* pixels);
+    // Rows [firstRow, endRow) of the texture (the border beside them, below row 0 and above the last).
+    void WriteAtlas(const Texture& t, const uint8_t* pixels, int firstRow, int endRow);
     int AddRenderTexture(int width, int height);
     int StoreTexture(const Texture& t);
     static void FreeTexture(Texture& t);

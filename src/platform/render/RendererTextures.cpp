@@ -1,6 +1,7 @@
 // The renderer's textures: images loaded by name, textures made for overlays, render textures.
 #include <stb_image.h>
 
+#include <algorithm>
 #include <cstring>
 #include <stdexcept>
 #include <string>
@@ -142,21 +143,25 @@ int Renderer::SpriteTexture(const std::string& name) {
     return id;
 }
 
-int Renderer::CreateTexture(int width, int height, const uint8_t* pixels, bool alphaOnly) {
+int Renderer::CreateTexture(int width, int height, const uint8_t* pixels, bool alphaOnly, int rows) {
     if (width < 1 || height < 1 || width > 16384 || height > 16384 || !pixels)
         throw std::invalid_argument("texture size " + std::to_string(width) + "x" + std::to_string(height));
-    return impl_->AddOverlayTexture(width, height, pixels, alphaOnly);
+    return impl_->AddOverlayTexture(width, height, pixels, alphaOnly, rows);
 }
 
-void Renderer::UpdateTexture(int id, const uint8_t* pixels) {
+void Renderer::UpdateTexture(int id, const uint8_t* pixels, int firstRow, int rowCount) {
     if (id <= 0 || static_cast<size_t>(id) >= impl_->textures.size() || !pixels) return;
     const Impl::Texture& t = impl_->textures[static_cast<size_t>(id)];
     if (!t.id) return;
-    if (t.inAtlas) return impl_->WriteAtlas(t, pixels);
+    const int from = std::clamp(firstRow, 0, t.height);
+    const int to = rowCount < 0 ? t.height : std::clamp(from + rowCount, from, t.height);
+    if (from == to) return;
+    if (t.inAtlas) return impl_->WriteAtlas(t, pixels, from, to);
+    const size_t rowBytes = static_cast<size_t>(t.width) * (t.alphaOnly ? 1 : 4);
     glBindTexture(GL_TEXTURE_2D, t.id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, t.width, t.height, t.alphaOnly ? GL_RED : GL_RGBA,
-                    GL_UNSIGNED_BYTE, pixels);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, from, t.width, to - from, t.alphaOnly ? GL_RED : GL_RGBA,
+                    GL_UNSIGNED_BYTE, pixels + static_cast<size_t>(from) * rowBytes);
 }
 
 void Renderer::DestroyTexture(int id) {

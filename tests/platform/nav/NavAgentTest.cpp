@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "NavTestLevel.h"
@@ -194,6 +195,70 @@ TEST_F(NavAgentTest, StandsStillAtTimeScaleZeroAndWhileStopped) {
     a.isStopped = false;
     t.Step(kDt, 30);
     EXPECT_GT(a.transform().position().x, stopped.x + 0.5f);
+}
+
+TEST_F(NavAgentTest, OnlyWalkingAgentsAreSteeredAroundOthers) {
+    using Avoidance = NavAgent::Avoidance;
+    struct Case {
+        const char* name;
+        Avoidance avoidance;
+        bool destination;
+        bool stopped;
+        bool arrive;  // walks to a destination 2 m off and stands there
+        bool steered;
+    };
+    const Case cases[] = {
+        {"walking", Avoidance::Medium, true, false, false, true},
+        {"walking, steered coarsely", Avoidance::Low, true, false, false, true},
+        {"walking, not steered", Avoidance::None, true, false, false, false},
+        {"without a destination", Avoidance::Medium, false, false, false, false},
+        {"stopped on its path", Avoidance::Medium, true, true, false, false},
+        {"arrived", Avoidance::Medium, true, false, true, false},
+    };
+    Bake(false);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NavAgent& a = Spawn({-10, 0, 0});
+        a.avoidance = c.avoidance;
+        a.isStopped = c.stopped;
+        t.Step(kDt);
+        if (c.destination) {
+            ASSERT_TRUE(a.SetDestination(c.arrive ? Vec3(-8, 0, 0) : Vec3(10, 0, 0)));
+        }
+        t.Step(kDt, 2);
+        if (c.arrive) {
+            EXPECT_LT(WalkUntilArrived(a, 10), 10);
+            t.Step(kDt, 60);  // settles
+        }
+        EXPECT_EQ(a.avoiding(), c.steered);
+        t.world.Destroy(a.entity());
+        t.Step(kDt);
+    }
+}
+
+TEST_F(NavAgentTest, WalkersGoRoundAStandingAgent) {
+    using Avoidance = NavAgent::Avoidance;
+    Bake(false);
+    for (Avoidance avoidance : {Avoidance::Medium, Avoidance::Low}) {
+        SCOPED_TRACE(avoidance == Avoidance::Medium ? "medium" : "low");
+        NavAgent& standing = Spawn({0, 0, 0}, "Standing");
+        NavAgent& walker = Spawn({-8, 0, 0.05f}, "Walker");
+        walker.avoidance = avoidance;
+        t.Step(kDt);
+        ASSERT_TRUE(walker.SetDestination({8, 0, 0}));
+        float closest = 1e9f;
+        for (int i = 0; i < 600 && (walker.pathPending() || walker.remainingDistance() > 0.1f); ++i) {
+            t.Step(kDt);
+            closest = std::min(closest,
+                               glm::distance(walker.transform().position(), standing.transform().position()));
+        }
+        EXPECT_LT(walker.remainingDistance(), 0.1f) << "got past";
+        EXPECT_GT(closest, 0.8f * (walker.radius + standing.radius)) << "kept clear of it";
+        EXPECT_FALSE(standing.avoiding());
+        t.world.Destroy(standing.entity());
+        t.world.Destroy(walker.entity());
+        t.Step(kDt);
+    }
 }
 
 TEST_F(NavAgentTest, StartsOnTheNearestMeshPointAndWarps) {

@@ -225,6 +225,31 @@ TEST_F(ModelRendererTest, AnimatorStatesPlayTheModelsClips) {
 
 // A second layer goes over the first: by its weight, only on the nodes of its mask, replacing the
 // pose or adding its clip's change from rest; in a state without a clip it shows nothing.
+// The arm's clips turn the shoulder and the elbow; its root node no clip moves is posed once, then
+// left where whoever moves it puts it.
+TEST_F(ModelRendererTest, ANodeNoClipMovesIsLeftWhereItsOwnerPutsIt) {
+    const std::string asset = R"({"layers": [{"name": "Base", "default": "Bend", "states": [
+        {"name": "Bend", "length": 2, "loop": true, "clip": "Bend"}]}]})";
+    Entity& hero = t.Create("Hero");
+    auto& animator = hero.AddComponent<Animator>();
+    animator.SetController(AnimatorController::Parse("test.json", asset));
+    animator.Play("Bend");
+    auto& r = t.Create("Model", &hero).AddComponent<ModelRenderer>();
+    r.model = "arm.glb";
+    ASSERT_TRUE(r.Build());
+    const Model& m = *r.loaded();
+    t.Step(0.1);
+    Transform& root = r.NodeEntity(0)->transform();
+    EXPECT_NEAR(glm::distance(root.localPosition(), m.nodes[0].rest.translation), 0, 1e-6f);
+    root.SetLocalPosition({0, 3, 0});
+    t.Step(0.4);
+    EXPECT_NEAR(glm::distance(root.localPosition(), Vec3(0, 3, 0)), 0, 1e-6f);
+    // The elbow goes on playing the clip: half a second into a 2-s state is a quarter of it.
+    std::vector<NodePose> expected = m.RestPose();
+    ClipSampler::Sample(*m.FindClip("Bend"), 0.25f, false, expected);
+    EXPECT_LT(Math::Angle(r.NodeEntity(2)->transform().localRotation(), expected[2].rotation), 0.01f);
+}
+
 TEST_F(ModelRendererTest, UpperLayersBlendOverTheFirstByWeightAndMask) {
     const struct {
         const char* name;

@@ -177,6 +177,30 @@ TEST_P(RenderUi, ButtonLabelDrawsTextColouredPixelsInsideTheButton) {
     EXPECT_EQ(f_.t->Errors(), 0u);
 }
 
+// The glyph atlas uploads only the rows its new glyphs took, and text drawn from those rows shows.
+TEST_P(RenderUi, NewGlyphsUploadOnlyTheirRows) {
+    Entity& label = f_.Element("Label", {300, 100});
+    auto& text = label.AddComponent<Text>();
+    text.text = "a";
+    text.color = Color{1, 1, 0, 1};
+    text.fontSize = 16;
+    text.alignment = TextAlignment::MiddleCenter;
+    f_.Step();  // the atlas texture is made and filled
+    GlyphAtlas& atlas = UiRenderer::Of(*f_.renderer)->glyphs();
+    EXPECT_EQ(atlas.changedRows().first, atlas.changedRows().end) << "everything uploaded";
+    const GlyphAtlas::Glyph& w = atlas.Get(U'W', 48);
+    const GlyphAtlas::Rows rows = atlas.changedRows();
+    EXPECT_LE(rows.end - rows.first, static_cast<int>(w.size.y) + 2) << "the new glyph's rows only";
+    EXPECT_LE(rows.first, static_cast<int>(w.uvMin.y * static_cast<float>(atlas.side())));
+    EXPECT_GE(rows.end, static_cast<int>(w.uvMax.y * static_cast<float>(atlas.side())));
+    text.text = "WWW";
+    text.fontSize = 48;
+    f_.Step();
+    EXPECT_EQ(atlas.changedRows().first, atlas.changedRows().end);
+    auto yellow = [](const Pixel& p) { return p[0] > 200 && p[1] > 200 && p[2] < 80; };
+    EXPECT_GT(f_.Count(0, 0, 320, 180, yellow), 600) << "the glyphs drawn from the rows uploaded last";
+}
+
 TEST_P(RenderUi, ImageDrawsItsSpriteTinted) {
     // map_enemy.png: a white disc in a dark rim, transparent in the corners.
     Entity& icon = f_.Element("Icon", {100, 100});

@@ -32,6 +32,18 @@ def tower(name, x, z, w, h, kind="watchtower"):
     return solid(name, (x, h / 2, z), (w, h, w), look=[shaped(file, (w, h, w), nominal, face=180, lift=h / 2)])
 
 
+def rampart(name, x, z, length, depth, h, base=0.0):
+    """A city wall `length` metres along x, crenellated along its top: one box to collide with, drawn
+    as lengths of wall about six metres each."""
+    n = max(1, round(length / 6))
+    size = (length, h, depth)
+    looks = [shaped("rampart.glb", (length / n, h, depth), (6, 7, 3), lift=h / 2) for _ in range(n)]
+    for i, look in enumerate(looks):
+        look["name"] = f"Model{i + 1}"
+        look.setdefault("transform", {})["position"] = [round((i - (n - 1) / 2) * length / n, 3), -h / 2, 0]
+    return solid(name, (x, base + h / 2, z), size, look=looks)
+
+
 def flagpole(name, x, z):
     return solid(name, (x, 4.5, z), (1.2, 9, 1.2), look=[shaped("flagpole.glb", (1.2, 9, 1.2), (1.2, 9, 1.2), lift=4.5)])
 

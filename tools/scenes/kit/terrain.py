@@ -4,7 +4,7 @@
 import math
 
 from kit.scene import ent
-from kit.visuals import part
+from kit.visuals import part, shaped
 
 
 def solid(name, pos, size, color=None, rot=None, layer="Ground", children=None, look=None):
@@ -26,17 +26,19 @@ def block(name, x, z, w, d, h, color="#7A7468", base=0.0, yaw=0):
     return solid(name, (x, base + h / 2, z), (w, h, d), color, rot=[0, yaw, 0] if yaw else None)
 
 
-def ramp(name, foot, yaw, length, rise, width=3.0, color="#8A7A5A", base=0.0, thickness=0.4):
+def ramp(name, foot, yaw, length, rise, width=3.0, color="#8A7A5A", base=0.0, thickness=0.4, deck=False):
     """A slope whose low edge is centred at `foot` (x, z) on height `base` and which climbs `rise`
-    metres over `length` metres of ground along the heading `yaw` (degrees: 0 is +z, 90 is +x)."""
+    metres over `length` metres of ground along the heading `yaw` (degrees: 0 is +z, 90 is +x);
+    with `deck`, a built slope of planks (the ramp deck model) instead of a plain one."""
     slope = math.atan2(rise, length)
     dx, dz = math.sin(math.radians(yaw)), math.cos(math.radians(yaw))
     top = (foot[0] + dx * length / 2, base + rise / 2, foot[1] + dz * length / 2)
     # The box's centre lies half its thickness below the middle of its top face.
     s, c = math.sin(slope) * thickness / 2, math.cos(slope) * thickness / 2
     centre = (round(top[0] + dx * s, 3), round(top[1] - c, 3), round(top[2] + dz * s, 3))
-    return solid(name, centre, (width, thickness, round(math.hypot(length, rise), 3)), color,
-                 rot=[round(-math.degrees(slope), 3), yaw, 0])
+    size = (width, thickness, round(math.hypot(length, rise), 3))
+    look = [shaped("ramp_deck.glb", size, (4, 0.4, 8), lift=thickness / 2)] if deck else None
+    return solid(name, centre, size, color, rot=[round(-math.degrees(slope), 3), yaw, 0], look=look)
 
 
 def river(x, width, depth, length=120, bank="#5C7A3A", bed="#4A4030", water="#2A5A8AC0"):

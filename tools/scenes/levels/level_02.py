@@ -8,7 +8,7 @@ from kit.terrain import block, ground, ramp
 
 def level(n):
     scenery = [ground((90, 90), "#6A7A48", (0, 20)), *fence("Wall", 0, 22, 52, 56),
-               block("Dock", 0, 44, 24, 6, 1.2, "#8A8478"), ramp("DockRamp", (0, 36.5), 0, 4.5, 1.2, width=4),
+               block("Dock", 0, 44, 24, 6, 1.2, "#8A8478"), ramp("DockRamp", (0, 36.5), 0, 4.5, 1.2, width=4, deck=True),
                crate_stack("Stack1", -12, 10), crate_stack("Stack2", 13, 18, rot=20), crate_stack("Stack3", -8, 30, rot=-15),
                barrels("Barrels", 18, 32), crate("Loose1", 4, 6), crate("Loose2", -17, 22, rot=30)]
     t = threat(1)

@@ -13,7 +13,7 @@ def level(n):
     scenery = [ground((110, 110), "#6A6660", (0, 25)), *houses,
                # The west row's roofs joined into one walk, reached by a ramp from the street.
                block("RoofWalk", -14, 30, 8, 46, 0.3, "#5A4A40", base=4.0),
-               ramp("RoofRamp", (-14, -5), 0, 12, 4.3, width=3.0, color="#6A5A48"),
+               ramp("RoofRamp", (-14, -5), 0, 12, 4.3, width=3.0, deck=True),
                crate_stack("Barricade1", 0, 20), sandbags("Barricade2", 2, 34, length=5), barrels("Drums", -4, 44),
                *[tower(f"City{i}", x, 78, 8, h, kind="city") for i, (x, h) in enumerate([(-24, 22), (-8, 30), (10, 26), (26, 34)], 1)]]
     t = threat(8)

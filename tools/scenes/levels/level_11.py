@@ -1,17 +1,17 @@
 # Level 11: the city gate. The city wall crosses the field with one gate between two towers; guards
 # stand before it, robots hold the approach and the square behind.
 from kit.arena import place
-from kit.buildings import building, tower
+from kit.buildings import building, rampart, tower
 from kit.cover import crate_stack, sandbags
 from kit.enemies import threat
-from kit.terrain import block, ground
+from kit.terrain import ground
 
 
 def level(n):
     scenery = [ground((110, 110), "#7A7060", (0, 25)),
-               block("WallWest", -31, 34, 54, 3, 7.0, "#5E5850"), block("WallEast", 31, 34, 54, 3, 7.0, "#5E5850"),
+               rampart("WallWest", -31, 34, 54, 3, 7.0), rampart("WallEast", 31, 34, 54, 3, 7.0),
                tower("GateTowerWest", -7, 34, 5, 11), tower("GateTowerEast", 7, 34, 5, 11),
-               block("Lintel", 0, 34, 9, 3, 2.0, "#7A7060", base=6.0),
+               rampart("Lintel", 0, 34, 9, 3, 2.0, base=6.0),
                sandbags("BagsWest", -6, 26, length=4), sandbags("BagsEast", 6, 26, length=4),
                crate_stack("Stack1", -14, 14), crate_stack("Stack2", 14, 18, rot=20),
                building("HouseWest", -16, 50, 10, 8, 5.0), building("HouseEast", 16, 52, 10, 8, 6.0, kind="townhouse"),

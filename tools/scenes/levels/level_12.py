@@ -10,8 +10,8 @@ from kit.terrain import block, ground, ramp
 
 def level(n):
     scenery = [ground((110, 110), "#4A4A50", (0, 25)),
-               block("Tier1", 0, 36, 28, 24, 3.0, "#5A5A64"), ramp("Ramp1", (0, 16), 0, 8, 3.0, width=5),
-               block("Tier2", 0, 42, 16, 12, 3.0, "#64646E", base=3.0), ramp("Ramp2", (-6, 28), 0, 8, 3.0, width=4, base=3.0),
+               block("Tier1", 0, 36, 28, 24, 3.0, "#5A5A64"), ramp("Ramp1", (0, 16), 0, 8, 3.0, width=5, deck=True),
+               block("Tier2", 0, 42, 16, 12, 3.0, "#64646E", base=3.0), ramp("Ramp2", (-6, 28), 0, 8, 3.0, width=4, base=3.0, deck=True),
                tower("Spire", 3, 45, 4, 10), beacon("Beacon", 3, 11.0, 45),
                crate_stack("Stack1", -14, 12), crate_stack("Stack2", 16, 14, rot=30), sandbags("Bags", 0, 10, length=5),
                barrels("Drums", -20, 40),
