@@ -40,6 +40,7 @@ constexpr size_t kSightHitsKept = 16;
 }  // namespace
 
 void Patrol::OnStart() {
+    ChaseTickets::Of(world());  // the places exist before the fight, which then allocates nothing
     agent = GetComponent<NavAgent>();
     anim = GetComponent<Animator>();
     sightHits_.reserve(kSightHitsKept);

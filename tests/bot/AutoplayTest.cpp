@@ -24,9 +24,9 @@ constexpr int kSeed = 1;
 // The state hash at the end of the autoplayer's run of each level (seed 1), levels 1 to 12. When a
 // change to gameplay, physics or the scenes is meant, put the hash the failure prints here.
 constexpr const char* kGoldenHashes[] = {
-    "d771f157642a5f9a", "bc9e894dd72bcc23", "88b9bb5a4db00e8f", "1ce21b2df2e734f9",
-    "e0f88e745ec25a19", "a7282ad7e3cfc9d3", "2c1b1822606f251a", "81f6ba084fc0c4f0",
-    "9c353c9c8fd7680d", "c4b4337ed277d8de", "bbd1aa5ff2ec4bd7", "87514324b982e4ae",
+    "288a4136efe275d2", "668beb4afe396dc4", "ea584d50dbb24ee6", "732a252d751398c0",
+    "bb30cc4c537a4b59", "a7282ad7e3cfc9d3", "d6ec984027045bc1", "97a8dea03adeab5b",
+    "9c353c9c8fd7680d", "a664be883da61e3d", "586f310e0001f89f", "accbddf973ed2502",
 };
 constexpr int kLevels = static_cast<int>(std::size(kGoldenHashes));
 

@@ -13,7 +13,7 @@ std::vector<ModelAsset> Cast::All() {
     all.push_back(Barrel());
     for (auto prop : {Rock(), Tree(), Ring(), Ramp(), Wall(), Sandbags()}) all.push_back(std::move(prop));
     for (auto structure : {House(), TownHouse(), Warehouse(), WatchTower(), TowerBlock(), Chimney(),
-                           Flagpole(), Bridge(), RockPillar(), Rampart(), RampDeck()})
+                           Flagpole(), Bridge(), RockPillar(), Rampart(), RampDeck(), GatePost(), LampPost()})
         all.push_back(std::move(structure));
     return all;
 }

@@ -37,7 +37,9 @@ public:
     static ModelAsset Bridge();
     static ModelAsset RockPillar();
     static ModelAsset RampDeck();  // planks for a slope
-    static ModelAsset Rampart();   // a length of city wall
+    static ModelAsset Rampart();
+    static ModelAsset GatePost();  // a course gate's post
+    static ModelAsset LampPost();  // a length of city wall
 };
 
 }  // namespace ib::models

@@ -323,6 +323,41 @@ ModelAsset Cast::RampDeck() {
     return Machined("ramp_deck", s, palette, Painted("timber"));
 }
 
+ModelAsset Cast::GatePost() {
+    // A course gate's post, three metres high on a weighted foot: red and white bands, so the two
+    // posts of a gate stand out from the trail.
+    enum { kRed, kWhite, kFoot };
+    const Palette palette{{0.75f, 0.05f, 0.03f, 1}, {0.9f, 0.9f, 0.88f, 1}, {0.1f, 0.1f, 0.11f, 1}};
+    HardSurface s;
+    s.Box({0, 0.1f, 0}, {0.2f, 0.1f, 0.2f}, 0.03f, kFoot);
+    for (int band = 0; band < 6; ++band) {
+        float y0 = 0.2f + 0.46f * static_cast<float>(band);
+        s.Cylinder({0, y0, 0}, {0, y0 + 0.46f, 0}, 0.17f, 10, band == 5 ? 0.04f : 0,
+                   band % 2 ? kWhite : kRed);
+    }
+    return Machined("gate_post", s, palette, Painted("painted steel", 0.5f));
+}
+
+ModelAsset Cast::LampPost() {
+    // A street lamp's iron post four and a half metres high: a stepped foot, a fluted shaft and a
+    // collar under the glowing head the level puts on top.
+    enum { kIron, kCollar };
+    const Palette palette{{0.06f, 0.065f, 0.08f, 1}, {0.35f, 0.3f, 0.18f, 1}};
+    const float h = 4.5f;
+    HardSurface s;
+    s.Lathe({{0, 0},
+             {0.16f, 0},
+             {0.16f, 0.3f},
+             {0.11f, 0.45f},
+             {0.06f, 0.6f},
+             {0.05f, h - 0.35f},
+             {0.1f, h - 0.3f},
+             {0.0f, h - 0.3f}},
+            {0, 0, 0}, {0, 1, 0}, 8, kIron);
+    s.Cylinder({0, h - 0.3f, 0}, {0, h - 0.2f, 0}, 0.16f, 8, 0.02f, kCollar);
+    return Machined("lamp_post", s, palette, Painted("iron", 0.5f));
+}
+
 ModelAsset Cast::RockPillar() {
     // A sandstone stack six metres square and twenty-six high: strata of slightly different widths
     // and turns in two shades, under a wider dark cap.

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "app/autoplay/NextPathCorner.h"
 #include "combat/Weapon.h"
 #include "platform/core/Entity.h"
 #include "platform/core/World.h"
@@ -349,12 +350,7 @@ bool Autoplayer::WalkTo(World& world, const Vec3& from, const Vec3& to, float st
         pathTo_ = to;
         if (!nav.loaded() || !nav.CalculatePath(from, to, corners_)) corners_.clear();
     }
-    Vec3 next = to;
-    for (const Vec3& c : corners_)
-        if (glm::length(Flat(c - from)) > 0.5f) {
-            next = c;
-            break;
-        }
+    const Vec3 next = NextPathCorner(corners_, from, to);
     Vec3 direction = Flat(next - from);
     // Pushed against something and not getting on: step aside for a moment.
     if (glm::distance(from, stuckFrom_) > 0.5f) {

@@ -58,9 +58,8 @@ def drifting_ring(level, name, waypoints, facing, period, phase=0.0):
 def checkpoint(name, at, facing, finish=False, width=12):
     """Two posts and a banner across the trail; riding between the posts passes it."""
     x, y, z = at
-    post = "#F0F0F0" if not finish else "#202020"
     half = width / 2
-    parts = [part(f"Post{s}", "box", post, (s * half, 1.5, 0), (0.4, 3, 0.4)) for s in (-1, 1)]
+    parts = [ent(f"Post{s}", [{"type": "ModelRenderer", "model": "gate_post.glb"}], pos=[s * half, 0, 0]) for s in (-1, 1)]
     colliders = [ent(f"Stand{i}", [{"type": "BoxCollider", "size": [0.4, 3, 0.4], "center": [0, 1.5, 0]}], pos=[s * half, 0, 0])
                  for i, s in enumerate((-1, 1))]
     banner = "#D02020" if not finish else "#F0F0F0"
