@@ -18,7 +18,7 @@ enum Slot { kUniform, kSkin, kHelmet, kBoots, kVest, kEyes, kGunMetal, kGunGrip 
 
 constexpr float kHeight = 1.8f;
 constexpr float kCell = 0.012f;
-constexpr float kKeep = 0.12f;
+constexpr float kKeep = 0.08f;  // a crowd of them shares a phone frame: few triangles each
 
 SdfSculpt Sculpt(const Skeleton& sk) {
     SdfSculpt s;
