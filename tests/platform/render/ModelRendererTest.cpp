@@ -46,6 +46,15 @@ protected:
         std::ofstream(dir_ / "models" / name, std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     }
+    // The arm built on an entity "Hero" standing at (5, 0, 0); its skinned part is its first child.
+    ModelRenderer& BuildArm() {
+        Entity& hero = t.Create("Hero");
+        hero.transform().SetPosition({5, 0, 0});
+        auto& r = hero.AddComponent<ModelRenderer>();
+        r.model = "arm.glb";
+        EXPECT_TRUE(r.Build());
+        return r;
+    }
 
     test::TestWorld t;
     // One folder per test process: ctest runs the tests side by side.
@@ -92,11 +101,9 @@ TEST_F(ModelRendererTest, AModelBecomesAnEntityTreeWithMeshRenderers) {
 }
 
 TEST_F(ModelRendererTest, SkinnedPartsGetTheirPaletteFromTheJointEntitiesEachFrame) {
-    Entity& hero = t.Create("Hero");
-    hero.transform().SetPosition({5, 0, 0});
-    auto& r = hero.AddComponent<ModelRenderer>();
-    r.model = "arm.glb";
-    ASSERT_TRUE(r.Build());
+    ModelRenderer& r = BuildArm();
+    Entity& hero = r.entity();
+    ASSERT_GT(hero.childCount(), 0u);
     const MeshRenderer& part = hero.child(0).RequireComponent<MeshRenderer>();
     t.Step(0.1);
     // At rest every joint sits at its bind pose, wherever the model stands.
@@ -115,11 +122,9 @@ TEST_F(ModelRendererTest, SkinnedPartsGetTheirPaletteFromTheJointEntitiesEachFra
 }
 
 TEST_F(ModelRendererTest, APaletteNothingDrawsIsMadeOnlyWhenFirstAskedForAndThenRight) {
-    Entity& hero = t.Create("Hero");
-    hero.transform().SetPosition({5, 0, 0});
-    auto& r = hero.AddComponent<ModelRenderer>();
-    r.model = "arm.glb";
-    ASSERT_TRUE(r.Build());
+    ModelRenderer& r = BuildArm();
+    Entity& hero = r.entity();
+    ASSERT_GT(hero.childCount(), 0u);
     const MeshRenderer& part = hero.child(0).RequireComponent<MeshRenderer>();
     EXPECT_TRUE(part.skinned());
     t.Step(0.1, 3);  // headless: nothing draws, so no frame makes the palette
