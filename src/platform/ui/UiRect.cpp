@@ -27,25 +27,14 @@ Rect Layout(const Entity& e, const Canvas*& canvas, Rect& children) {
         return children;
     }
     if (!e.parent()) return children = {};
-    Rect parent;
-    Layout(*e.parent(), canvas, parent);
+    Rect parentArea;
+    Rect parentOwn = Layout(*e.parent(), canvas, parentArea);
     if (!canvas) return children = {};
-    UiRect* r = e.GetComponent<UiRect>().Get();
-    const bool onCanvas = e.parent()->GetComponent<Canvas>().Get() != nullptr;
-    if (r && r->ignoreSafeArea && onCanvas) parent = {{0, 0}, canvas->size()};
-    if (!r) return children = parent;
-    Rect own;
-    if (r->screenPositioned) {
-        // Code moves it: the pivot sits at the entity's position, in screen pixels.
-        Vec3 p = e.transform().position();
-        float scale = canvas->scaleFactor();
-        Vec2 pivotAt = scale > 0 ? Vec2(p.x, p.y) / scale : Vec2(p.x, p.y);
-        own = {pivotAt - r->sizeDelta * r->pivot, pivotAt + r->sizeDelta * (Vec2(1, 1) - r->pivot)};
-    } else {
-        own = r->ComputeRect(parent);
-    }
-    children = r->ChildArea(own, canvas->rootRect(), onCanvas);
-    return own;
+    if (e.parent()->GetComponent<Canvas>()) parentOwn = {{0, 0}, canvas->size()};
+    const UiRect::Placement placed =
+        UiRect::Place(e, e.GetComponent<UiRect>().Get(), parentOwn, parentArea, canvas->scaleFactor());
+    children = placed.children;
+    return placed.own;
 }
 }  // namespace
 
@@ -56,6 +45,21 @@ Rect UiRect::ComputeRect(const Rect& parent) const {
     Vec2 size = (aMax - aMin) + sizeDelta;
     Vec2 pivotAt = aMin + (aMax - aMin) * pivot + anchoredPosition;
     return {pivotAt - size * pivot, pivotAt + size * (Vec2(1, 1) - pivot)};
+}
+
+UiRect::Placement UiRect::Place(const Entity& e, const UiRect* r, const Rect& parentOwn,
+                                const Rect& parentArea, float scale) {
+    if (!r) return {parentArea, parentArea};
+    Rect own;
+    if (r->screenPositioned) {
+        // Code moves it: the pivot sits at the entity's position, in screen pixels.
+        const Vec3 p = e.transform().position();
+        const Vec2 pivotAt = scale > 0 ? Vec2(p.x, p.y) / scale : Vec2(p.x, p.y);
+        own = {pivotAt - r->sizeDelta * r->pivot, pivotAt + r->sizeDelta * (Vec2(1, 1) - r->pivot)};
+    } else {
+        own = r->ComputeRect(r->ignoreSafeArea ? parentOwn : parentArea);
+    }
+    return {own, r->ignoreSafeArea ? own.Intersected(parentArea) : own};
 }
 
 Rect UiRect::ScreenRectOf(const Entity& entity) {

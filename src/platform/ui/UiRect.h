@@ -26,18 +26,26 @@ public:
     /// Placed by code instead of the anchors: the pivot sits at the entity's position [screen pixels,
     /// x, y], with `sizeDelta` as its size (the cross-hair, which a tween moves across the screen).
     bool screenPositioned = false;
-    /// Laid out in the whole screen instead of its safe area (Canvas::rootRect), for an element of the
-    /// canvas itself: a panel whose backing covers the notch too. Its children still lay out in the
-    /// part of it inside the safe area, so no button of the panel sits under the notch.
+    /// Laid out in its parent's whole rect instead of the safe area (Canvas::rootRect): a panel of
+    /// the canvas, or of another such panel, whose backing covers the notch too. Its children still
+    /// lay out in the part of it inside the safe area, so no button of the panel sits under the notch.
     bool ignoreSafeArea = false;
 
     /// This element's rect, given its parent's (both in the same units).
     Rect ComputeRect(const Rect& parent) const;
-    /// The rect this element's children lay out in, given its own rect and the canvas's safe area:
-    /// its own, but for a canvas's whole-screen panel the part of it inside the safe area.
-    Rect ChildArea(const Rect& own, const Rect& safeArea, bool onCanvas) const {
-        return ignoreSafeArea && onCanvas ? own.Intersected(safeArea) : own;
-    }
+    /// Where an element goes: its own rect and the one its children lay out in.
+    struct Placement {
+        Rect own;
+        Rect children;
+    };
+    /// Lays out `e` (with its rect `r`, or none: it fills its parent's area) in its parent, whose
+    /// own rect is `parentOwn` (the whole canvas for the canvas itself) and whose children lay out
+    /// in `parentArea` (the safe area for the canvas). An element that ignores the safe area lays
+    /// out in `parentOwn`, so its backing covers the notch too, while its children keep to the part
+    /// of it inside `parentArea`. `scale` is the canvas's scale factor (screen pixels per reference
+    /// pixel), for a screen-positioned element.
+    static Placement Place(const Entity& e, const UiRect* r, const Rect& parentOwn, const Rect& parentArea,
+                           float scale);
 
     /// The rect of `entity` on the screen [pixels, y up]: laid out from its nearest canvas down.
     /// Empty (containing nothing) when no canvas is above it.

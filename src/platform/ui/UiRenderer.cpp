@@ -25,17 +25,6 @@ const bool registered = [] {
 
 constexpr int64_t kRescanFrames = 120;  // a safety net for canvases added deep inside old trees
 
-// The rect of an element inside its parent's [reference pixels], as UiRect::ScreenRectOf lays it out.
-Rect ChildRect(const Entity& e, const UiRect* r, const Rect& parent, float scale) {
-    if (!r) return parent;
-    if (r->screenPositioned) {
-        const Vec3 p = e.transform().position();
-        const Vec2 at = scale > 0 ? Vec2(p.x, p.y) / scale : Vec2(p.x, p.y);
-        return {at - r->sizeDelta * r->pivot, at + r->sizeDelta * (Vec2(1, 1) - r->pivot)};
-    }
-    return r->ComputeRect(parent);
-}
-
 }  // namespace
 
 UiRenderer::UiRenderer() : painter_(std::make_unique<UiPainter>()) {
@@ -168,15 +157,13 @@ void UiRenderer::DrawOverlay(World& world, OverlayBatch& batch, Renderer& render
         } else {
             const size_t p = static_cast<size_t>(n.parent);
             scales_[i] = scales_[p];
-            const UiRect* r = n.rect.Get();
-            // A panel of the canvas that covers the notch too lays out in the whole canvas, and its
-            // children in the part of it inside the safe area (the canvas's root rect).
-            const bool onCanvas = nodes_[p].parent < 0;
-            const bool whole = r && r->ignoreSafeArea && onCanvas;
-            const Rect canvasRect =
-                whole && nodes_[p].canvas ? Rect{{0, 0}, nodes_[p].canvas->size()} : areas_[p];
-            rects_[i] = ChildRect(*e, r, canvasRect, scales_[i]);
-            areas_[i] = r ? r->ChildArea(rects_[i], rects_[p], onCanvas) : rects_[i];
+            // Laid out as UiRect::ScreenRectOf lays it out, for the pointers.
+            const Canvas* c = nodes_[p].parent < 0 ? nodes_[p].canvas.Get() : nullptr;
+            const Rect parentOwn = c ? Rect{{0, 0}, c->size()} : rects_[p];
+            const UiRect::Placement placed =
+                UiRect::Place(*e, n.rect.Get(), parentOwn, areas_[p], scales_[i]);
+            rects_[i] = placed.own;
+            areas_[i] = placed.children;
         }
         if (n.count == 0) continue;
         const Rect screen = rects_[i].Scaled(scales_[i]);

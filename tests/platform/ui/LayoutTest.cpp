@@ -106,11 +106,20 @@ TEST(CanvasSafeArea, AWholeScreenPanelCoversTheNotchAndItsChildrenStayClearOfIt)
     Entity& top = f.Place("Top", bare, 0, 0, 10, 10);
     top.GetComponent<UiRect>()->anchorMin = top.GetComponent<UiRect>()->anchorMax = {1, 1};
     top.GetComponent<UiRect>()->pivot = {1, 1};
+    Entity& dim = f.t.Create("Dim", &panel);  // a backing of the panel's own: the notch too
+    auto& dimRect = dim.AddComponent<UiRect>();
+    dimRect.anchorMin = {0, 0};
+    dimRect.anchorMax = {1, 1};
+    dimRect.sizeDelta = {0, 0};
+    dimRect.ignoreSafeArea = true;
+    Entity& onDim = f.Place("OnDim", dim, 0, 0, 50, 40);
     Entity& plain = f.Place("Plain", f.canvasEntity, 0, 0, 50, 40);  // a canvas child as before
     EXPECT_EQ(UiRect::ScreenRectOf(panel), (Rect{{0, 0}, {1280, 720}}));
     EXPECT_EQ(UiRect::ScreenRectOf(corner), (Rect{{88, 42}, {138, 82}}));
     EXPECT_EQ(UiRect::ScreenRectOf(top), (Rect{{1210, 700}, {1220, 710}}));
     EXPECT_EQ(UiRect::ScreenRectOf(plain), (Rect{{88, 42}, {138, 82}}));
+    EXPECT_EQ(UiRect::ScreenRectOf(dim), (Rect{{0, 0}, {1280, 720}}));
+    EXPECT_EQ(UiRect::ScreenRectOf(onDim), (Rect{{88, 42}, {138, 82}}));
     Screen::SetSafeInsets({});
 }
 
