@@ -15,6 +15,7 @@ std::vector<ModelAsset> Cast::All() {
     for (auto structure : {House(), TownHouse(), Warehouse(), WatchTower(), TowerBlock(), Chimney(),
                            Flagpole(), Bridge(), RockPillar(), Rampart(), RampDeck(), GatePost(), LampPost()})
         all.push_back(std::move(structure));
+    for (auto& piece : Terrain()) all.push_back(std::move(piece));
     return all;
 }
 

@@ -7,14 +7,16 @@ from kit.buildings import flagpole
 from kit.cover import crate, crate_stack, fence, barrels
 from kit.enemies import nav_surface, robot
 from kit.lighting import lighting
+from kit.dressing import strew
 from kit.terrain import ground
 
 
 def training_ground():
     """The yard itself, with its light: under the tutorial while it runs, and in the level after it."""
-    return lighting("day") + [ground((56, 84), "#6A8A44", (0, 6)), *fence("Fence", 0, 6, 48, 76),
-        crate_stack("StackWest", -14, -8), crate_stack("StackEast", 14, 2, rot=30), crate("Crate", -10, 18),
-        barrels("Barrels", 12, 24), flagpole("Flagpole", 0, 42)]
+    yard = [ground((56, 84), "meadow", (0, 6)), *fence("Fence", 0, 6, 48, 76),
+            crate_stack("StackWest", -14, -8), crate_stack("StackEast", 14, 2, rot=30), crate("Crate", -10, 18),
+            barrels("Barrels", 12, 24), flagpole("Flagpole", 0, 42)]
+    return lighting("day") + yard + [strew("meadow", (56, 84), (0, 6), yard, every=9.0)]
 
 
 def level(n):

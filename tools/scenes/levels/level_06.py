@@ -6,6 +6,7 @@ from kit import arena
 from kit.course import course, drifting_ring, flock, heading, ring
 from kit.lighting import lighting
 from kit.scene import ent
+from kit.dressing import strew
 from kit.terrain import ground
 from kit.visuals import shaped
 from kit.vehicles import aircraft, aircraft_controls, vehicle_canvas, vehicle_level
@@ -47,7 +48,7 @@ def canyon():
     pillars = [ent(f"Pillar{i + 1}", [{"type": "BoxCollider", "size": [w, h, w], "center": [0, h / 2, 0]}],
                    [shaped("rock_pillar.glb", (w, h, w), (6, 26, 6))], pos=[x, 0, z], rot=[0, (i * 37) % 90, 0])
         for i, (x, z, w, h) in enumerate(PILLARS)]
-    return ent("Canyon", None, [ground((200, 200), "#D8B070")] + pillars)
+    return ent("Canyon", None, [ground((200, 200), "desert"), strew("desert", (200, 200), (0, 0), pillars, every=20.0)] + pillars)
 
 
 def level(n):

@@ -4,6 +4,7 @@
 from kit.arena import place
 from kit.buildings import beacon, bridge, building
 from kit.cover import crate_stack, rock, sandbags, tree
+from kit.dressing import strew
 from kit.enemies import threat
 from kit.scene import ent
 from kit.terrain import river
@@ -19,5 +20,6 @@ def level(n):
     t = threat(6)
     robots = [((0, 0, 20), dict(t)), ((6, 0, 34), dict(t)), ((-8, 0, 38), dict(t)), ((10, 0, 46), dict(t))]
     guards = [dict(at=(-14, 31), route=[(-14, 31), (14, 31), (14, 35), (-14, 35)], damage=3)]
+    scenery.append(strew("meadow", (110, 110), (0, 20), scenery))
     return place(n, "The bridge: a river at dusk and one way across.", "dusk", scenery, robots, guards, spawn=(0, 0, 0),
                  hint="Cross it and clear the far bank.")

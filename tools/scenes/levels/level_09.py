@@ -8,7 +8,8 @@ from kit import arena
 from kit.course import checkpoint, course, flock, heading
 from kit.lighting import lighting
 from kit.scene import ent
-from kit.terrain import ground
+from kit.dressing import strew
+from kit.terrain import cliff, ground
 from kit.visuals import part
 from kit.vehicles import bike_camera, bike_controls, motorbike, vehicle_canvas, vehicle_level
 
@@ -51,9 +52,10 @@ def trail():
                                 [ent("Model", [{"type": "ModelRenderer", "model": "rock.glb"}], scale=[size, size, size])],
                                 pos=[round(x, 2), 0, round(z, 2)], rot=[0, i * 53 % 360, 0]))
     walls = [ent(f"Wall{i + 1}", [{"type": "BoxCollider", "size": [w, h, d], "center": [0, h / 2, 0]}],
-                  [part("Stone", "box", "#9C9488", (0, h / 2, 0), (w, h, d))], pos=[x, 0, z])
+                  cliff((w, h, d), "quarry", 0), pos=[x, 0, z])
               for i, (x, z, w, h, d) in enumerate([(-45, 0, 8, 14, 160), (65, 0, 8, 12, 160), (10, 98, 120, 16, 6), (10, -100, 120, 10, 4)])]
-    return ent("Pit", None, [ground((200, 200), "#B4A890")] + pieces + boulders + walls)
+    strewn = strew("quarry", (200, 200), (0, 0), pieces + boulders + walls, every=14.0)
+    return ent("Pit", None, [ground((200, 200), "quarry"), strewn] + pieces + boulders + walls)
 
 
 def level(n):

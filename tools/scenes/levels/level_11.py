@@ -3,12 +3,13 @@
 from kit.arena import place
 from kit.buildings import building, rampart, tower
 from kit.cover import crate_stack, sandbags
+from kit.dressing import strew
 from kit.enemies import threat
 from kit.terrain import ground
 
 
 def level(n):
-    scenery = [ground((110, 110), "#7A7060", (0, 25)),
+    scenery = [ground((110, 110), "meadow", (0, 25)),
                rampart("WallWest", -31, 34, 54, 3, 7.0), rampart("WallEast", 31, 34, 54, 3, 7.0),
                tower("GateTowerWest", -7, 34, 5, 11), tower("GateTowerEast", 7, 34, 5, 11),
                rampart("Lintel", 0, 34, 9, 3, 2.0, base=6.0),
@@ -21,5 +22,6 @@ def level(n):
     guards = [dict(at=(-3, 29), route=[(-3, 29), (-3, 24), (-10, 24), (-10, 29)], damage=4),
               dict(at=(3, 29), route=[(3, 29), (3, 24), (10, 24), (10, 29)], damage=4),
               dict(at=(0, 42), route=[(0, 42), (10, 46), (0, 60), (-10, 46)], damage=4)]
+    scenery.append(strew("meadow", (110, 110), (0, 25), scenery))
     return place(n, "The city gate: a wall, two towers and one way in.", "day", scenery, robots, guards, spawn=(0, 0, 0),
                  hint="Guards stand before the gate.")
