@@ -194,14 +194,16 @@ constexpr float kTallCliffLength = 16, kTallCliffHeight = 12;
 // the face pushed along the band, so only the faces a player can see cost triangles.
 void Band(HardSurface& s, float x0, float x1, float y0, float y1, float out, float chamfer, int colour) {
     const float t = kCliffThickness, front = -out;  // the outline's x runs into the block (toward -z)
-    s.Extrude({{t, y0},
-               {front + chamfer, y0},
-               {front, y0 + chamfer},
-               {front, y1 - chamfer},
-               {front + chamfer, y1},
-               {t, y1}},
-              x1 - x0, {(x0 + x1) / 2, 0, 0}, glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0)),
-              colour);
+    const std::vector<glm::vec2> outline =
+        chamfer > 0 ? std::vector<glm::vec2>{{t, y0},
+                                             {front + chamfer, y0},
+                                             {front, y0 + chamfer},
+                                             {front, y1 - chamfer},
+                                             {front + chamfer, y1},
+                                             {t, y1}}
+                    : std::vector<glm::vec2>{{t, y0}, {front, y0}, {front, y1}, {t, y1}};
+    s.Extrude(outline, x1 - x0, {(x0 + x1) / 2, 0, 0},
+              glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0)), colour);
 }
 
 // A length of cliff face `length` long (x) and `height` high, its face on z = 0 looking along +z
