@@ -188,6 +188,7 @@ void World::CountMember(Behaviour& b, bool created) {
 }
 
 void World::ListBehaviour(Behaviour& b) {
+    if (b.resting_) return;
     for (HookList* list : {&frameList_, &lateList_, &physicsList_}) {
         if (!(b.hooks_ & list->bit) || (b.listed_ & list->bit)) continue;
         b.listed_ |= list->bit;
@@ -204,7 +205,7 @@ void World::SweepList(HookList& list) {
     if (!list.sweep) return;
     list.sweep = false;
     std::erase_if(list.items, [&list](Behaviour* b) {
-        if (b->enableCalled_ && b->alive()) return false;
+        if (b->enableCalled_ && b->alive() && !b->resting_) return false;
         b->listed_ &= ~list.bit;
         return true;
     });
@@ -432,7 +433,7 @@ void World::RunHook(HookList& list, void (Behaviour::*hook)(), const char* name)
         if (b->order_ >= limit) break;
         // Switched on (enabled, on an active entity) is what OnEnable having run says: the check
         // reads the behaviour alone, not its entity as well.
-        if (!b->alive() || !b->started_ || !b->enableCalled_) continue;
+        if (!b->alive() || !b->started_ || !b->enableCalled_ || b->resting_) continue;
         try {
             (b->*hook)();
         } catch (...) {
