@@ -24,9 +24,9 @@ constexpr int kSeed = 1;
 // The state hash at the end of the autoplayer's run of each level (seed 1), levels 1 to 12. When a
 // change to gameplay, physics or the scenes is meant, put the hash the failure prints here.
 constexpr const char* kGoldenHashes[] = {
-    "cd57f82db905f898", "437a9c36b3c337ea", "1664627a9d951f38", "3ed181579e17c504",
-    "518911076cbbb9de", "c7fd5fa7d7ef7c29", "4f5a7fceef35062f", "bb998aba7c7785d2",
-    "800986a0e08b300f", "955ce0b7273b171b", "18dcdf7f276bbdd6", "f3ee4cb9feca8dae",
+    "00506dbd8c48511a", "f1b893c39ae51c9a", "19167d9754ae2d19", "d1c37276b10edd52",
+    "bd9999d6b92c41ef", "2ed35f116f934e06", "806c722ec050e228", "aa456b616f1d5043",
+    "53dc3465f471edb6", "938b78ca4937ba09", "fea3714e52e1b3af", "e14d598a1dc5a3f5",
 };
 constexpr int kLevels = static_cast<int>(std::size(kGoldenHashes));
 

@@ -64,7 +64,7 @@ def strew(look, size, center, scenery, every=11.0, seed=1):
             x = center[0] - w / 2 + (i + 0.5 + rng.uniform(-0.35, 0.35)) * w / nx
             z = center[1] - d / 2 + (j + 0.5 + rng.uniform(-0.35, 0.35)) * d / nz
             k, turn = rng.uniform(0.8, 1.25), rng.uniform(0, 360)
-            if rng.random() > 0.45 or abs(x - center[0]) > w / 2 - 3 or abs(z - center[1]) > d / 2 - 3:
+            if rng.random() > 0.3 or abs(x - center[0]) > w / 2 - 3 or abs(z - center[1]) > d / 2 - 3:
                 continue
             if not _clear(x, z, footprints, CLUSTER * k + 0.3):
                 continue
