@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -78,7 +79,8 @@ TEST_F(BuildingModels, EveryStructureFillsTheBoxItCollidesWith) {
         "rampart.glb", "rock_pillar.glb", "wall.glb", "crate.glb",
         // The terrain: the fields over grounds, block tops and slopes, and the cliff faces round blocks.
         "ground_meadow.glb", "ground_desert.glb", "ground_quarry.glb", "ground_night.glb", "ground_stone.glb",
-        "cliff_meadow.glb", "cliff_quarry.glb", "cliff_stone.glb", "cliff_tall_quarry.glb"};
+        "top_meadow.glb", "top_quarry.glb", "top_stone.glb", "cliff_meadow.glb", "cliff_quarry.glb",
+        "cliff_stone.glb", "cliff_tall_quarry.glb"};
     std::map<std::string, int> checked;
     Load("GamePlay");
     for (int level = 1; level <= 12; ++level) {
@@ -90,7 +92,8 @@ TEST_F(BuildingModels, EveryStructureFillsTheBoxItCollidesWith) {
             // A long wall is drawn by several lengths of its model, side by side, a raised block
             // by lengths of cliff face round a field.
             std::vector<Triangle> triangles;
-            std::string model;
+            std::set<std::string> shown;
+            std::string model;  // the models it shows, for the trace
             for (size_t c = 0; c < e->childCount(); ++c) {
                 Entity& look = e->child(c);
                 const Ref<ModelRenderer> r = look.GetComponent<ModelRenderer>();
@@ -99,7 +102,7 @@ TEST_F(BuildingModels, EveryStructureFillsTheBoxItCollidesWith) {
                 ASSERT_TRUE(r->loaded() || r->Build()) << r->model;
                 const std::vector<Triangle> part = WorldTriangles(look, *r);
                 triangles.insert(triangles.end(), part.begin(), part.end());
-                if (model.empty() || model.rfind("ground_", 0) == 0) model = r->model;
+                if (shown.insert(r->model).second) model += (model.empty() ? "" : " ") + r->model;
             }
             if (model.empty()) continue;
             SCOPED_TRACE("level " + std::to_string(level) + " " + e->name() + " (" + model + ")");
@@ -137,7 +140,7 @@ TEST_F(BuildingModels, EveryStructureFillsTheBoxItCollidesWith) {
                     }
                 }
             }
-            ++checked[model];
+            for (const std::string& known : shown) ++checked[known];
         }
     }
     for (const std::string& model : boxShaped)
@@ -145,7 +148,7 @@ TEST_F(BuildingModels, EveryStructureFillsTheBoxItCollidesWith) {
 }
 
 bool IsTerrain(const std::string& model) {
-    return model.rfind("ground_", 0) == 0 || model.rfind("cliff_", 0) == 0;
+    return model.rfind("ground_", 0) == 0 || model.rfind("top_", 0) == 0 || model.rfind("cliff_", 0) == 0;
 }
 
 // Every field and cliff top is level with the top of the box it stands for: rays straight down

@@ -40,7 +40,7 @@ public:
     static ModelAsset Rampart();
     static ModelAsset GatePost();  // a course gate's post
     static ModelAsset LampPost();  // a length of city wall
-    // Each look's field and tufts, and the cliff faces of the looks with raised blocks.
+    // Each look's field and tufts, and the block tops and cliff faces of the looks with raised blocks.
     static std::vector<ModelAsset> Terrain();
 };
 

@@ -25,6 +25,7 @@ struct Look {
     std::array<glm::vec3, 3> rock;   // the strata or the courses of a cliff face
     glm::vec3 soil;                  // under the lip, and the field's sides
     bool dressed;                    // courses of cut stone rather than rough strata
+    bool grassy;                     // its lip hangs over the cliff's edge in tongues of grass
     std::array<glm::vec3, 2> tuft;   // blades
     glm::vec3 pebble;
 };
@@ -46,6 +47,7 @@ const Look& LookNamed(const std::string& name) {
          {Hex(0x8A6E4C), Hex(0xA48C68), Hex(0x6A5238)},
          Hex(0x4A3826),
          false,
+         true,
          {Hex(0x4E7A2E), Hex(0x6E9A3A)},
          Hex(0x8A8478)},
         {"desert",
@@ -54,13 +56,15 @@ const Look& LookNamed(const std::string& name) {
          {Hex(0xB06A3A), Hex(0xC2804A), Hex(0x9A5A30)},
          Hex(0x8A5030),
          false,
+         false,
          {Hex(0x9A8A48), Hex(0xB0A060)},
          Hex(0xA07A58)},
         {"quarry",
          {Hex(0x928672), Hex(0x9A8E78), Hex(0xA4987F)},
          Hex(0x847A64),
-         {Hex(0x8A7C66), Hex(0xA89A80), Hex(0x6E6250)},
+         {Hex(0x7E766A), Hex(0x948C7E), Hex(0x686058)},
          Hex(0x5A4E3E),
+         false,
          false,
          {Hex(0x6A7A40), Hex(0x86904E)},
          Hex(0x6E6A62)},
@@ -70,6 +74,7 @@ const Look& LookNamed(const std::string& name) {
          {Hex(0x3A3A40), Hex(0x46464C), Hex(0x323238)},
          Hex(0x262420),
          false,
+         true,
          {Hex(0x2A4A26), Hex(0x3A5A30)},
          Hex(0x4A4A4C)},
         {"stone",
@@ -78,6 +83,7 @@ const Look& LookNamed(const std::string& name) {
          {Hex(0x706C66), Hex(0x7E7A72), Hex(0x645F5A)},
          Hex(0x3E3A36),
          true,
+         false,
          {Hex(0x4E6A32), Hex(0x627A3A)},
          Hex(0x8A8680)},
     }};
@@ -136,13 +142,13 @@ private:
 };
 
 constexpr float kFieldSize = 100;  // the field's width and depth in the model
-constexpr int kFieldCells = 24;
 
-// A field kFieldSize square, its top at height 0 and its foot a metre down: a grid of facets, each
-// coloured by the patch it lies in and a little lighter or darker than its neighbour.
-ModelAsset Field(const Look& look) {
+// A field kFieldSize square, its top at height 0 and its foot a metre down: a grid of `cells` x
+// `cells` facets, each coloured by the patch it lies in and a little lighter or darker than its
+// neighbour. A level's ground has the finer grid; a block's top or a slope, a coarse one.
+ModelAsset Field(const Look& look, const std::string& name, int cells) {
     Facets f;
-    const float half = kFieldSize / 2, step = kFieldSize / kFieldCells;
+    const float half = kFieldSize / 2, step = kFieldSize / static_cast<float>(cells);
     auto corner = [&](int i, int j) {
         return glm::vec3(-half + step * static_cast<float>(i), 0, -half + step * static_cast<float>(j));
     };
@@ -157,8 +163,8 @@ ModelAsset Field(const Look& look) {
             0.95f + 0.1f * Hash(static_cast<int>(centre.x * 13), static_cast<int>(centre.z * 13), salt);
         return Shade(accent ? look.accent : base, k);
     };
-    for (int i = 0; i < kFieldCells; ++i)
-        for (int j = 0; j < kFieldCells; ++j) {
+    for (int i = 0; i < cells; ++i)
+        for (int j = 0; j < cells; ++j) {
             // The diagonals alternate, so the facets do not line up into stripes.
             const glm::vec3 a = corner(i, j), b = corner(i + 1, j), c = corner(i + 1, j + 1),
                             d = corner(i, j + 1);
@@ -178,7 +184,7 @@ ModelAsset Field(const Look& look) {
     f.Quad({lo.x, lo.y, lo.z}, {lo.x, lo.y, hi.z}, {lo.x, hi.y, hi.z}, {lo.x, hi.y, lo.z}, side);
     f.Quad({lo.x, lo.y, lo.z}, {hi.x, lo.y, lo.z}, {hi.x, lo.y, hi.z}, {lo.x, lo.y, hi.z}, side);
     ModelAsset asset;
-    asset.name = std::string("ground_") + look.name;
+    asset.name = name;
     asset.parts.push_back({f.Take(), Painted("ground", 0.95f)});
     return asset;
 }
@@ -221,17 +227,17 @@ ModelAsset Cliff(const Look& look, const std::string& name, float length, float 
     const float body = height - lip - soil;
     // Band heights: rough strata vary, dressed courses are even.
     static constexpr float kStrata[] = {1.15f, 0.8f, 1.3f, 0.9f, 1.05f, 0.7f, 1.25f, 0.95f};
-    const int bands = look.dressed
-                          ? std::max(2, static_cast<int>(std::round(body / 0.7f)))
-                          : std::clamp(static_cast<int>(std::round(body / (height > 6 ? 1.4f : 0.7f))), 3, 8);
+    const int bands =
+        look.dressed ? std::max(2, static_cast<int>(std::round(body / 0.85f)))
+                     : std::clamp(static_cast<int>(std::round(body / (height > 6 ? 1.6f : 0.85f))), 3, 8);
     float total = 0;
     for (int b = 0; b < bands; ++b) total += look.dressed ? 1.0f : kStrata[b];
     float y = 0;
     for (int b = 0; b < bands; ++b) {
         const float h = body * (look.dressed ? 1.0f : kStrata[b]) / total;
         if (look.dressed) {
-            // Blocks about two metres long, every other course shifted by half a block.
-            const int blocks = std::max(1, static_cast<int>(std::round(length / 2.0f)));
+            // Blocks about 2.7 m long, every other course shifted by half a block.
+            const int blocks = std::max(1, static_cast<int>(std::round(length / 2.7f)));
             const float w = length / static_cast<float>(blocks), shift = b % 2 ? w / 2 : 0;
             for (int k = 0; k <= blocks; ++k) {
                 const float x0 = std::max(-length / 2 + w * static_cast<float>(k) - shift, -length / 2);
@@ -244,7 +250,7 @@ ModelAsset Cliff(const Look& look, const std::string& name, float length, float 
         } else {
             // Three or four slabs of uneven length, each a little proud of the face or sunk into it;
             // the bottom band is the most proud, the scree at the cliff's foot.
-            const int slabs = 3 + b % 2;
+            const int slabs = 2 + b % 2;
             float weights[4], sum = 0;
             for (int k = 0; k < slabs; ++k) sum += weights[k] = 0.6f + Hash(b, k, 7);
             float x = -length / 2;
@@ -277,8 +283,8 @@ ModelAsset Cliff(const Look& look, const std::string& name, float length, float 
                                      {-over * 0.8f, height - lip},
                                      {t, height - lip}};
     s.Extrude(outline, length, {0, 0, 0}, glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0)), top);
-    if (!look.dressed)
-        // Tongues of grass or sand hanging over the face here and there.
+    if (look.grassy)
+        // Tongues of grass hanging over the face here and there.
         for (int k = 0; k < 3; ++k) {
             const float x =
                 -length / 2 + length * (0.18f + 0.3f * static_cast<float>(k) + 0.1f * Hash(k, 1, 10));
@@ -299,7 +305,7 @@ ModelAsset Tufts(const Look& look) {
                     Shade(look.pebble, 0.8f)};
     enum { kBlade, kBladeLight, kPebble, kPebbleDark };
     HardSurface s;
-    const int tufts = look.dressed ? 3 : 6, blades = look.dressed ? 3 : 5;
+    const int tufts = look.dressed ? 3 : 5, blades = look.dressed ? 3 : 4;
     for (int i = 0; i < tufts; ++i) {
         const float a =
             6.2831853f * (static_cast<float>(i) / static_cast<float>(tufts) + 0.2f * Hash(i, 0, 11));
@@ -310,16 +316,18 @@ ModelAsset Tufts(const Look& look) {
                 6.2831853f * (static_cast<float>(k) / static_cast<float>(blades) + 0.3f * Hash(i, k, 12));
             const glm::vec3 axis = glm::normalize(glm::vec3(0.4f * std::cos(lean), 1, 0.4f * std::sin(lean)));
             const float h = 0.3f + 0.25f * Hash(i, k, 13);
-            s.Lathe({{0, 0}, {0.07f, 0}, {0, h}}, at + glm::vec3(0, -0.02f, 0), axis, 3,
+            // Three-sided and open at the foot, which lies in the ground.
+            s.Lathe({{0.07f, 0}, {0, h}}, at + glm::vec3(0, -0.02f, 0), axis, 3,
                     (i + k) % 2 ? kBladeLight : kBlade);
         }
     }
-    const int pebbles = look.dressed ? 3 : 2;
-    for (int i = 0; i < pebbles; ++i) {
+    // Pebbles: low five-sided stones, half in the ground.
+    for (int i = 0; i < 3; ++i) {
         const float a = 6.2831853f * Hash(i, 4, 14), r = 0.3f + 1.1f * Hash(i, 5, 14);
-        const float size = 0.08f + 0.08f * Hash(i, 6, 14);
-        s.Box({r * std::cos(a), size * 0.5f, r * std::sin(a)}, {size * 1.3f, size, size}, size * 0.45f,
-              i % 2 ? kPebbleDark : kPebble, 0, glm::angleAxis(a, glm::vec3(0, 1, 0)));
+        const float size = 0.1f + 0.1f * Hash(i, 6, 14);
+        s.Lathe({{0, 0}, {size, size * 0.35f}, {0, size * 0.8f}},
+                {r * std::cos(a), -size * 0.2f, r * std::sin(a)}, {0, 1, 0}, 5,
+                i % 2 ? kPebbleDark : kPebble);
     }
     ModelAsset asset;
     asset.name = std::string("tufts_") + look.name;
@@ -332,9 +340,11 @@ ModelAsset Tufts(const Look& look) {
 std::vector<ModelAsset> Cast::Terrain() {
     std::vector<ModelAsset> all;
     for (const char* look : {"meadow", "desert", "quarry", "night", "stone"}) {
-        all.push_back(Field(LookNamed(look)));
+        all.push_back(Field(LookNamed(look), std::string("ground_") + look, 16));
         all.push_back(Tufts(LookNamed(look)));
     }
+    for (const char* look : {"meadow", "quarry", "stone"})
+        all.push_back(Field(LookNamed(look), std::string("top_") + look, 6));
     // Only the looks whose levels raise blocks have cliff faces; the quarry's pit walls and cliffs
     // are tall enough for a taller face with more strata.
     for (const char* look : {"meadow", "quarry", "stone"})

@@ -16,10 +16,12 @@ TALL_CLIFF = {"quarry": ("cliff_tall_quarry.glb", 16, 12)}
 CLIFF_THICKNESS = 1.0  # how far a face reaches into its block
 
 
-def field(size, look, top=0.0, depth=1.0):
-    """The look's field stretched to a w x d top at local height `top`, `depth` deep."""
+def field(size, look, top=0.0, depth=1.0, coarse=False):
+    """The look's field stretched to a w x d top at local height `top`, `depth` deep; `coarse`, the
+    field with fewer facets that a block's top or a slope needs."""
     w, d = size
-    return ent("Field", [{"type": "ModelRenderer", "model": f"ground_{look}.glb", "castShadows": False}],
+    file = f"top_{look}.glb" if coarse else f"ground_{look}.glb"
+    return ent("Field", [{"type": "ModelRenderer", "model": file, "castShadows": False}],
                pos=[0, top, 0] if top else None, scale=[round(w / FIELD, 4), round(depth, 4), round(d / FIELD, 4)])
 
 
@@ -45,7 +47,7 @@ def cliff(size, look, floor):
             faces.append(ent(f"Face{len(faces) + 1}", [{"type": "ModelRenderer", "model": file}],
                              pos=[round(at[0], 3), round(floor, 3), round(at[1], 3)], rot=[0, yaw, 0] if yaw else None,
                              scale=[round(run / n / length, 4), round(h / height, 4), 1]))
-    return faces + [field((w - 2 * t, d - 2 * t), look, floor + h, depth=min(1.0, h))]
+    return faces + [field((w - 2 * t, d - 2 * t), look, floor + h, depth=min(1.0, h), coarse=True)]
 
 
 def solid(name, pos, size, color=None, rot=None, layer="Ground", children=None, look=None):
@@ -81,7 +83,7 @@ def ramp(name, foot, yaw, length, rise, width=3.0, look="meadow", base=0.0, thic
     centre = (round(top[0] + dx * s, 3), round(top[1] - c, 3), round(top[2] + dz * s, 3))
     size = (width, thickness, round(math.hypot(length, rise), 3))
     shown = [shaped("ramp_deck.glb", size, (4, 0.4, 8), lift=thickness / 2)] if deck else \
-        [field((size[0], size[2]), look, thickness / 2, depth=thickness)]
+        [field((size[0], size[2]), look, thickness / 2, depth=thickness, coarse=True)]
     return solid(name, centre, size, rot=[round(-math.degrees(slope), 3), yaw, 0], look=shown)
 
 
