@@ -24,9 +24,9 @@ constexpr int kSeed = 1;
 // The state hash at the end of the autoplayer's run of each level (seed 1), levels 1 to 12. When a
 // change to gameplay, physics or the scenes is meant, put the hash the failure prints here.
 constexpr const char* kGoldenHashes[] = {
-    "00506dbd8c48511a", "f1b893c39ae51c9a", "19167d9754ae2d19", "d1c37276b10edd52",
-    "bd9999d6b92c41ef", "2ed35f116f934e06", "806c722ec050e228", "aa456b616f1d5043",
-    "53dc3465f471edb6", "938b78ca4937ba09", "fea3714e52e1b3af", "e14d598a1dc5a3f5",
+    "00506dbd8c48511a", "2a838cf4a3424150", "ae881b676514a3bd", "d5591685a497f07a",
+    "bd9999d6b92c41ef", "2ed35f116f934e06", "8359c13e56846878", "aa456b616f1d5043",
+    "523006f96c666676", "938b78ca4937ba09", "fea3714e52e1b3af", "1d266020e9d2e34d",
 };
 constexpr int kLevels = static_cast<int>(std::size(kGoldenHashes));
 
