@@ -24,9 +24,9 @@ constexpr int kSeed = 1;
 // The state hash at the end of the autoplayer's run of each level (seed 1), levels 1 to 12. When a
 // change to gameplay, physics or the scenes is meant, put the hash the failure prints here.
 constexpr const char* kGoldenHashes[] = {
-    "00506dbd8c48511a", "2a838cf4a3424150", "ae881b676514a3bd", "d5591685a497f07a",
-    "bd9999d6b92c41ef", "2ed35f116f934e06", "8359c13e56846878", "aa456b616f1d5043",
-    "523006f96c666676", "938b78ca4937ba09", "fea3714e52e1b3af", "1d266020e9d2e34d",
+    "aa004b24e8cf0277", "7a9a01e57302a773", "375a40444b23bb6e", "af613217f4d6a8c1",
+    "f25317f5fd667f40", "24804662ad9e3205", "6a839a45e9dee605", "7a3d7a8851a7406e",
+    "55c5fa65909f0499", "b0a802bb37293ff6", "a4712fae4cda2116", "a500b7ffaa02f77a",
 };
 constexpr int kLevels = static_cast<int>(std::size(kGoldenHashes));
 

@@ -16,7 +16,7 @@ namespace {
 
 // The state hash at the end of walk-fight-win.jsonl (seed 7). A change to gameplay, physics or the
 // scenes changes it: when the change is meant, put the hash the failure prints here.
-constexpr const char* kGoldenHash = "f4f9b8b7f03a3043";
+constexpr const char* kGoldenHash = "c9a2263398c95c7c";
 
 namespace fs = std::filesystem;
 using json = nlohmann::json;

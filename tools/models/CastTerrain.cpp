@@ -196,20 +196,21 @@ constexpr float kCliffLength = 8, kCliffHeight = 3;
 constexpr float kTallCliffLength = 16, kTallCliffHeight = 12;
 
 // A band of a cliff face from x0 to x1 and y0 to y1, its face `out` in front of z = 0 (a hand proud,
-// or sunk behind it) with its front edges cut by `chamfer`, its back a metre in: an outline across
-// the face pushed along the band, so only the faces a player can see cost triangles.
-void Band(HardSurface& s, float x0, float x1, float y0, float y1, float out, float chamfer, int colour) {
-    const float t = kCliffThickness, front = -out;  // the outline's x runs into the block (toward -z)
-    const std::vector<glm::vec2> outline =
-        chamfer > 0 ? std::vector<glm::vec2>{{t, y0},
-                                             {front + chamfer, y0},
-                                             {front, y0 + chamfer},
-                                             {front, y1 - chamfer},
-                                             {front + chamfer, y1},
-                                             {t, y1}}
-                    : std::vector<glm::vec2>{{t, y0}, {front, y0}, {front, y1}, {t, y1}};
-    s.Extrude(outline, x1 - x0, {(x0 + x1) / 2, 0, 0},
-              glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0)), colour);
+// or sunk behind it) with its front edges cut by `chamfer`: the front, the chamfers, the top a
+// player sees when the band above sits further back and the ends where the next band along sits
+// further back. What lies behind the face (the band's back and foot, the ends' inner parts) is
+// never seen, and drawing it would only shade pixels that the face then covers.
+void Band(Facets& f, float x0, float x1, float y0, float y1, float out, float chamfer, glm::vec4 colour) {
+    const float front = out, cut = out - chamfer, low = y0 + chamfer, high = y1 - chamfer, back = -0.3f;
+    if (chamfer > 0) {
+        f.Quad({x0, y0, cut}, {x1, y0, cut}, {x1, low, front}, {x0, low, front}, colour);
+        f.Quad({x0, high, front}, {x1, high, front}, {x1, y1, cut}, {x0, y1, cut}, colour);
+    }
+    f.Quad({x0, low, front}, {x1, low, front}, {x1, high, front}, {x0, high, front}, colour);
+    f.Quad({x0, y1, cut}, {x1, y1, cut}, {x1, y1, back}, {x0, y1, back}, colour);
+    // The ends, as deep as the deepest band sits back.
+    f.Quad({x0, y0, back}, {x0, y0, front}, {x0, y1, front}, {x0, y1, back}, colour);
+    f.Quad({x1, y0, front}, {x1, y0, back}, {x1, y1, back}, {x1, y1, front}, colour);
 }
 
 // A length of cliff face `length` long (x) and `height` high, its face on z = 0 looking along +z
@@ -223,6 +224,7 @@ ModelAsset Cliff(const Look& look, const std::string& name, float length, float 
         return static_cast<int>(palette.size()) - 1;
     };
     HardSurface s;
+    Facets f;
     const float t = kCliffThickness, lip = look.dressed ? 0.28f : 0.34f, soil = look.dressed ? 0.0f : 0.14f;
     const float body = height - lip - soil;
     // Band heights: rough strata vary, dressed courses are even.
@@ -243,9 +245,8 @@ ModelAsset Cliff(const Look& look, const std::string& name, float length, float 
                 const float x0 = std::max(-length / 2 + w * static_cast<float>(k) - shift, -length / 2);
                 const float x1 = std::min(-length / 2 + w * static_cast<float>(k + 1) - shift, length / 2);
                 if (x1 - x0 < 0.05f) continue;
-                const int c =
-                    colour(look.rock[static_cast<std::size_t>((b + k) % 3)], 0.94f + 0.12f * Hash(b, k, 6));
-                Band(s, x0, x1, y, y + h, 0.03f * (Hash(b, k, 5) * 2 - 1), 0.05f, c);
+                Band(f, x0, x1, y, y + h, 0.03f * (Hash(b, k, 5) * 2 - 1), 0.05f,
+                     Shade(look.rock[static_cast<std::size_t>((b + k) % 3)], 0.94f + 0.12f * Hash(b, k, 6)));
             }
         } else {
             // Three or four slabs of uneven length, each a little proud of the face or sunk into it;
@@ -262,15 +263,15 @@ ModelAsset Cliff(const Look& look, const std::string& name, float length, float 
                 // step up and down along the face; the cliff's foot and the soil stay level.
                 const float y0 = b == 0 ? 0 : y - 0.3f * h * Hash(b, k, 15);
                 const float y1 = b + 1 == bands ? y + h : y + h + 0.3f * h * Hash(b, k, 16);
-                Band(s, x, x + w, y0, y1, out, std::min(0.16f, h * 0.25f),
-                     colour(band, 0.86f + 0.26f * Hash(b, k, 9)));
+                Band(f, x, x + w, y0, y1, out, std::min(0.16f, h * 0.25f),
+                     Shade(band, 0.86f + 0.26f * Hash(b, k, 9)));
                 x += w;
             }
         }
         y += h;
     }
     const int top = colour(look.field[1], 1), topDark = colour(look.field[0], 1);
-    if (soil > 0) Band(s, -length / 2, length / 2, y, y + soil, -0.04f, 0, colour(look.soil, 1));
+    if (soil > 0) Band(f, -length / 2, length / 2, y, y + soil, -0.04f, 0, Shade(look.soil, 1));
     // The lip: flat on top, rounding over the edge a little in front of the face (an outline
     // across the face, pushed along the length).
     const float over = look.dressed ? 0.1f : 0.12f;
@@ -294,7 +295,9 @@ ModelAsset Cliff(const Look& look, const std::string& name, float length, float 
         }
     ModelAsset asset;
     asset.name = name;
-    asset.parts.push_back({s.Build(palette), Painted(look.dressed ? "stone" : "rock", 0.95f)});
+    Mesh mesh = s.Build(palette);
+    mesh.Append(f.Take());
+    asset.parts.push_back({std::move(mesh), Painted(look.dressed ? "stone" : "rock", 0.95f)});
     return asset;
 }
 

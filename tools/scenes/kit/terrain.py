@@ -30,13 +30,13 @@ def cliff(size, look, floor):
     face along its four sides, their faces on the box's, and the field over the top between them."""
     w, h, d = size
     file, length, height = TALL_CLIFF[look] if h > 6 and look in TALL_CLIFF else CLIFF[look]
-    # Lengths about as long, for their height, as the model's: a low ledge's are stretched a little.
-    span = length * max(1.0, h / height)
+    # Lengths half as long again, for their height, as the model's: a low ledge's are stretched more.
+    span = 1.5 * length * max(1.0, h / height)
     t = CLIFF_THICKNESS
     faces = []
-    # (facing, along x?, side length, offset of the face from the centre): the north and south faces
-    # run the full width, the east and west ones fit between them.
-    for yaw, run, offset in ((0, w, d / 2), (180, w, d / 2), (90, d - 2 * t, w / 2), (270, d - 2 * t, w / 2)):
+    # (facing, side length, offset of the face from the centre): each face runs its side's full
+    # length, so the corners are closed where two faces meet.
+    for yaw, run, offset in ((0, w, d / 2), (180, w, d / 2), (90, d, w / 2), (270, d, w / 2)):
         n = max(1, round(run / span))
         for i in range(n):
             along = -run / 2 + (i + 0.5) * run / n
@@ -47,7 +47,8 @@ def cliff(size, look, floor):
             faces.append(ent(f"Face{len(faces) + 1}", [{"type": "ModelRenderer", "model": file}],
                              pos=[round(at[0], 3), round(floor, 3), round(at[1], 3)], rot=[0, yaw, 0] if yaw else None,
                              scale=[round(run / n / length, 4), round(h / height, 4), 1]))
-    return faces + [field((w - 2 * t, d - 2 * t), look, floor + h, depth=min(1.0, h), coarse=True)]
+    # The top a hand deep: its sides lie behind the faces, where they would only be drawn over.
+    return faces + [field((w - 2 * t, d - 2 * t), look, floor + h, depth=0.05, coarse=True)]
 
 
 def solid(name, pos, size, color=None, rot=None, layer="Ground", children=None, look=None):
