@@ -1,6 +1,7 @@
 #include "platform/render/Renderer.h"
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
@@ -71,6 +72,13 @@ Renderer::Impl::Impl(bool es) : gles(es) {
     for (const GlShader* program : {&litSkinned, &shadowSkinned})
         if (const GLuint block = glGetUniformBlockIndex(program->id(), "Palettes"); block != GL_INVALID_INDEX)
             glUniformBlockBinding(program->id(), block, 0);
+    if (const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER))) {
+        std::string renderer(name);
+        std::transform(renderer.begin(), renderer.end(), renderer.begin(),
+                       [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
+        for (const char* software : {"llvmpipe", "softpipe", "swiftshader"})
+            if (renderer.find(software) != std::string::npos) flushBeforeSkinning = true;
+    }
     glGetIntegerv(GL_UNIFORM_BUFFER_OFFSET_ALIGNMENT, &paletteAlign);
     paletteAlign = std::max(paletteAlign, 16);
     paletteCapacity = 64 * kPaletteBlockBytes;

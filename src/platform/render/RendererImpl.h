@@ -252,6 +252,9 @@ struct Renderer::Impl {
     std::vector<Group> groups;  // every list's of this frame
     DrawList shadowList;
     bool batching = true;  // see Renderer::SetBatching
+    // On a CPU rasterizer (vertices on this thread, pixels on its workers once flushed), each pass
+    // flushes before its skinned runs. Not on a GPU: a tiler would store and reload its tiles.
+    bool flushBeforeSkinning = false;
     std::vector<GlInstance> blended, blendedOrdered;
     std::vector<BlendedPart> blendedParts;
     std::vector<BlendedItem> blendedOrder;

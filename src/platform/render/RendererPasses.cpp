@@ -229,6 +229,9 @@ void Renderer::Impl::DrawGroups(const DrawList& list, const PassPrograms& pass, 
         // Skinned runs (with joints to bend by): their joints in the palette block; per run, never
         // per instance.
         const bool skinned = g.skinned && g.joints > 0;
+        // A software rasterizer starts on queued draws only at a flush: handing it the rigid runs
+        // before the skinned ones lets it fill their pixels while this thread bends vertices.
+        if (skinned && used == pass.rigid && flushBeforeSkinning) glFlush();
         if (const GlShader* wanted = skinned ? pass.skinned : pass.rigid; wanted != used) {
             wanted->Use();
             used = wanted;
