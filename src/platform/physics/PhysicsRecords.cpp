@@ -14,6 +14,10 @@
 
 namespace ib {
 
+uint32_t LayerBit(const Collider& c) {
+    return 1u << (c.entity().layer() & 31);
+}
+
 int MaskOf(int group) {
     switch (group) {
         case kGroupStatic:
@@ -243,6 +247,7 @@ void PhysicsWorld::Impl::CreateCollider(Collider& c) {
     rec.object->setWorldTransform(pose);
     rec.object->setUserIndex(index);
     rec.object->setUserIndex2(body);
+    rec.object->setUserIndex3(static_cast<int>(LayerBit(c)));
     if (auto* rigid = btRigidBody::upcast(rec.object.get()))
         world.addRigidBody(rigid, group, MaskOf(group));
     else
@@ -383,6 +388,10 @@ void PhysicsWorld::Impl::RebuildBody(int index) {
     }
     br.body->setCollisionShape(shape);
     br.compound = std::move(compound);
+    // The body meets what any of its solids' layers meets (the pairs' events are sorted per solid).
+    uint32_t layers = 0;
+    for (int ci : br.solids) layers |= LayerBit(*colliders[static_cast<size_t>(ci)].collider);
+    br.body->setUserIndex3(static_cast<int>(layers));
     ConfigureBody(br);
     int group = br.solids.empty() ? 0 : (br.kinematic ? kGroupKinematic : kGroupDynamic);
     world.addRigidBody(br.body.get(), group, MaskOf(group));
