@@ -148,6 +148,9 @@ void PhysicsWorld::Impl::Flush() {
         for (auto& r : wheelScratch)
             if (WheelCollider* w = r.Get(); w && w->wheelIndex_ == kPending) CreateWheel(*w);
     }
+    // Only when some body was left out: a flush runs before every ray, and a crowd has many bodies.
+    if (!bodiesLeftOut) return;
+    bodiesLeftOut = false;
     for (size_t i = 0; i < bodies.size(); ++i)
         if (bodies[i].used && !bodies[i].inWorld) RebuildBody(static_cast<int>(i));
 }
@@ -158,6 +161,7 @@ void PhysicsWorld::Impl::CreateBody(Rigidbody& rb) {
     br.rigidbody = &rb;
     br.id = rb.id();
     rb.bodyIndex_ = index;
+    bodiesLeftOut = true;  // in the world from the end of this flush
     const Transform& t = rb.transform();
     btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, &placeholder);
     info.m_startWorldTransform = ToBt(t.position(), t.rotation());
@@ -221,6 +225,7 @@ void PhysicsWorld::Impl::CreateCollider(Collider& c) {
         br.solids.push_back(index);
         if (br.inWorld) world.removeRigidBody(br.body.get());
         br.inWorld = false;  // rebuilt at the end of the flush
+        bodiesLeftOut = true;
         return;
     }
     int group;
@@ -276,6 +281,7 @@ void PhysicsWorld::Impl::DestroyColliderRecord(int index, bool rebuildBody) {
         if (std::erase(br.solids, index) && rebuildBody) {
             if (br.inWorld) world.removeRigidBody(br.body.get());
             br.inWorld = false;
+            bodiesLeftOut = true;
             RebuildBody(rec.body);  // now, before the shape it used goes away
         }
     }
@@ -291,6 +297,7 @@ void PhysicsWorld::Impl::DestroyBodyRecord(int index) {
     Rigidbody* rb = br.rigidbody;
     if (br.inWorld) world.removeRigidBody(br.body.get());
     br.inWorld = false;
+    bodiesLeftOut = true;
     if (rb) {
         rb->velocity_ = FromBt(br.body->getLinearVelocity());
         rb->angularVelocity_ = FromBt(br.body->getAngularVelocity());

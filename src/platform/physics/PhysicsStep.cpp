@@ -49,6 +49,7 @@ void PhysicsWorld::Impl::PreStep() {
         if (SettingsChanged(br)) {
             world.removeRigidBody(&body);
             br.inWorld = false;
+            bodiesLeftOut = true;
             RebuildBody(static_cast<int>(&br - bodies.data()));
         }
         const Transform& t = rb.transform();

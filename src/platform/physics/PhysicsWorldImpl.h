@@ -163,6 +163,7 @@ struct PhysicsWorld::Impl {
     std::vector<ContactPair> triggerPairs;  // found by the overlap test during the last step
     size_t triggerTests = 0;                // trigger pairs tested during the last step
     std::vector<PhysicsEvent> events;
+    bool bodiesLeftOut = false;  // some used body is not in the simulation: the next flush adds it
     std::vector<Ref<Behaviour>> listenerScratch;
 
     // Registration (PhysicsWorld.cpp).
