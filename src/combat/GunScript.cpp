@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "combat/ImpactPools.h"
 #include "level/LevelManager.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Reflection.h"
@@ -28,11 +29,17 @@ const Vec3 kShotLift(0, 1, 0);
 void GunScript::OnStart() {
     GunPlay = GetComponent<AudioSource>();
     if (AudioSource* source = GunPlay.Get(); source && !FireSound.empty()) source->clip = FireSound;
-    // As many impacts as can be live at once at this rate, built now rather than under fire.
-    if (!Impact.empty() && FireRate > 0)
-        impacts_.Prepare(world(), Impact,
-                         static_cast<size_t>(std::min(kMostImpactsPrepared,
-                                                      std::ceil(double{FireRate} * kImpactLifetime) + 1)));
+    // As many more impacts as can be live at once at this rate, built now rather than under fire.
+    if (!Impact.empty() && FireRate > 0) {
+        ImpactPool& pool = ImpactPools::Of(world()).For(Impact);
+        const size_t own = static_cast<size_t>(
+            std::min(kMostImpactsPrepared, std::ceil(double{FireRate} * kImpactLifetime) + 1));
+        pool.Prepare(world(), Impact, std::min(ImpactPools::kMostPerPrefab, pool.size() + own));
+    }
+}
+
+const ImpactPool& GunScript::impacts() {
+    return ImpactPools::Of(world()).For(Impact);
 }
 
 void GunScript::Shoot() {
@@ -70,9 +77,9 @@ void GunScript::Fire() {
     if (hero)
         if (Ref<IDamageable> target = struck.GetComponentInParent<IDamageable>()) target->TakeDamage(Damage);
     if (Impact.empty()) return;
-    temporaryImpact =
-        &impacts_.Spawn(world(), Impact, hit.point, Math::LookRotation(hitObject.transform().forward()),
-                        Time::Now(), kImpactLifetime);
+    temporaryImpact = &ImpactPools::Of(world()).For(Impact).Spawn(
+        world(), Impact, hit.point, Math::LookRotation(hitObject.transform().forward()), Time::Now(),
+        kImpactLifetime, ImpactPools::kMostPerPrefab);
 }
 
 void GunScript::ShowTracer(const Vec3& from, const Vec3& direction, float length) {
@@ -84,14 +91,6 @@ void GunScript::ShowTracer(const Vec3& from, const Vec3& direction, float length
     if (tracer->startSpeed > 0) tracer->startLifetimeMultiplier = std::max(0.f, length) / tracer->startSpeed;
     if (tracer->isPlaying()) tracer->Stop();
     tracer->Play();
-}
-
-void GunScript::OnFrame() {
-    impacts_.Retire(Time::Now());
-}
-
-void GunScript::OnDestroy() {
-    impacts_.Clear(world());
 }
 
 namespace {

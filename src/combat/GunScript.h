@@ -54,18 +54,14 @@ public:
     void Shoot();
 
     void OnStart() override;
-    /// Retires the impacts whose time is over.
-    void OnFrame() override;
-    /// The gun's impacts go with it.
-    void OnDestroy() override;
 
-    /// The gun's impact copies.
-    const ImpactPool& impacts() const { return impacts_; }
+    /// The copies of the gun's impact, shared with every gun in the world that shows the same one
+    /// (ImpactPools): they play out even when their gun is gone, and go with the scene.
+    const ImpactPool& impacts();
 
 private:
     void Fire();
     void ShowTracer(const Vec3& from, const Vec3& direction, float length);
-    ImpactPool impacts_;
 };
 
 }  // namespace ib

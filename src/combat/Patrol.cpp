@@ -32,7 +32,8 @@ constexpr float kWaypointRadius = 0.5f;
 constexpr float kEyeHeight = 1.6f;    // above the enemy's feet [metres]
 constexpr float kChestHeight = 1.0f;  // above the hero's feet
 // Within this distance of the hero the crowd steers the enemy around others with care; farther
-// away, where a player cannot tell, coarsely [metres].
+// away, where a player cannot tell, not at all: the crowd only pushes touching soldiers apart, which
+// keeps a large, dense horde's far patrollers cheap [metres].
 constexpr float kCarefulSteeringDistance = 30.0f;
 }  // namespace
 
@@ -51,7 +52,7 @@ void Patrol::OnPhysicsStep() {
     const float d = glm::distance(transform().position(), hero->transform().position());
     if (NavAgent* navigation = agent.Get())
         navigation->avoidance =
-            d < kCarefulSteeringDistance ? NavAgent::Avoidance::Medium : NavAgent::Avoidance::Low;
+            d < kCarefulSteeringDistance ? NavAgent::Avoidance::Medium : NavAgent::Avoidance::None;
 
     if (AIState == State::Idle) {
         AIState = State::Run;

@@ -24,9 +24,9 @@ constexpr int kSeed = 1;
 // The state hash at the end of the autoplayer's run of each level (seed 1), levels 1 to 12. When a
 // change to gameplay, physics or the scenes is meant, put the hash the failure prints here.
 constexpr const char* kGoldenHashes[] = {
-    "cd57f82db905f898", "437a9c36b3c337ea", "1664627a9d951f38", "47355511fe2d7b76",
-    "82210302e7ab9bff", "c7fd5fa7d7ef7c29", "4f5a7fceef35062f", "613164480e13e7c1",
-    "800986a0e08b300f", "b66541ea428fdd57", "f8331ab1a18056f1", "14ca3cf47d7a1d76",
+    "cd57f82db905f898", "437a9c36b3c337ea", "1664627a9d951f38", "3ed181579e17c504",
+    "518911076cbbb9de", "c7fd5fa7d7ef7c29", "4f5a7fceef35062f", "bb998aba7c7785d2",
+    "800986a0e08b300f", "955ce0b7273b171b", "18dcdf7f276bbdd6", "f3ee4cb9feca8dae",
 };
 constexpr int kLevels = static_cast<int>(std::size(kGoldenHashes));
 

@@ -232,7 +232,14 @@ TEST_F(GunScriptTest, TheGunBuildsItsImpactsBeforeTheFightAndNoneUnderSteadyFire
     EXPECT_EQ(t.world.entityCount(), entities);
 }
 
-TEST_F(GunScriptTest, TheImpactsGoWithTheirGun) {
+TEST_F(GunScriptTest, GunsShareTheirImpactsWhichPlayOutWhenTheirGunIsGone) {
+    // A second gun with the same impact adds what it may keep live to the one pool.
+    GunScript& other = t.Create("OtherGun").AddComponent<GunScript>();
+    other.Impact = gun->Impact;
+    t.Step(kDt);
+    EXPECT_EQ(&other.impacts(), &gun->impacts());
+    EXPECT_EQ(gun->impacts().size(), 6u);
+
     Target("Player", kAim + Vec3(0, 1, 0), &hero.gorilla);
     t.Step(0.1, 10);
     ASSERT_TRUE(ShootAt(Time::Now()));
@@ -240,7 +247,13 @@ TEST_F(GunScriptTest, TheImpactsGoWithTheirGun) {
     ASSERT_TRUE(impact);
     t.world.Destroy(gun->entity());
     t.Step(kDt);
-    EXPECT_FALSE(impact);
+    ASSERT_TRUE(impact) << "an impact plays out without its gun";
+    EXPECT_TRUE(other.impacts().IsLive(*impact));
+    EXPECT_GT(impact->RequireComponent<ParticleEffect>().particleCount(), 0u);
+    t.Step(0.1, 21);
+    ASSERT_TRUE(impact);
+    EXPECT_FALSE(other.impacts().IsLive(*impact)) << "and retires at the end of its time";
+    EXPECT_EQ(other.impacts().size(), 6u);
 }
 
 TEST_F(GunScriptTest, EachShotsTracerRunsFromTheMuzzleAlongTheShotToWhereItEnds) {

@@ -111,14 +111,15 @@ TEST_F(PatrolTest, ChasesTheHeroAttacksWithinRangeAndGivesUpWhenItGetsAway) {
     EXPECT_FALSE(Anim(p).GetBool("Run"));
 }
 
-TEST_F(PatrolTest, SteersCarefullyAroundOthersOnlyNearTheHero) {
+TEST_F(PatrolTest, SteersAroundOthersOnlyNearTheHero) {
     PlaceHero({0, 0, -25});
     Patrol& near = Soldier({0, 0, -15}, Type::Melee, {{4, 0, -15}});
     Patrol& far = Soldier({0, 0, 15}, Type::Melee, {{4, 0, 15}});
     t.Step(kDt, 2);
     EXPECT_EQ(near.agent->avoidance, NavAgent::Avoidance::Medium);
-    EXPECT_EQ(far.agent->avoidance, NavAgent::Avoidance::Low);
-    EXPECT_TRUE(far.agent->avoiding()) << "still steered while it walks, only coarsely";
+    EXPECT_EQ(far.agent->avoidance, NavAgent::Avoidance::None);
+    EXPECT_TRUE(near.agent->avoiding());
+    EXPECT_FALSE(far.agent->avoiding()) << "walking, but only pushed apart from others";
     PlaceHero({0, 0, 0});
     t.Step(kDt);
     EXPECT_EQ(far.agent->avoidance, NavAgent::Avoidance::Medium);

@@ -15,6 +15,17 @@ void Behaviour::SetEnabled(bool on) {
         e.world()->DisableBehaviour(*this);
 }
 
+void Behaviour::SetResting(bool resting) {
+    if (resting_ == resting) return;
+    resting_ = resting;
+    World* w = alive() ? entity().world() : nullptr;
+    if (!w || !enableCalled_) return;  // enabling lists it, or not, as it then is
+    if (resting)
+        w->UnlistBehaviour(*this);
+    else
+        w->ListBehaviour(*this);
+}
+
 bool Behaviour::isActiveAndEnabled() const {
     return enabled_ && created_ && alive() && entity().activeInHierarchy();
 }

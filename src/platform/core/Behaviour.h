@@ -61,6 +61,16 @@ public:
     void StopSequence(SequenceHandle handle);
     void StopAllSequences();
 
+    /// Whether the per-frame passes leave this behaviour out for now (see SetResting).
+    bool resting() const { return resting_; }
+
+protected:
+    /// Takes this behaviour out of the per-frame passes (OnFrame, OnLateFrame, OnPhysicsStep) while
+    /// it has nothing to do, a stopped effect with nothing left on screen say, or puts it back in.
+    /// It stays enabled, and enabling it (or its entity) again does not wake it; only this does. A
+    /// crowd of idle behaviours then costs a frame nothing.
+    void SetResting(bool resting);
+
 private:
     friend class World;
     friend class Entity;
@@ -69,6 +79,7 @@ private:
     bool started_ = false;
     bool enableCalled_ = false;  // OnEnable ran and OnDisable has not since
     bool pendingStart_ = false;
+    bool resting_ = false;
     uint32_t hooks_ = 0;
     uint32_t listed_ = 0;  // the hook bits of the world's per-frame lists that hold this behaviour
     uint64_t order_ = 0;   // when it was created: the per-frame lists run in this order

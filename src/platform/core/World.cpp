@@ -127,6 +127,7 @@ void World::MarkActive(Entity& e, bool now, std::vector<Entity*>& changed) {
     bool target = now && e.activeSelf_ && e.alive();
     if (target == e.activeInHierarchy_) return;
     ++structureVersion_;
+    ++activationChanges_;
     e.activeInHierarchy_ = target;
     changed.push_back(&e);
     for (auto& ch : e.children_) MarkActive(*ch, target, changed);
@@ -188,6 +189,7 @@ void World::CountMember(Behaviour& b, bool created) {
 }
 
 void World::ListBehaviour(Behaviour& b) {
+    if (b.resting_) return;
     for (HookList* list : {&frameList_, &lateList_, &physicsList_}) {
         if (!(b.hooks_ & list->bit) || (b.listed_ & list->bit)) continue;
         b.listed_ |= list->bit;
@@ -204,7 +206,7 @@ void World::SweepList(HookList& list) {
     if (!list.sweep) return;
     list.sweep = false;
     std::erase_if(list.items, [&list](Behaviour* b) {
-        if (b->enableCalled_ && b->alive()) return false;
+        if (b->enableCalled_ && b->alive() && !b->resting_) return false;
         b->listed_ &= ~list.bit;
         return true;
     });
@@ -432,7 +434,7 @@ void World::RunHook(HookList& list, void (Behaviour::*hook)(), const char* name)
         if (b->order_ >= limit) break;
         // Switched on (enabled, on an active entity) is what OnEnable having run says: the check
         // reads the behaviour alone, not its entity as well.
-        if (!b->alive() || !b->started_ || !b->enableCalled_) continue;
+        if (!b->alive() || !b->started_ || !b->enableCalled_ || b->resting_) continue;
         try {
             (b->*hook)();
         } catch (...) {

@@ -81,6 +81,7 @@ void ParticleEffect::SizePool() {
 void ParticleEffect::Play() {
     SizePool();
     playing_ = emitting_ = true;
+    SetResting(false);
     cycleTime_ = 0;
     rateCarry_ = 0;
     rng_ = seed != 0 ? static_cast<uint32_t>(seed) : 0x9E3779B9u;
@@ -92,6 +93,7 @@ void ParticleEffect::Stop() {
 
 void ParticleEffect::Clear() {
     live_ = 0;
+    if (!playing_) SetResting(true);
 }
 
 float ParticleEffect::Random01() {
@@ -193,6 +195,8 @@ void ParticleEffect::Simulate(float dt) {
         }
     }
     if (playing_ && !emitting_ && live_ == 0) playing_ = false;
+    // Stopped with nothing left to show: no frame of its own until it plays again.
+    if (!playing_ && live_ == 0) SetResting(true);
 }
 
 }  // namespace ib

@@ -62,7 +62,8 @@ public:
     void OnEnable() override;
     /// Stops and clears: an inactive effect shows nothing.
     void OnDisable() override;
-    /// Simulates this frame's game delta.
+    /// Simulates this frame's game delta. Stopped with no particle left, it rests (leaves the frame
+    /// passes) until it plays again.
     void OnFrame() override;
 
     /// Starts a cycle from its beginning (bursts again, rate from zero); live particles stay.

@@ -18,6 +18,7 @@ std::vector<std::string> g_frames;
 // Notes its entity's name each frame; runs `onFrame` after (to switch others mid-pass).
 class Ticker : public Behaviour {
 public:
+    using Behaviour::SetResting;
     std::function<void()> onFrame;
     void OnFrame() override {
         g_frames.push_back(entity().name());
@@ -120,6 +121,40 @@ TEST_F(HookList, PooledCopiesLyingSwitchedOffAreNotVisited) {
     t.Step(0.02);
     EXPECT_EQ(t.world.frameHookListLength(), before + 100);
     EXPECT_EQ(Take().size(), 4u + 100 + 4 + 4 + 100);
+}
+
+TEST_F(HookList, ARestingBehaviourIsLeftOutUntilItWakesWhateverIsSwitchedInBetween) {
+    tickers[1]->SetResting(true);
+    t.Step(0.02);
+    EXPECT_EQ(Take(), (Names{"A", "C", "D"}));
+    EXPECT_EQ(t.world.frameHookListLength(), 3u) << "the pass no longer looks at it";
+    EXPECT_TRUE(tickers[1]->enabled()) << "resting is not being switched off";
+
+    // Switched off and on again, it still rests: only waking brings it back.
+    entities[1]->SetActive(false);
+    entities[1]->SetActive(true);
+    tickers[1]->SetEnabled(false);
+    tickers[1]->SetEnabled(true);
+    t.Step(0.02);
+    EXPECT_EQ(Take(), (Names{"A", "C", "D"}));
+
+    // Woken by an earlier behaviour's hook: back in its own place in this very pass.
+    tickers[0]->onFrame = [this] { tickers[1]->SetResting(false); };
+    t.Step(0.02);
+    EXPECT_EQ(Take(), (Names{"A", "B", "C", "D"}));
+
+    // Put to rest by an earlier one mid-pass: it does not run.
+    tickers[0]->onFrame = [this] { tickers[2]->SetResting(true); };
+    t.Step(0.02);
+    EXPECT_EQ(Take(), (Names{"A", "B", "D"}));
+    // Woken while switched off, it runs once it is switched on again.
+    entities[2]->SetActive(false);
+    tickers[2]->SetResting(false);
+    t.Step(0.02);
+    EXPECT_EQ(Take(), (Names{"A", "B", "D"}));
+    entities[2]->SetActive(true);
+    t.Step(0.02);
+    EXPECT_EQ(Take(), (Names{"A", "B", "C", "D"}));
 }
 
 }  // namespace

@@ -131,6 +131,37 @@ TEST(ParticleEffect, PlayingEndsWithStopOrWhenTheLastParticleOfTheCycleDies) {
     EXPECT_EQ(fx.emittedCount(), 5u);
 }
 
+TEST(ParticleEffect, RestsWithNothingLeftToShowAndRunsAgainWhenPlayed) {
+    test::TestWorld t;
+    auto& fx = Quiet(t);
+    fx.startLifetime = 0.5f;
+    fx.bursts = {{0, 3, 1, 0}};
+    t.Step(0.25);
+    EXPECT_TRUE(fx.resting()) << "stopped and empty: the frame passes leave it out";
+    t.Step(0.25);
+    const size_t visited = t.world.frameHookListLength();
+
+    fx.Play();
+    EXPECT_FALSE(fx.resting());
+    t.Step(0.25);
+    EXPECT_EQ(fx.particleCount(), 3u);
+    EXPECT_EQ(t.world.frameHookListLength(), visited + 1);
+    fx.Stop();
+    t.Step(0.1);
+    EXPECT_FALSE(fx.resting()) << "its particles still fly";
+    EXPECT_EQ(fx.particleCount(), 3u);
+    t.Step(0.25, 2);
+    EXPECT_EQ(fx.particleCount(), 0u);
+    EXPECT_TRUE(fx.resting());
+
+    fx.Play();
+    t.Step(0.25);
+    EXPECT_EQ(fx.particleCount(), 3u) << "played again, it bursts again";
+    fx.Stop();
+    fx.Clear();
+    EXPECT_TRUE(fx.resting()) << "cleared after a stop";
+}
+
 TEST(ParticleEffect, HugeFileValuesStopAtThePool) {
     struct Case {
         const char* name;
