@@ -80,9 +80,6 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& o) : owner(o) {
     // refreshed one by one.
     world.setForceUpdateAllAabbs(false);
     world.getPairCache()->setOverlapFilterCallback(&ownBodyFilter);
-    // A moving collider's bounds in the broadphase reach a size ahead of it, so the tree refits them,
-    // and looks for new pairs, every few steps instead of at every step.
-    broadphase.setVelocityPrediction(1);
     // Room for a crowded level's contacts from the start, so play does not grow them step by step.
     for (auto* pairs : {&previousPairs, &currentPairs, &triggerPairs}) pairs->reserve(kReservedPairs);
     events.reserve(kReservedPairs);
