@@ -132,8 +132,8 @@ void MinimalLoop::Free(Baked& b) {
 MinimalLoop::Program MinimalLoop::Build(const char* name, bool gles) {
     const shaders::ProgramSource& source = shaders::Get(name);
     Program p{glCreateProgram()};
-    GLuint v = Compile(GL_VERTEX_SHADER, shaders::Compose(source.vertex, gles));
-    GLuint f = Compile(GL_FRAGMENT_SHADER, shaders::Compose(source.fragment, gles));
+    GLuint v = Compile(GL_VERTEX_SHADER, shaders::Compose(source.vertex, gles, source.defines));
+    GLuint f = Compile(GL_FRAGMENT_SHADER, shaders::Compose(source.fragment, gles, source.defines));
     glAttachShader(p.id, v);
     glAttachShader(p.id, f);
     glLinkProgram(p.id);
@@ -154,7 +154,8 @@ MinimalLoop::MinimalLoop(const FrameRecord& frame, bool gles) : frame_(frame) {
     const uint32_t white = 0xffffffffu;
     glGenTextures(1, &white_);
     glBindTexture(GL_TEXTURE_2D, white_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, &white);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_SRGB8_ALPHA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 &white);  // as the engine's
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     // The UI's texture: as large as the engine's glyph atlas, sampled as the engine samples its own.
     std::vector<uint32_t> page(1024 * 1024, 0xffffffffu);
@@ -268,7 +269,6 @@ void MinimalLoop::SetLitView(const Mat4& viewProj, const Vec3& eye, bool fog) {
     glUniformMatrix4fv(lit_.Uniform("uViewProj"), 1, GL_FALSE, &viewProj[0][0]);
     glUniform3f(lit_.Uniform("uCameraPosition"), eye.x, eye.y, eye.z);
     glUniform4f(lit_.Uniform("uFog"), f.fog.x, f.fog.y, fog ? f.fog.z : 0.0f, f.fog.w);
-    glUniform1i(lit_.Uniform("uJointCount"), 0);
     glUniform1i(lit_.Uniform("uTexture"), 0);
     glUniform1i(lit_.Uniform("uShadowMap"), 1);
     glActiveTexture(GL_TEXTURE1);
@@ -313,7 +313,6 @@ void MinimalLoop::Draw() {
         glPolygonOffset(2.0f, 4.0f);
         glDisable(GL_CULL_FACE);
         Apply(shadow_.id, f.shadowUniforms);
-        glUniform1i(shadow_.Uniform("uJointCount"), 0);
         Draw(shadowGeometry_);
         glDisable(GL_POLYGON_OFFSET_FILL);
     }

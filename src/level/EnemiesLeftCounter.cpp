@@ -21,8 +21,8 @@ const bool reflected = [] {
 }  // namespace
 
 void EnemiesLeftCounter::Gather(const Entity& level) {
-    // Into the kept list, walking the tree by hand: a retake (any entity switched on or off makes
-    // one) allocates nothing once the list has held the level's enemies.
+    // Into the kept list, walking the tree by hand: a retake (an entity made, destroyed or moved
+    // makes one) allocates nothing once the list has held the level's enemies.
     if (level.CompareTag("Enemy"))
         if (Ref<Health> h = level.GetComponent<Health>()) enemies_.push_back(h);
     for (size_t i = 0; i < level.childCount(); ++i) Gather(level.child(i));
@@ -34,10 +34,11 @@ void EnemiesLeftCounter::OnFrame() {
     if (lm.Current >= 1 && static_cast<size_t>(lm.Current) <= lm.Levels.size())
         level = lm.Levels[static_cast<size_t>(lm.Current - 1)].LevelObject.Get();
     if (level && !level->activeInHierarchy()) level = nullptr;
-    // A list taken again only when the world's entities changed: no scene walk in a steady frame.
-    if (level != level_ || world().structureVersion() != structure_) {
+    // A list taken again only when the world's entities changed (not when one is switched on or
+    // off: the count reads that each frame): no scene walk in a steady frame, nor at every punch.
+    if (level != level_ || world().hierarchyVersion() != structure_) {
         level_ = level;
-        structure_ = world().structureVersion();
+        structure_ = world().hierarchyVersion();
         enemies_.clear();
         if (level) Gather(*level);
     }

@@ -16,6 +16,20 @@ std::array<std::string, 32>& Names() {
     }();
     return names;
 }
+
+// Row i: the layers layer i collides with. Symmetric.
+std::array<uint32_t, 32>& Meets() {
+    static std::array<uint32_t, 32> rows = [] {
+        std::array<uint32_t, 32> r;
+        r.fill(~0u);
+        return r;
+    }();
+    return rows;
+}
+
+bool InRange(int layer) {
+    return layer >= 0 && layer < 32;
+}
 }  // namespace
 
 void SetNames(const std::vector<std::string>& layers) {
@@ -47,6 +61,35 @@ uint32_t GetMask(std::initializer_list<std::string_view> names) {
 uint32_t DefaultRaycastMask() {
     int ignore = NameToLayer("Ignore Raycast");
     return ignore >= 0 ? ~(1u << ignore) : ~0u;
+}
+
+bool Collide(int a, int b) {
+    if (!InRange(a) || !InRange(b)) return true;
+    return (Meets()[static_cast<size_t>(a)] >> b & 1u) != 0;
+}
+
+void IgnoreCollision(int a, int b, bool ignore) {
+    if (!InRange(a) || !InRange(b)) return;
+    auto& rows = Meets();
+    const uint32_t bitA = 1u << a, bitB = 1u << b;
+    if (ignore) {
+        rows[static_cast<size_t>(a)] &= ~bitB;
+        rows[static_cast<size_t>(b)] &= ~bitA;
+    } else {
+        rows[static_cast<size_t>(a)] |= bitB;
+        rows[static_cast<size_t>(b)] |= bitA;
+    }
+}
+
+void ResetCollisions() {
+    Meets().fill(~0u);
+}
+
+bool MasksCollide(uint32_t a, uint32_t b) {
+    const auto& rows = Meets();
+    for (uint32_t rest = a; rest; rest &= rest - 1)
+        if (rows[static_cast<size_t>(__builtin_ctz(rest))] & b) return true;
+    return false;
 }
 
 }  // namespace ib::Layers

@@ -127,6 +127,7 @@ void World::MarkActive(Entity& e, bool now, std::vector<Entity*>& changed) {
     bool target = now && e.activeSelf_ && e.alive();
     if (target == e.activeInHierarchy_) return;
     ++structureVersion_;
+    ++activationChanges_;
     e.activeInHierarchy_ = target;
     changed.push_back(&e);
     for (auto& ch : e.children_) MarkActive(*ch, target, changed);

@@ -133,6 +133,9 @@ public:
     /// (de)activated or moved to another parent, a component added or destroyed. A cache of the
     /// scene compares it instead of walking the tree every frame.
     uint64_t structureVersion() const { return structureVersion_; }
+    /// The same, but not changed by (de)activation: a cache of what the tree holds, whatever is
+    /// switched on (a level's enemies, say), is not taken again at every punch that shows a hit box.
+    uint64_t hierarchyVersion() const { return structureVersion_ - activationChanges_; }
     /// How many behaviours the frame pass looks at: those switched on since the last pass began (for
     /// tests and benches; a switched-off one drops out as the next pass begins).
     size_t frameHookListLength() const { return frameList_.items.size() + frameList_.pending.size(); }
@@ -214,6 +217,7 @@ private:
     std::deque<ActivationScratch> activationScratch_;
     size_t activationDepth_ = 0;
     uint64_t structureVersion_ = 0;
+    uint64_t activationChanges_ = 0;  // the share of structureVersion_ that (de)activations made
 };
 
 }  // namespace ib

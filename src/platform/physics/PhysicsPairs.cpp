@@ -1,4 +1,5 @@
-// Which pairs the physics step looks at, and how: a body's own colliders never pair, trigger pairs
+// Which pairs the physics step looks at, and how: a body's own colliders never pair, nor colliders
+// on two layers the project keeps apart (Layers::IgnoreCollision), trigger pairs
 // get a plain overlap test (no contact points, no penetration depth), and a trigger pair is tested
 // only when a behaviour on one of its two entities listens for trigger hooks.
 
@@ -7,6 +8,7 @@
 
 #include "platform/core/Entity.h"
 #include "platform/core/Hooks.h"
+#include "platform/core/Layers.h"
 #include "platform/core/TypeInfo.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorldImpl.h"
@@ -98,7 +100,10 @@ bool OwnBodyFilter::needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadph
     // record in user index 2; static objects carry -1.
     auto* a = static_cast<const btCollisionObject*>(proxy0->m_clientObject);
     auto* b = static_cast<const btCollisionObject*>(proxy1->m_clientObject);
-    return a->getUserIndex2() < 0 || a->getUserIndex2() != b->getUserIndex2();
+    if (a->getUserIndex2() >= 0 && a->getUserIndex2() == b->getUserIndex2()) return false;
+    // Layers the project keeps apart never pair, so their overlaps cost no near-phase test.
+    return Layers::MasksCollide(static_cast<uint32_t>(a->getUserIndex3()),
+                                static_cast<uint32_t>(b->getUserIndex3()));
 }
 
 TriggerAwareDispatcher::TriggerAwareDispatcher(btCollisionConfiguration* config, PhysicsWorld::Impl& owner)
@@ -119,6 +124,7 @@ void PhysicsWorld::Impl::TestTriggerPair(const btCollisionObject* a, const btCol
         if (rb < 0) continue;
         const ColliderRecord& cb = colliders[static_cast<size_t>(rb)];
         if (!ca.collider || !cb.collider) continue;
+        if (!Layers::Collide(ca.collider->entity().layer(), cb.collider->entity().layer())) continue;
         if (!HearsTriggers(ca.collider->entity()) && !HearsTriggers(cb.collider->entity())) continue;
         ++triggerTests;
         btTransform poseB = b->getWorldTransform();

@@ -14,6 +14,10 @@
 
 namespace ib {
 
+uint32_t LayerBit(const Collider& c) {
+    return 1u << (c.entity().layer() & 31);
+}
+
 int MaskOf(int group) {
     switch (group) {
         case kGroupStatic:
@@ -144,6 +148,9 @@ void PhysicsWorld::Impl::Flush() {
         for (auto& r : wheelScratch)
             if (WheelCollider* w = r.Get(); w && w->wheelIndex_ == kPending) CreateWheel(*w);
     }
+    // Only when some body was left out: a flush runs before every ray, and a crowd has many bodies.
+    if (!bodiesLeftOut) return;
+    bodiesLeftOut = false;
     for (size_t i = 0; i < bodies.size(); ++i)
         if (bodies[i].used && !bodies[i].inWorld) RebuildBody(static_cast<int>(i));
 }
@@ -154,6 +161,7 @@ void PhysicsWorld::Impl::CreateBody(Rigidbody& rb) {
     br.rigidbody = &rb;
     br.id = rb.id();
     rb.bodyIndex_ = index;
+    bodiesLeftOut = true;  // in the world from the end of this flush
     const Transform& t = rb.transform();
     btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, &placeholder);
     info.m_startWorldTransform = ToBt(t.position(), t.rotation());
@@ -217,6 +225,7 @@ void PhysicsWorld::Impl::CreateCollider(Collider& c) {
         br.solids.push_back(index);
         if (br.inWorld) world.removeRigidBody(br.body.get());
         br.inWorld = false;  // rebuilt at the end of the flush
+        bodiesLeftOut = true;
         return;
     }
     int group;
@@ -243,6 +252,7 @@ void PhysicsWorld::Impl::CreateCollider(Collider& c) {
     rec.object->setWorldTransform(pose);
     rec.object->setUserIndex(index);
     rec.object->setUserIndex2(body);
+    rec.object->setUserIndex3(static_cast<int>(LayerBit(c)));
     if (auto* rigid = btRigidBody::upcast(rec.object.get()))
         world.addRigidBody(rigid, group, MaskOf(group));
     else
@@ -271,6 +281,7 @@ void PhysicsWorld::Impl::DestroyColliderRecord(int index, bool rebuildBody) {
         if (std::erase(br.solids, index) && rebuildBody) {
             if (br.inWorld) world.removeRigidBody(br.body.get());
             br.inWorld = false;
+            bodiesLeftOut = true;
             RebuildBody(rec.body);  // now, before the shape it used goes away
         }
     }
@@ -286,6 +297,7 @@ void PhysicsWorld::Impl::DestroyBodyRecord(int index) {
     Rigidbody* rb = br.rigidbody;
     if (br.inWorld) world.removeRigidBody(br.body.get());
     br.inWorld = false;
+    bodiesLeftOut = true;
     if (rb) {
         rb->velocity_ = FromBt(br.body->getLinearVelocity());
         rb->angularVelocity_ = FromBt(br.body->getAngularVelocity());
@@ -383,6 +395,10 @@ void PhysicsWorld::Impl::RebuildBody(int index) {
     }
     br.body->setCollisionShape(shape);
     br.compound = std::move(compound);
+    // The body meets what any of its solids' layers meets (the pairs' events are sorted per solid).
+    uint32_t layers = 0;
+    for (int ci : br.solids) layers |= LayerBit(*colliders[static_cast<size_t>(ci)].collider);
+    br.body->setUserIndex3(static_cast<int>(layers));
     ConfigureBody(br);
     int group = br.solids.empty() ? 0 : (br.kinematic ? kGroupKinematic : kGroupDynamic);
     world.addRigidBody(br.body.get(), group, MaskOf(group));

@@ -49,6 +49,7 @@ void PhysicsWorld::Impl::PreStep() {
         if (SettingsChanged(br)) {
             world.removeRigidBody(&body);
             br.inWorld = false;
+            bodiesLeftOut = true;
             RebuildBody(static_cast<int>(&br - bodies.data()));
         }
         const Transform& t = rb.transform();
@@ -77,6 +78,9 @@ void PhysicsWorld::Impl::PreStep() {
             const Collider& c = *rec.collider;
             const Transform& ct = c.transform();
             rec.object->setWorldTransform(ToBt(ct.TransformPoint(c.center), ct.rotation()));
+            // A layer changed in play applies from this step to pairs that begin to overlap.
+            if (const int layer = static_cast<int>(LayerBit(c)); rec.object->getUserIndex3() != layer)
+                rec.object->setUserIndex3(layer);
         }
     }
     // Static colliders moved by the game since the last step.
@@ -114,6 +118,10 @@ void PhysicsWorld::Impl::AddPair(int r0, int r1, const btVector3& point, const b
     const ColliderRecord& c0 = colliders[static_cast<size_t>(r0)];
     const ColliderRecord& c1 = colliders[static_cast<size_t>(r1)];
     if (c0.body >= 0 && c0.body == c1.body) return;  // a body never meets itself
+    // A body with solids on several layers pairs as one; its solids' events keep to their layers.
+    if (c0.collider && c1.collider &&
+        !Layers::Collide(c0.collider->entity().layer(), c1.collider->entity().layer()))
+        return;
     const bool trigger = c0.trigger || c1.trigger;
     if (distance > (trigger ? 0.0f : kContactSlop)) return;
     if (!trigger) {

@@ -3,7 +3,8 @@
 // .cpp files, so no library type reaches a public header.
 //
 // Records map the simulation's objects back to components: every collision object carries the
-// index of its collider record (user index) or of its body record (user index 2). A record holds a
+// index of its collider record (user index) or of its body record (user index 2), and the bits of
+// its collider's layer, or of its solids' layers (user index 3). A record holds a
 // raw pointer to its component only while the component is registered: it unregisters in
 // OnDisable, which always runs before the component is freed.
 
@@ -52,6 +53,8 @@ enum CollisionGroup : int {
 };
 constexpr int kSolidGroups = kGroupStatic | kGroupDynamic | kGroupKinematic;
 int MaskOf(int group);
+// The bit of the collider's layer, as the collision objects carry it.
+uint32_t LayerBit(const Collider& c);
 
 constexpr int kPending = -2;  // a component's index while it waits for the next flush
 
@@ -160,6 +163,7 @@ struct PhysicsWorld::Impl {
     std::vector<ContactPair> triggerPairs;  // found by the overlap test during the last step
     size_t triggerTests = 0;                // trigger pairs tested during the last step
     std::vector<PhysicsEvent> events;
+    bool bodiesLeftOut = false;  // some used body is not in the simulation: the next flush adds it
     std::vector<Ref<Behaviour>> listenerScratch;
 
     // Registration (PhysicsWorld.cpp).

@@ -19,7 +19,7 @@ struct FrameRecord {
         Vec3 position{0, 0, 0};  // [world]
         Vec3 normal{0, 1, 0};    // [world, unit]
         Vec4 color{1, 1, 1, 1};  // the vertex colour
-        Vec4 tint{1, 1, 1, 1};   // the material's colour (a display colour, as renderers hold it)
+        Vec4 tint{1, 1, 1, 1};   // the material's colour (linear, as the programs take it)
         Vec3 emissive{0, 0, 0};
         Vec4 surface{0, 1, 0, 0};  // metallic, roughness, rim light, unused
     };

@@ -11,7 +11,7 @@ const void* Offset(size_t bytes) {
 }
 }  // namespace
 
-GlMesh::GlMesh(const Mesh& mesh, const Mesh* lod) {
+GlMesh::GlMesh(const Mesh& mesh, const Mesh* lod, const Mesh* coarse) {
     if (!mesh.vertices.empty()) {
         Vec3 lo = mesh.vertices[0].position, hi = lo;
         for (const Mesh::Vertex& v : mesh.vertices) {
@@ -22,7 +22,9 @@ GlMesh::GlMesh(const Mesh& mesh, const Mesh* lod) {
         for (const Mesh::Vertex& v : mesh.vertices)
             radius_ = std::max(radius_, glm::distance(v.position, centre_));
     }
-    const bool withLod = lod && !lod->indices.empty() && lod->vertices.size() == mesh.vertices.size();
+    auto usable = [&](const Mesh* copy) {
+        return copy && !copy->indices.empty() && copy->vertices.size() == mesh.vertices.size();
+    };
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);
     glGenBuffers(1, &ibo_);
@@ -48,12 +50,16 @@ GlMesh::GlMesh(const Mesh& mesh, const Mesh* lod) {
         glVertexAttribDivisor(slot, 1);
     }
     std::vector<uint32_t> indices = mesh.indices;
-    if (withLod) indices.insert(indices.end(), lod->indices.begin(), lod->indices.end());
+    counts_[kFull] = static_cast<GLsizei>(mesh.indices.size());
+    const Mesh* copies[] = {nullptr, lod, coarse};
+    for (int d : {kSimplified, kCoarse})
+        if (usable(copies[d])) {
+            indices.insert(indices.end(), copies[d]->indices.begin(), copies[d]->indices.end());
+            counts_[d] = static_cast<GLsizei>(copies[d]->indices.size());
+        }
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)),
                  indices.data(), GL_STATIC_DRAW);
-    indexCount_ = static_cast<GLsizei>(mesh.indices.size());
-    lodCount_ = withLod ? static_cast<GLsizei>(lod->indices.size()) : 0;
     glBindVertexArray(0);
 }
 
@@ -63,8 +69,8 @@ GlMesh::~GlMesh() {
     glDeleteBuffers(1, &ibo_);
 }
 
-void GlMesh::DrawInstanced(GLuint instances, size_t first, size_t count, bool lod) const {
-    if (count == 0 || indexCount_ == 0) return;
+void GlMesh::DrawInstanced(GLuint instances, size_t first, size_t count, Detail detail) const {
+    if (count == 0 || counts_[kFull] == 0) return;
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, instances);
     // ES 3.0 has no base instance: point the instance attributes at this group instead.
@@ -77,11 +83,11 @@ void GlMesh::DrawInstanced(GLuint instances, size_t first, size_t count, bool lo
     glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, stride, Offset(base + offsetof(GlInstance, emissive)));
     glVertexAttribPointer(12, 4, GL_FLOAT, GL_FALSE, stride, Offset(base + offsetof(GlInstance, surface)));
     glVertexAttribPointer(13, 4, GL_FLOAT, GL_FALSE, stride, Offset(base + offsetof(GlInstance, palette)));
-    const bool simplified = lod && lodCount_ > 0;
-    glDrawElementsInstanced(
-        GL_TRIANGLES, simplified ? lodCount_ : indexCount_, GL_UNSIGNED_INT,
-        simplified ? Offset(static_cast<size_t>(indexCount_) * sizeof(uint32_t)) : nullptr,
-        static_cast<GLsizei>(count));
+    const Detail drawn = Available(detail);
+    size_t skipped = 0;  // the finer levels' indices before this one's
+    for (int d = kFull; d < drawn; ++d) skipped += static_cast<size_t>(counts_[d]);
+    glDrawElementsInstanced(GL_TRIANGLES, counts_[drawn], GL_UNSIGNED_INT, Offset(skipped * sizeof(uint32_t)),
+                            static_cast<GLsizei>(count));
 }
 
 }  // namespace ib

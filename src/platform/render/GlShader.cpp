@@ -38,12 +38,12 @@ GlShader::~GlShader() {
 
 bool GlShader::Build(const shaders::ProgramSource& source, bool es, std::string& error) {
     std::string why;
-    GLuint vs = Compile(GL_VERTEX_SHADER, shaders::Compose(source.vertex, es), why);
+    GLuint vs = Compile(GL_VERTEX_SHADER, shaders::Compose(source.vertex, es, source.defines), why);
     if (!vs) {
         error = std::string(source.name) + " vertex shader: " + why;
         return false;
     }
-    GLuint fs = Compile(GL_FRAGMENT_SHADER, shaders::Compose(source.fragment, es), why);
+    GLuint fs = Compile(GL_FRAGMENT_SHADER, shaders::Compose(source.fragment, es, source.defines), why);
     if (!fs) {
         glDeleteShader(vs);
         error = std::string(source.name) + " fragment shader: " + why;

@@ -22,11 +22,13 @@ namespace ib {
 class Model {
 public:
     /// One drawable piece: a mesh (with the file's vertex colours, white without) with one
-    /// material, optimised for the GPU's vertex cache and fetch, and a simplified copy for the
-    /// distance that uses the same vertices.
+    /// material, optimised for the GPU's vertex cache and fetch, and two simplified copies that
+    /// use the same vertices: `lod` for the distance, `coarse` (fewer triangles still) for the far
+    /// distance and for shadows, whose outline shows only at the shadow map's resolution.
     struct Part {
         Mesh mesh;
         Mesh lod;
+        Mesh coarse;
         /// Whether the file gives its vertices joints and weights (into the skin of the node that
         /// draws it).
         bool skinned = false;

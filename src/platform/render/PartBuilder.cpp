@@ -8,12 +8,49 @@ namespace {
 // part's size), so it reads the same from afar.
 constexpr float kLodShare = 0.5f;
 constexpr float kLodError = 0.02f;
+// The coarse copy, for outlines a few dozen pixels or shadow-map texels across.
+constexpr float kCoarseShare = 0.2f;
+constexpr float kCoarseError = 0.04f;
 
 Mesh ToMesh(const std::vector<Mesh::Vertex>& vertices, const std::vector<uint32_t>& indices) {
     Mesh m;
     m.vertices = vertices;
     m.indices = indices;
     return m;
+}
+
+// About `share` of the triangles of `indices`, within `error`, over the same vertices.
+std::vector<uint32_t> Simplified(const std::vector<Mesh::Vertex>& vertices,
+                                 const std::vector<uint32_t>& indices, float share, float error) {
+    std::vector<uint32_t> lod(indices.size());
+    if (indices.empty()) return lod;
+    const size_t target = static_cast<size_t>(static_cast<float>(indices.size() / 3) * share) * 3;
+    const float* positions = &vertices[0].position.x;
+    float reached = 0;
+    lod.resize(meshopt_simplify(lod.data(), indices.data(), indices.size(), positions, vertices.size(),
+                                sizeof(Mesh::Vertex), target, error, 0, &reached));
+    if (lod.size() > indices.size() * 3 / 4) {
+        // Split vertices (flat shading, seams) keep triangles apart, so nothing collapses. Simplify
+        // the shape welded by position instead; its triangles use the first vertex at each point.
+        std::vector<unsigned int> remap(vertices.size());
+        const meshopt_Stream stream{positions, sizeof(Vec3), sizeof(Mesh::Vertex)};
+        std::vector<Vec3> unique(meshopt_generateVertexRemapMulti(
+            remap.data(), indices.data(), indices.size(), vertices.size(), &stream, 1));
+        std::vector<uint32_t> first(unique.size());
+        for (size_t v = vertices.size(); v-- > 0;) {  // backwards, so the first vertex at a point wins
+            if (remap[v] >= unique.size()) continue;  // a vertex no triangle uses
+            unique[remap[v]] = vertices[v].position;
+            first[remap[v]] = static_cast<uint32_t>(v);
+        }
+        std::vector<unsigned int> welded(indices.size());
+        meshopt_remapIndexBuffer(welded.data(), indices.data(), indices.size(), remap.data());
+        lod.resize(indices.size());
+        lod.resize(meshopt_simplify(lod.data(), welded.data(), welded.size(), &unique[0].x, unique.size(),
+                                    sizeof(Vec3), target, error, 0, &reached));
+        for (uint32_t& i : lod) i = first[i];
+    }
+    meshopt_optimizeVertexCache(lod.data(), lod.data(), lod.size(), vertices.size());
+    return lod;
 }
 }  // namespace
 
@@ -49,37 +86,8 @@ void PartBuilder::Build(Model::Part& part) {
         indices.clear();
     }
     part.mesh = ToMesh(vertices, indices);
-
-    std::vector<uint32_t> lod(indices.size());
-    if (!indices.empty()) {
-        const size_t target = static_cast<size_t>(static_cast<float>(indices.size() / 3) * kLodShare) * 3;
-        const float* positions = &vertices[0].position.x;
-        float reached = 0;
-        lod.resize(meshopt_simplify(lod.data(), indices.data(), indices.size(), positions, vertices.size(),
-                                    sizeof(Vertex), target, kLodError, 0, &reached));
-        if (lod.size() > indices.size() * 3 / 4) {
-            // Split vertices (flat shading, seams) keep triangles apart, so nothing collapses. Simplify
-            // the shape welded by position instead; its triangles use the first vertex at each point.
-            std::vector<unsigned int> remap(vertices.size());
-            const meshopt_Stream stream{positions, sizeof(Vec3), sizeof(Vertex)};
-            std::vector<Vec3> unique(meshopt_generateVertexRemapMulti(
-                remap.data(), indices.data(), indices.size(), vertices.size(), &stream, 1));
-            std::vector<uint32_t> first(unique.size());
-            for (size_t v = vertices.size(); v-- > 0;) {  // backwards, so the first vertex at a point wins
-                if (remap[v] >= unique.size()) continue;  // a vertex no triangle uses
-                unique[remap[v]] = vertices[v].position;
-                first[remap[v]] = static_cast<uint32_t>(v);
-            }
-            std::vector<unsigned int> welded(indices.size());
-            meshopt_remapIndexBuffer(welded.data(), indices.data(), indices.size(), remap.data());
-            lod.resize(indices.size());
-            lod.resize(meshopt_simplify(lod.data(), welded.data(), welded.size(), &unique[0].x, unique.size(),
-                                        sizeof(Vec3), target, kLodError, 0, &reached));
-            for (uint32_t& i : lod) i = first[i];
-        }
-        meshopt_optimizeVertexCache(lod.data(), lod.data(), lod.size(), vertices.size());
-    }
-    part.lod = ToMesh(vertices, lod);
+    part.lod = ToMesh(vertices, Simplified(vertices, indices, kLodShare, kLodError));
+    part.coarse = ToMesh(vertices, Simplified(vertices, indices, kCoarseShare, kCoarseError));
 
     part.skinned = hasInfluences;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // Builds a model part from the vertices a file gives: flat normals when it has none, the vertex
-// order tuned for the GPU's vertex cache and fetch, and a simplified copy for the distance
-// (meshoptimizer inside).
+// order tuned for the GPU's vertex cache and fetch, and a simplified and a coarse copy for the
+// distance and the shadow map (meshoptimizer inside).
 
 #include <cstdint>
 #include <vector>

@@ -1,14 +1,17 @@
 #include "platform/render/Renderer.h"
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
+#include <iterator>
 
 #include "platform/anim/Animator.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/render/Camera.h"
+#include "platform/render/ColorSpace.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ModelLoader.h"
 #include "platform/render/ModelRenderer.h"
@@ -45,23 +48,37 @@ Mat4 PosedLocal(const Transform& t, ProceduralPose::Part part, const ProceduralP
 
 Renderer::Impl::Impl(bool es) : gles(es) {
     std::string error;
-    GlShader* programs[] = {&lit, &shadow, &sky, &particle, &line, &overlay};
-    const char* names[] = {"lit", "shadow", "sky", "particle", "line", "overlay"};
-    for (size_t i = 0; i < 6; ++i)
+    GlShader* programs[] = {&lit, &litSkinned, &shadow, &shadowSkinned, &sky, &particle, &line, &overlay};
+    const char* names[] = {"lit", "lit_skinned", "shadow", "shadow_skinned",
+                           "sky", "particle",    "line",   "overlay"};
+    for (size_t i = 0; i < std::size(programs); ++i)
         if (!programs[i]->Build(shaders::Get(names[i]), es, error))
             throw RenderError("shaders do not build: " + error);
-    litU = {lit.Uniform("uViewProj"),   lit.Uniform("uLightViewProj"), lit.Uniform("uTexture"),
-            lit.Uniform("uShadowMap"),  lit.Uniform("uToLight"),       lit.Uniform("uLightColor"),
-            lit.Uniform("uAmbientSky"), lit.Uniform("uAmbientGround"), lit.Uniform("uCameraPosition"),
-            lit.Uniform("uFog"),        lit.Uniform("uFogColor"),      lit.Uniform("uShadow"),
-            lit.Uniform("uPointCount"), lit.Uniform("uPointPosition"), lit.Uniform("uPointColor")};
+    auto litUniforms = [](const GlShader& p) {
+        return LitUniforms{
+            p.Uniform("uViewProj"),   p.Uniform("uLightViewProj"), p.Uniform("uTexture"),
+            p.Uniform("uShadowMap"),  p.Uniform("uToLight"),       p.Uniform("uLightColor"),
+            p.Uniform("uAmbientSky"), p.Uniform("uAmbientGround"), p.Uniform("uCameraPosition"),
+            p.Uniform("uFog"),        p.Uniform("uFogColor"),      p.Uniform("uShadow"),
+            p.Uniform("uPointCount"), p.Uniform("uPointPosition"), p.Uniform("uPointColor")};
+    };
+    litU = litUniforms(lit);
+    litSkinnedU = litUniforms(litSkinned);
     shadowViewProj = shadow.Uniform("uLightViewProj");
-    litSkin = {lit.Uniform("uJoints"), lit.Uniform("uJointCount"), lit.Uniform("uSharedPalette")};
-    shadowSkin = {shadow.Uniform("uJoints"), shadow.Uniform("uJointCount"), shadow.Uniform("uSharedPalette")};
+    shadowSkinnedViewProj = shadowSkinned.Uniform("uLightViewProj");
+    litSkinnedJoints = litSkinned.Uniform("uJointCount");
+    shadowSkinnedJoints = shadowSkinned.Uniform("uJointCount");
     // Skinned runs read their joints from one uniform block, at binding 0.
-    for (const GlShader* program : {&lit, &shadow})
+    for (const GlShader* program : {&litSkinned, &shadowSkinned})
         if (const GLuint block = glGetUniformBlockIndex(program->id(), "Palettes"); block != GL_INVALID_INDEX)
             glUniformBlockBinding(program->id(), block, 0);
+    if (const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER))) {
+        std::string renderer(name);
+        std::transform(renderer.begin(), renderer.end(), renderer.begin(),
+                       [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
+        for (const char* software : {"llvmpipe", "softpipe", "swiftshader"})
+            if (renderer.find(software) != std::string::npos) flushBeforeSkinning = true;
+    }
     glGetIntegerv(GL_UNIFORM_BUFFER_OFFSET_ALIGNMENT, &paletteAlign);
     paletteAlign = std::max(paletteAlign, 16);
     paletteCapacity = 64 * kPaletteBlockBytes;
@@ -88,7 +105,7 @@ Renderer::Impl::Impl(bool es) : gles(es) {
     glGenBuffers(1, &overlayIndices);
 
     const uint8_t white[4] = {255, 255, 255, 255};
-    AddTexture(1, 1, white, false);  // id 0, the first texture made
+    AddTexture(1, 1, white, false, true);  // id 0, the first texture made (white in any format)
 
     Mesh box = Mesh::Box();
     meshes.push_back(std::make_unique<GlMesh>(box));
@@ -118,8 +135,10 @@ Renderer::Impl::~Impl() {
     if (scaledDepth) glDeleteRenderbuffers(1, &scaledDepth);
 }
 
-bool Renderer::Impl::LoadMesh(const std::string& name, Mesh& full, Mesh& lod, std::string& error) {
+bool Renderer::Impl::LoadMesh(const std::string& name, Mesh& full, Mesh& lod, Mesh& coarse,
+                              std::string& error) {
     lod = {};
+    coarse = {};
     if (Mesh::Procedural(name, full)) return true;
     std::string_view file;
     size_t part = 0;
@@ -129,6 +148,7 @@ bool Renderer::Impl::LoadMesh(const std::string& name, Mesh& full, Mesh& lod, st
         if (model && part < model->parts.size()) {
             full = model->parts[part].mesh;
             lod = model->parts[part].lod;
+            coarse = model->parts[part].coarse;
             return true;
         }
     }
@@ -137,11 +157,11 @@ bool Renderer::Impl::LoadMesh(const std::string& name, Mesh& full, Mesh& lod, st
 
 int Renderer::Impl::ResolveMesh(const std::string& name) {
     if (auto it = meshIds.find(name); it != meshIds.end()) return it->second;
-    Mesh m, lod;
+    Mesh m, lod, coarse;
     std::string error;
     int id = 0;  // unknown names draw the box
-    if (LoadMesh(name, m, lod, error)) {
-        meshes.push_back(std::make_unique<GlMesh>(m, &lod));
+    if (LoadMesh(name, m, lod, coarse, error)) {
+        meshes.push_back(std::make_unique<GlMesh>(m, &lod, &coarse));
         meshNames.push_back(name);
         id = static_cast<int>(meshes.size() - 1);
     } else {
@@ -215,7 +235,9 @@ void Renderer::Impl::Collect(World& world, RenderStats& stats) {
         const Color& em = r->emissive;
         float* color = c.instance.color;
         float* emissive = c.instance.emissive;
-        color[0] = col.r, color[1] = col.g, color[2] = col.b, color[3] = col.a;
+        // The programs take the colour as linear light: made so here, once a part, not per vertex.
+        const Vec3 linear = ColorSpace::ToLinear(col);
+        color[0] = linear.r, color[1] = linear.g, color[2] = linear.b, color[3] = col.a;
         // A hit flash glows white over the material's own glow.
         const float flash = r->FlashAmount(now);
         emissive[0] = em.r + flash, emissive[1] = em.g + flash, emissive[2] = em.b + flash, emissive[3] = 0;
@@ -226,7 +248,7 @@ void Renderer::Impl::Collect(World& world, RenderStats& stats) {
         const float scale =
             std::max({glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2]))});
         c.centre = Vec3(model * Vec4(mesh.boundsCentre(), 1));
-        c.radius = mesh.boundsRadius() * scale;
+        c.radius = c.size = mesh.boundsRadius() * scale;
         c.mesh = res.meshId;
         c.texture = res.textureId;
         c.shadows = r->castShadows;
@@ -326,7 +348,7 @@ void Renderer::Render(World& world) {
         // The shadow map's detail follows what the main camera shows, simplified sooner: a shadow
         // shows an outline at the map's resolution, not the surface.
         const Impl::DetailView detail{main->transform().position(),
-                                      main->projectionMatrix()[1][1] * kShadowDetail, !main->orthographic};
+                                      main->projectionMatrix()[1][1] * kShadowDetail, !main->orthographic, 0};
         if (record) m.record = record;
         m.ShadowPass(*main, detail, stats_);
         m.record = nullptr;

@@ -50,7 +50,7 @@ struct RenderStats {
     /// Instances drawn by the cameras and the views drawn into textures (after culling to each
     /// view, summed over the views) and into the shadow map (after culling to the light's volume).
     int64_t litInstances = 0, shadowInstances = 0;
-    /// Of those, the instances drawn with their simplified mesh (far away).
+    /// Of those, the instances drawn with a simplified or coarse copy of their mesh (far away).
     int64_t lodInstances = 0;
     int64_t triangles = 0;
     int particles = 0;

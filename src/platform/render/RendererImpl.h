@@ -62,6 +62,7 @@ struct Renderer::Impl {
         GlInstance instance;
         Vec3 centre{0, 0, 0};  // [world]
         float radius = 0;
+        float size = 0;  // the radius of the part itself, unposed, which its detail goes by [world]
         int mesh = 0, texture = 0;
         bool shadows = true;
         // A skinned part, whose joints are asked for only once it is found in a view.
@@ -70,8 +71,8 @@ struct Renderer::Impl {
     // One run of instances sharing a mesh, its detail and a texture.
     struct Group {
         int mesh = 0, texture = 0;
-        size_t first = 0, count = 0;  // into the instance buffer
-        bool lod = false;
+        size_t first = 0, count = 0;            // into the instance buffer
+        GlMesh::Detail detail = GlMesh::kFull;  // the level drawn
         // Skinned runs: the joints of all their instances, one after another in paletteStream
         // (at most a palette block's worth), and the most joints one instance has.
         bool skinned = false;
@@ -82,15 +83,25 @@ struct Renderer::Impl {
     struct DrawList {
         size_t first = 0, count = 0;
     };
-    // How far detail reaches for a view: its eye and its projection's vertical scale.
+    // How far detail reaches for a view: its eye and its projection's vertical scale; for a shadow
+    // map, also its texels per unit.
     struct DetailView {
         Vec3 eye{0, 0, 0};
         float scale = 1;  // projection[1][1]
         bool perspective = true;
+        float mapTexels = 0;  // [texels / m], 0 for a view
     };
-    // Where a program takes a skin's palette.
-    struct SkinUniforms {
-        GLint joints = -1, count = -1, shared = -1;
+    // What a pass draws its runs with: one program for rigid runs, one for skinned runs (and where
+    // the latter takes its joint count).
+    struct PassPrograms {
+        const GlShader* rigid = nullptr;
+        const GlShader* skinned = nullptr;
+        GLint jointCount = -1;
+    };
+    // The lit programs' uniforms.
+    struct LitUniforms {
+        GLint viewProj, lightViewProj, texture, shadowMap, toLight, lightColor, ambientSky, ambientGround,
+            camera, fog, fogColor, shadow, pointCount, pointPosition, pointColor;
     };
     struct Item {
         uint64_t key;
@@ -113,15 +124,18 @@ struct Renderer::Impl {
     // Scene → candidates (Renderer.cpp).
     void Collect(World& world, RenderStats& stats);
     int ResolveMesh(const std::string& name);
-    // The CPU data of a mesh name (its simplified copy too, for model parts): false when unknown.
-    static bool LoadMesh(const std::string& name, Mesh& full, Mesh& lod, std::string& error);
+    // The CPU data of a mesh name (its simplified and coarse copies too, for model parts): false
+    // when unknown.
+    static bool LoadMesh(const std::string& name, Mesh& full, Mesh& lod, Mesh& coarse, std::string& error);
     // The candidates `frustum` may see (only shadow casters when `castersOnly`), sorted by mesh,
     // detail and texture, uploaded and grouped into runs (RendererLists.cpp).
     DrawList BuildList(const Frustum& frustum, const DetailView& detail, bool castersOnly);
-    // Whether `c` draws its simplified mesh in `detail`'s view.
-    bool UsesLod(const Candidate& c, const DetailView& detail) const;
+    // The level of detail `c` draws at in `detail`'s view (one its mesh has).
+    GlMesh::Detail DetailFor(const Candidate& c, const DetailView& detail) const;
     // Puts group `g`'s joints into the palette block the next draw reads.
     void BindPalettes(const Group& g);
+    // Puts `joints` joints (kJointRows rows each, at most a block's worth) there.
+    void BindPaletteRows(const Vec4* rows, size_t joints);
     // Appends the top kJointRows rows of each of `joints` to `rows`.
     static void AppendJointRows(const Mat4* joints, size_t count, std::vector<Vec4>& rows);
     // Streams `count` instances into the instance buffer; returns the index of the first.
@@ -134,8 +148,11 @@ struct Renderer::Impl {
     void DrawSky(const Mat4& view, const Mat4& projection);
     void UseLit(const SceneView& view);
     void DrawOpaque(const SceneView& view, const DetailView& detail, RenderStats& stats);
-    // Draws `list` with the current program, handing each skinned group its palette.
-    void DrawGroups(const DrawList& list, const SkinUniforms& skin, bool bindTextures, RenderStats& stats);
+    // Draws `list` with `pass`'s programs, handing each skinned group its palette; leaves the rigid
+    // program in use.
+    void DrawGroups(const DrawList& list, const PassPrograms& pass, bool bindTextures, RenderStats& stats);
+    PassPrograms LitPass() const { return {&lit, &litSkinned, litSkinnedJoints}; }
+    PassPrograms ShadowPassPrograms() const { return {&shadow, &shadowSkinned, shadowSkinnedJoints}; }
     void DrawTransparent(const SceneView& view, RenderStats& stats);
     bool DrawView(const SceneView& view, int target, int screenWidth, int screenHeight, RenderStats& stats);
     // One model alone into a render texture, under the studio light (RendererPreview.cpp).
@@ -147,7 +164,7 @@ struct Renderer::Impl {
     void RecordBlended(FrameRecord::Geometry& out);
     // The current values of `program`'s uniforms (skin palettes left out).
     static void RecordUniforms(GLuint program, std::vector<FrameRecord::Uniform>& out);
-    const Mesh& RecordedMesh(int mesh, bool lod);
+    const Mesh& RecordedMesh(int mesh, GlMesh::Detail detail);
     void DrawParticles(World& world, const Camera& camera, const Mat4& viewProj, RenderStats& stats);
     void DrawGizmos(World& world, const Mat4& viewProj);
     void EnsureShadowMap();
@@ -164,7 +181,8 @@ struct Renderer::Impl {
     int LoadSprite(const std::string& name, bool forOverlay);
     // An image a model file holds, by its reference ("hero.glb#image0").
     int ResolveModelImage(const std::string& name, std::string_view file, size_t image);
-    int AddTexture(int width, int height, const uint8_t* pixels, bool alphaOnly);
+    // `surface`: a texture of lit meshes, sampled as linear light (an sRGB format).
+    int AddTexture(int width, int height, const uint8_t* pixels, bool alphaOnly, bool surface = false);
     // An overlay texture: into the atlas when it fits there, else a texture of its own.
     int AddOverlayTexture(int width, int height, const uint8_t* pixels, bool alphaOnly, int rows = -1);
     // Overlay atlas (RendererAtlas.cpp): a place for w × h texels, false when full; copies pixels in.
@@ -177,13 +195,11 @@ struct Renderer::Impl {
     static void FreeTexture(Texture& t);
 
     bool gles;
-    GlShader lit, shadow, sky, particle, line, overlay;
-    struct {
-        GLint viewProj, lightViewProj, texture, shadowMap, toLight, lightColor, ambientSky, ambientGround,
-            camera, fog, fogColor, shadow, pointCount, pointPosition, pointColor;
-    } litU{};
-    GLint shadowViewProj = -1;
-    SkinUniforms litSkin, shadowSkin;
+    // Rigid parts draw with lit and shadow, skinned ones with their skinned copies.
+    GlShader lit, litSkinned, shadow, shadowSkinned, sky, particle, line, overlay;
+    LitUniforms litU{}, litSkinnedU{};
+    GLint shadowViewProj = -1, shadowSkinnedViewProj = -1;
+    GLint litSkinnedJoints = -1, shadowSkinnedJoints = -1;  // uJointCount
     struct {
         GLint inverseViewProj, top, horizon, bottom;
     } skyU{};
@@ -236,6 +252,9 @@ struct Renderer::Impl {
     std::vector<Group> groups;  // every list's of this frame
     DrawList shadowList;
     bool batching = true;  // see Renderer::SetBatching
+    // On a CPU rasterizer (vertices on this thread, pixels on its workers once flushed), each pass
+    // flushes before its skinned runs. Not on a GPU: a tiler would store and reload its tiles.
+    bool flushBeforeSkinning = false;
     std::vector<GlInstance> blended, blendedOrdered;
     std::vector<BlendedPart> blendedParts;
     std::vector<BlendedItem> blendedOrder;

@@ -10,27 +10,39 @@
 namespace ib {
 namespace {
 
-// Below this share of the view's height [diameter / height], a model part draws its simplified mesh.
+// Below this share of the view's height [diameter / height], a model part draws its simplified mesh,
+// and below the second its coarse one.
 constexpr float kLodScreenShare = 0.1f;
+constexpr float kCoarseScreenShare = 0.03f;
+// A skinned caster narrower than this many texels of the shadow map draws its coarse mesh there: its
+// outline shows only at the map's resolution, softened by the filter over a few texels. (Not rigid
+// ones: a hard-surface prop's coarse copy moves the shadows it casts on itself, its frames and
+// bevels, where the eye sees it.)
+constexpr float kCoarseShadowTexels = 96;
 
 }  // namespace
 
 Renderer::Impl::DetailView Renderer::Impl::DetailOf(const SceneView& view) {
     const bool perspective = !view.orthographic;
-    return {view.eye, view.projection[1][1], perspective};
+    return {view.eye, view.projection[1][1], perspective, 0};
 }
 
 void Renderer::Impl::BindPalettes(const Group& g) {
+    BindPaletteRows(g.paletteCount ? &paletteStream.at(g.paletteFirst * kJointRows) : nullptr,
+                    g.paletteCount);
+}
+
+void Renderer::Impl::BindPaletteRows(const Vec4* rows, size_t joints) {
     // Streamed like the instances; the bound range is always a whole block, as the programs declare.
     glBindBuffer(GL_UNIFORM_BUFFER, paletteBuffer);
     if (paletteUsed + kPaletteBlockBytes > paletteCapacity) {
         glBufferData(GL_UNIFORM_BUFFER, static_cast<GLsizeiptr>(paletteCapacity), nullptr, GL_DYNAMIC_DRAW);
         paletteUsed = 0;
     }
-    const size_t bytes = std::min(g.paletteCount, kPaletteBlock) * kJointRows * sizeof(Vec4);
+    const size_t bytes = rows ? std::min(joints, kPaletteBlock) * kJointRows * sizeof(Vec4) : 0;
     if (bytes)
         glBufferSubData(GL_UNIFORM_BUFFER, static_cast<GLintptr>(paletteUsed), static_cast<GLsizeiptr>(bytes),
-                        &paletteStream.at(g.paletteFirst * kJointRows));
+                        rows);
     glBindBufferRange(GL_UNIFORM_BUFFER, 0, paletteBuffer, static_cast<GLintptr>(paletteUsed),
                       static_cast<GLsizeiptr>(kPaletteBlockBytes));
     const auto align = static_cast<size_t>(paletteAlign);
@@ -66,10 +78,18 @@ size_t Renderer::Impl::StreamInstances(const GlInstance* data, size_t count) {
     return first;
 }
 
-bool Renderer::Impl::UsesLod(const Candidate& c, const DetailView& detail) const {
-    if (!meshes[static_cast<size_t>(c.mesh)]->hasLod()) return false;
-    const float distance = detail.perspective ? glm::distance(c.centre, detail.eye) : 1.0f;
-    return c.radius * detail.scale < kLodScreenShare * std::max(distance, 1e-3f);
+GlMesh::Detail Renderer::Impl::DetailFor(const Candidate& c, const DetailView& detail) const {
+    const GlMesh& mesh = *meshes[static_cast<size_t>(c.mesh)];
+    if (!mesh.hasLod()) return GlMesh::kFull;
+    // By the part's own size: a skinned part's wider culling sphere says nothing about its detail.
+    if (detail.mapTexels > 0 && c.skinned && 2 * c.size * detail.mapTexels < kCoarseShadowTexels)
+        return mesh.Available(GlMesh::kCoarse);
+    const float distance = std::max(detail.perspective ? glm::distance(c.centre, detail.eye) : 1.0f, 1e-3f);
+    const float share = c.size * detail.scale / distance;
+    const GlMesh::Detail wanted = share < kCoarseScreenShare ? GlMesh::kCoarse
+                                  : share < kLodScreenShare  ? GlMesh::kSimplified
+                                                             : GlMesh::kFull;
+    return mesh.Available(wanted);
 }
 
 Renderer::Impl::DrawList Renderer::Impl::BuildList(const Frustum& frustum, const DetailView& detail,
@@ -79,11 +99,13 @@ Renderer::Impl::DrawList Renderer::Impl::BuildList(const Frustum& frustum, const
         const Candidate& c = candidates[i];
         if (castersOnly && !c.shadows) continue;
         if (batching && !frustum.Intersects(c.centre, c.radius)) continue;
-        const bool lod = UsesLod(c, detail);
-        // Mesh, then detail, then texture; skinned parts after the rigid runs of their mesh. Ties
-        // keep the gathering order, so the image never flickers.
-        const uint64_t key = (static_cast<uint64_t>(c.mesh) << 40) | (static_cast<uint64_t>(lod) << 39) |
-                             (static_cast<uint64_t>(c.texture & 0x3fffffff) << 1) | (c.skinned ? 1u : 0u);
+        const GlMesh::Detail level = DetailFor(c, detail);
+        // Rigid runs, then skinned ones (each kind draws with its own program); in each, mesh, then
+        // detail, then texture. Ties keep the gathering order, so the image never flickers.
+        const uint64_t key = (static_cast<uint64_t>(c.skinned ? 1u : 0u) << 63) |
+                             (static_cast<uint64_t>(c.mesh & 0x7fffff) << 40) |
+                             (static_cast<uint64_t>(level) << 38) |
+                             (static_cast<uint64_t>(c.texture & 0x3fffffff) << 1);
         items.push_back({batching ? key : 0, i});
     }
     std::sort(items.begin(), items.end(), [](const Item& x, const Item& y) {
@@ -94,17 +116,18 @@ Renderer::Impl::DrawList Renderer::Impl::BuildList(const Frustum& frustum, const
     DrawList list{groups.size(), 0};
     for (const Item& item : items) {
         const Candidate& c = candidates[item.index];
-        const bool lod = batching ? ((item.key >> 39) & 1u) != 0 : UsesLod(c, detail);
+        const auto level =
+            batching ? static_cast<GlMesh::Detail>((item.key >> 38) & 3u) : DetailFor(c, detail);
         const std::vector<Mat4>* palette = c.skinned ? &c.skinned->skinPalette() : nullptr;
         const bool skinned = palette != nullptr;
         const size_t joints = skinned ? std::min(palette->size(), MeshRenderer::kMaxJoints) : 0;
         Group* last = groups.size() > list.first ? &groups.back() : nullptr;
         // Skinned instances share a run too, as long as their joints fit one palette block.
         const bool joins = batching && last && last->mesh == c.mesh && last->texture == c.texture &&
-                           last->lod == lod && last->skinned == skinned &&
+                           last->detail == level && last->skinned == skinned &&
                            last->paletteCount + joints <= kPaletteBlock;
         if (!joins) {
-            Group g{c.mesh, c.texture, listInstances.size(), 0, lod};
+            Group g{c.mesh, c.texture, listInstances.size(), 0, level};
             g.skinned = skinned;
             g.paletteFirst = paletteStream.size() / kJointRows;
             groups.push_back(g);

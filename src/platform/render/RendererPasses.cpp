@@ -82,9 +82,11 @@ void Renderer::Impl::BindScaledView(int width, int height) {
     glBindFramebuffer(GL_FRAMEBUFFER, scaledFbo);
 }
 
-void Renderer::Impl::ShadowPass(const Camera& main, const DetailView& detail, RenderStats& stats) {
+void Renderer::Impl::ShadowPass(const Camera& main, const DetailView& viewDetail, RenderStats& stats) {
     EnsureShadowMap();
     const float d = lighting.shadowDistance;
+    DetailView detail = viewDetail;
+    detail.mapTexels = static_cast<float>(shadowSize) / (2 * d);
     const Transform& t = main.transform();
     // The square the map covers sits ahead of the camera, where the player looks.
     Vec3 centre = t.position() + t.forward() * (d * 0.5f);
@@ -111,9 +113,11 @@ void Renderer::Impl::ShadowPass(const Camera& main, const DetailView& detail, Re
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(2.0f, 4.0f);
     glDisable(GL_CULL_FACE);  // thin parts (planes) cast from both sides
+    shadowSkinned.Use();
+    GlShader::Set(shadowSkinnedViewProj, lightViewProj);
     shadow.Use();
     GlShader::Set(shadowViewProj, lightViewProj);
-    DrawGroups(shadowList, shadowSkin, false, stats);
+    DrawGroups(shadowList, ShadowPassPrograms(), false, stats);
     for (size_t g = shadowList.first; g < shadowList.first + shadowList.count; ++g)
         stats.shadowInstances += static_cast<int64_t>(groups[g].count);
     if (record) {
@@ -143,19 +147,6 @@ void Renderer::Impl::DrawSky(const Mat4& view, const Mat4& projection) {
 }
 
 void Renderer::Impl::UseLit(const SceneView& view) {
-    lit.Use();
-    GlShader::Set(litU.viewProj, view.projection * view.view);
-    GlShader::Set(litU.lightViewProj, lightViewProj);
-    GlShader::Set(litU.toLight, lighting.toLight);
-    GlShader::Set(litU.lightColor, lighting.color);
-    GlShader::Set(litU.ambientSky, lighting.ambientSky);
-    GlShader::Set(litU.ambientGround, lighting.ambientGround);
-    GlShader::Set(litU.camera, view.eye);
-    const float span = std::max(lighting.fogEnd - lighting.fogStart, 1e-3f);
-    GlShader::Set(litU.fog, Vec4(lighting.fogStart, 1 / span, lighting.fog && view.fog ? 1.0f : 0.0f, 0));
-    GlShader::Set(litU.fogColor, lighting.fogColor);
-    GlShader::Set(litU.shadow, Vec3(shadowsDrawn ? 1.0f : 0.0f, lighting.shadowStrength,
-                                    shadowSize > 0 ? 1.0f / static_cast<float>(shadowSize) : 0.0f));
     // The lamps whose light comes nearest this view's eye.
     const int lamps =
         lightingWorld ? SceneLighting::NearestPointLights(*lightingWorld, view.eye, pointLights) : 0;
@@ -169,11 +160,30 @@ void Renderer::Impl::UseLit(const SceneView& view) {
         }
         where[4 * i + 3] = p.range;
     }
-    GlShader::Set(litU.pointCount, lamps);
-    glUniform4fv(litU.pointPosition, SceneLighting::kMaxPointLights, where.data());
-    glUniform3fv(litU.pointColor, SceneLighting::kMaxPointLights, colour.data());
-    GlShader::Set(litU.texture, 0);
-    GlShader::Set(litU.shadowMap, 1);
+    const float span = std::max(lighting.fogEnd - lighting.fogStart, 1e-3f);
+    const Vec4 fog(lighting.fogStart, 1 / span, lighting.fog && view.fog ? 1.0f : 0.0f, 0);
+    const Vec3 shadowOn(shadowsDrawn ? 1.0f : 0.0f, lighting.shadowStrength,
+                        shadowSize > 0 ? 1.0f / static_cast<float>(shadowSize) : 0.0f);
+    // Both lit programs alike; the rigid one last, left in use.
+    for (const GlShader* program : {&litSkinned, &lit}) {
+        const LitUniforms& u = program == &lit ? litU : litSkinnedU;
+        program->Use();
+        GlShader::Set(u.viewProj, view.projection * view.view);
+        GlShader::Set(u.lightViewProj, lightViewProj);
+        GlShader::Set(u.toLight, lighting.toLight);
+        GlShader::Set(u.lightColor, lighting.color);
+        GlShader::Set(u.ambientSky, lighting.ambientSky);
+        GlShader::Set(u.ambientGround, lighting.ambientGround);
+        GlShader::Set(u.camera, view.eye);
+        GlShader::Set(u.fog, fog);
+        GlShader::Set(u.fogColor, lighting.fogColor);
+        GlShader::Set(u.shadow, shadowOn);
+        GlShader::Set(u.pointCount, lamps);
+        glUniform4fv(u.pointPosition, SceneLighting::kMaxPointLights, where.data());
+        glUniform3fv(u.pointColor, SceneLighting::kMaxPointLights, colour.data());
+        GlShader::Set(u.texture, 0);
+        GlShader::Set(u.shadowMap, 1);
+    }
     glActiveTexture(GL_TEXTURE1);
     // A sampler must always have a depth texture behind it, drawn or not.
     if (!shadowTexture) EnsureShadowMap();
@@ -192,10 +202,10 @@ void Renderer::Impl::DrawOpaque(const SceneView& view, const DetailView& detail,
     UseLit(view);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
-    DrawGroups(list, litSkin, true, stats);
+    DrawGroups(list, LitPass(), true, stats);
     for (size_t g = list.first; g < list.first + list.count; ++g) {
         stats.litInstances += static_cast<int64_t>(groups[g].count);
-        if (groups[g].lod) stats.lodInstances += static_cast<int64_t>(groups[g].count);
+        if (groups[g].detail != GlMesh::kFull) stats.lodInstances += static_cast<int64_t>(groups[g].count);
     }
     if (recordView) {
         RecordList(list, recordView->opaque);
@@ -206,29 +216,36 @@ void Renderer::Impl::DrawOpaque(const SceneView& view, const DetailView& detail,
     glBindVertexArray(0);
 }
 
-void Renderer::Impl::DrawGroups(const DrawList& list, const SkinUniforms& skin, bool bindTextures,
+void Renderer::Impl::DrawGroups(const DrawList& list, const PassPrograms& pass, bool bindTextures,
                                 RenderStats& stats) {
-    int bound = -1, joints = 0;
-    GlShader::Set(skin.count, 0);
-    GlShader::Set(skin.shared, 1);
+    int bound = -1, joints = -1;
+    const GlShader* used = pass.rigid;
     for (size_t i = list.first; i < list.first + list.count; ++i) {
         const Group& g = groups[i];
         if (bindTextures && g.texture != bound) {
             glBindTexture(GL_TEXTURE_2D, textures.at(static_cast<size_t>(g.texture)).id);
             bound = g.texture;
         }
-        // Skinned runs: their joints in the palette block; per run, never per instance.
-        const int wanted = g.skinned ? g.joints : 0;
-        if (g.skinned) BindPalettes(g);
-        if (wanted != joints) GlShader::Set(skin.count, joints = wanted);
+        // Skinned runs (with joints to bend by): their joints in the palette block; per run, never
+        // per instance.
+        const bool skinned = g.skinned && g.joints > 0;
+        // A software rasterizer starts on queued draws only at a flush: handing it the rigid runs
+        // before the skinned ones lets it fill their pixels while this thread bends vertices.
+        if (skinned && used == pass.rigid && flushBeforeSkinning) glFlush();
+        if (const GlShader* wanted = skinned ? pass.skinned : pass.rigid; wanted != used) {
+            wanted->Use();
+            used = wanted;
+        }
+        if (skinned) {
+            BindPalettes(g);
+            if (g.joints != joints) GlShader::Set(pass.jointCount, joints = g.joints);
+        }
         const GlMesh& mesh = *meshes.at(static_cast<size_t>(g.mesh));
-        mesh.DrawInstanced(instanceBuffer, g.first, g.count, g.lod);
+        mesh.DrawInstanced(instanceBuffer, g.first, g.count, g.detail);
         ++stats.drawCalls;
-        stats.triangles += static_cast<int64_t>(mesh.triangleCount(g.lod) * g.count);
+        stats.triangles += static_cast<int64_t>(mesh.triangleCount(g.detail) * g.count);
     }
-    // Others (previews) hand their joints over in uJoints.
-    GlShader::Set(skin.count, 0);
-    GlShader::Set(skin.shared, 0);
+    if (used != pass.rigid) pass.rigid->Use();
 }
 
 void Renderer::Impl::DrawTransparent(const SceneView& view, RenderStats& stats) {

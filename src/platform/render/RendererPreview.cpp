@@ -5,6 +5,7 @@
 #include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "platform/render/ColorSpace.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Model.h"
 #include "platform/render/ModelRenderer.h"
@@ -72,7 +73,8 @@ const Renderer::Impl::PreviewModel& Renderer::Impl::ResolvePreview(const Model& 
             part.texture = ResolveTexture(look.texture);
             part.node = static_cast<int>(n);
             part.skin = node.skin >= 0 && m.parts[static_cast<size_t>(p)].skinned ? node.skin : -1;
-            const float colour[4] = {look.color.r, look.color.g, look.color.b, look.color.a};
+            const Vec3 linear = ColorSpace::ToLinear(look.color);  // as the programs take it
+            const float colour[4] = {linear.r, linear.g, linear.b, look.color.a};
             const float glow[4] = {look.emissive.r, look.emissive.g, look.emissive.b, 0};
             std::memcpy(part.look.color, colour, sizeof colour);
             std::memcpy(part.look.emissive, glow, sizeof glow);
@@ -143,25 +145,28 @@ void Renderer::Impl::DrawModelView(const ModelView& view, int target, int screen
         for (size_t i = 0; i < preview.parts.size(); ++i) {
             const PreviewPart& part = preview.parts[i];
             glBindTexture(GL_TEXTURE_2D, textures.at(static_cast<size_t>(part.texture)).id);
-            int joints = 0;
+            size_t joints = 0;
             if (part.skin >= 0) {
                 const Mat4& node = previewWorld[static_cast<size_t>(part.node)];
                 m.skins[static_cast<size_t>(part.skin)].Palette(previewWorld, glm::inverse(node),
                                                                 previewPalette);
-                joints = static_cast<int>(std::min(previewPalette.size(), MeshRenderer::kMaxJoints));
-                previewRows.clear();
-                AppendJointRows(previewPalette.data(), static_cast<size_t>(joints), previewRows);
-                if (joints > 0)
-                    glUniform4fv(litSkin.joints, static_cast<GLsizei>(previewRows.size()),
-                                 &previewRows[0][0]);
+                joints = std::min(previewPalette.size(), MeshRenderer::kMaxJoints);
             }
-            GlShader::Set(litSkin.count, joints);
+            if (joints > 0) {
+                previewRows.clear();
+                AppendJointRows(previewPalette.data(), joints, previewRows);
+                litSkinned.Use();
+                BindPaletteRows(previewRows.data(), joints);
+                GlShader::Set(litSkinnedJoints, static_cast<int>(joints));
+            } else {
+                lit.Use();
+            }
             const GlMesh& mesh = *meshes.at(static_cast<size_t>(part.mesh));
             mesh.DrawInstanced(instanceBuffer, first + i, 1);
             ++stats.drawCalls;
             stats.triangles += static_cast<int64_t>(mesh.triangleCount());
         }
-        GlShader::Set(litSkin.count, 0);
+        lit.Use();
         glBindVertexArray(0);
         lighting = sceneLight;
         lightingWorld = sceneWorld;

@@ -63,7 +63,6 @@ void Renderer::Impl::RecordUniforms(GLuint program, std::vector<FrameRecord::Uni
         GLenum type = 0;
         glGetActiveUniform(program, static_cast<GLuint>(i), sizeof name, nullptr, &size, &type, name);
         std::string base(name);
-        if (base.rfind("uJoints", 0) == 0) continue;  // palettes are per draw
         if (const size_t bracket = base.find('['); bracket != std::string::npos) base.resize(bracket);
         int floats = 0;
         switch (type) {
@@ -106,22 +105,24 @@ void Renderer::Impl::RecordUniforms(GLuint program, std::vector<FrameRecord::Uni
     }
 }
 
-const Mesh& Renderer::Impl::RecordedMesh(int mesh, bool lod) {
-    const int key = mesh * 2 + (lod ? 1 : 0);
+const Mesh& Renderer::Impl::RecordedMesh(int mesh, GlMesh::Detail detail) {
+    const int key = mesh * 3 + detail;
     if (auto it = recordMeshes.find(key); it != recordMeshes.end()) return it->second;
-    Mesh full, simplified;
+    Mesh levels[3];
     std::string error;
-    if (!LoadMesh(meshNames.at(static_cast<size_t>(mesh)), full, simplified, error))
+    if (!LoadMesh(meshNames.at(static_cast<size_t>(mesh)), levels[0], levels[1], levels[2], error))
         Log::Warn("frame record: " + error);
     Mesh& out = recordMeshes[key];
-    out = lod && !simplified.indices.empty() ? simplified : full;
+    int d = detail;  // the level the GPU mesh drew: this one, or the nearest finer one there is
+    while (d > 0 && levels[d].indices.empty()) --d;
+    out = levels[d];
     return out;
 }
 
 void Renderer::Impl::RecordList(const DrawList& list, FrameRecord::Geometry& out) {
     for (size_t g = list.first; g < list.first + list.count; ++g) {
         const Group& group = groups[g];
-        const Mesh& mesh = RecordedMesh(group.mesh, group.lod);
+        const Mesh& mesh = RecordedMesh(group.mesh, group.detail);
         const size_t first = group.first - (instanceUsed - listInstances.size());
         for (size_t k = 0; k < group.count; ++k)
             Append(mesh, listInstances.at(first + k), listPalettes.at(first + k), out);
@@ -130,7 +131,8 @@ void Renderer::Impl::RecordList(const DrawList& list, FrameRecord::Geometry& out
 
 void Renderer::Impl::RecordBlended(FrameRecord::Geometry& out) {
     for (const BlendedItem& item : blendedOrder)
-        Append(RecordedMesh(blendedParts.at(item.index).mesh, false), blended.at(item.index), nullptr, out);
+        Append(RecordedMesh(blendedParts.at(item.index).mesh, GlMesh::kFull), blended.at(item.index), nullptr,
+               out);
 }
 
 }  // namespace ib

@@ -25,7 +25,7 @@ std::vector<uint8_t> BottomRowFirst(const uint8_t* rgba, int width, int height) 
 }
 }  // namespace
 
-int Renderer::Impl::AddTexture(int width, int height, const uint8_t* pixels, bool alphaOnly) {
+int Renderer::Impl::AddTexture(int width, int height, const uint8_t* pixels, bool alphaOnly, bool surface) {
     Texture t{0, width, height, alphaOnly};
     glGenTextures(1, &t.id);
     glBindTexture(GL_TEXTURE_2D, t.id);
@@ -36,7 +36,10 @@ int Renderer::Impl::AddTexture(int width, int height, const uint8_t* pixels, boo
         const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
         for (int i = 0; i < 4; ++i) glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R + i, swizzle[i]);
     } else {
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+        // A surface's texels are display colours that the lit programs light as linear values: the
+        // sampler decodes them (before filtering) instead of every fragment.
+        glTexImage2D(GL_TEXTURE_2D, 0, surface ? GL_SRGB8_ALPHA8 : GL_RGBA8, width, height, 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, pixels);
     }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -101,7 +104,7 @@ int Renderer::Impl::LoadSprite(const std::string& name, bool forOverlay) {
     const std::vector<uint8_t> flipped = BottomRowFirst(data, w, h);
     stbi_image_free(data);
     return forOverlay ? AddOverlayTexture(w, h, flipped.data(), false)
-                      : AddTexture(w, h, flipped.data(), false);
+                      : AddTexture(w, h, flipped.data(), false, true);
 }
 
 int Renderer::Impl::ResolveTexture(const std::string& name) {
@@ -131,7 +134,7 @@ int Renderer::Impl::ResolveModelImage(const std::string& name, std::string_view 
     // Model images are top row first too (the loader turned the texture coordinates to match).
     const Model::Image& img = model->images[image];
     return AddTexture(img.width, img.height, BottomRowFirst(img.rgba.data(), img.width, img.height).data(),
-                      false);
+                      false, true);
 }
 
 int Renderer::SpriteTexture(const std::string& name) {

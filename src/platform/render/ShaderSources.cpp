@@ -6,57 +6,45 @@ namespace ib::shaders {
 namespace {
 
 // Attribute slots shared with GlMesh: 0 position, 1 normal, 2 uv, 9 vertex colour, 10 joints,
-// 11 weights; instances: 3-6 model matrix, 7 colour, 8 emissive, 12 surface (metallic, roughness,
-// rim), 13 palette (x: where the instance's joints start in Palettes). A skinned part is drawn with
-// its joints (uJointCount > 0), each the top three rows of its matrix (the fourth is 0 0 0 1),
-// either in uJoints, 48 joints that keep the vertex stage within what a GLES 3.0 device must offer
-// (256 vectors), or, for runs of instances sharing one draw (uSharedPalette = 1), in the uniform
-// block Palettes: 256 joints, within the 16 KB every GLES 3.0 device takes.
+// 11 weights; instances: 3-6 model matrix, 7 colour (linear), 8 emissive, 12 surface (metallic,
+// roughness, rim), 13 palette (x: where the instance's joints start in Palettes). The lit and shadow
+// programs come twice: for rigid parts, and with SKINNED defined for skinned ones, since a branch on
+// a uniform still costs both sides where the vertex stage runs as SIMD on the CPU (and a rigid part
+// should not pay for joints it does not have). A skinned run reads its joints from the uniform block
+// Palettes, each joint the top three rows of its matrix (the fourth is 0 0 0 1): 256 joints, within
+// the 16 KB every GLES 3.0 device takes; uJointCount, the most joints one of its instances has,
+// keeps a stray index inside its own palette.
 const char* kSkinning = R"(
+#ifdef SKINNED
 layout(location = 10) in uvec4 aJoints;
 layout(location = 11) in vec4 aWeights;
 layout(location = 13) in vec4 aPalette;
-uniform vec4 uJoints[144];
 uniform int uJointCount;
-uniform int uSharedPalette;
 layout(std140) uniform Palettes {
     vec4 uPalette[768];
 };
-// Adds `w` times joint `j`'s rows to r0..r2.
-void AddJoint(uint j, float w, inout vec4 r0, inout vec4 r1, inout vec4 r2) {
-    int at = 3 * int(min(j, uint(uJointCount - 1)));
-    if (uSharedPalette != 0) {
-        at += 3 * int(aPalette.x + 0.5);
-        r0 += w * uPalette[at];
-        r1 += w * uPalette[at + 1];
-        r2 += w * uPalette[at + 2];
-    } else {
-        r0 += w * uJoints[at];
-        r1 += w * uJoints[at + 1];
-        r2 += w * uJoints[at + 2];
-    }
-}
-// Bends `position` and `normal` by the vertex's joints, blended by its (at most four) weights;
-// weights after the first are mostly zero (a rigid part has one joint) and cost nothing then.
+// Bends `position` and `normal` by the vertex's (at most four) weighted joints; unused weights are 0.
 void Skin(inout vec3 position, inout vec3 normal) {
-    if (uJointCount <= 0) return;
-    vec4 r0 = vec4(0.0), r1 = vec4(0.0), r2 = vec4(0.0);
-    AddJoint(aJoints.x, aWeights.x, r0, r1, r2);
-    if (aWeights.y > 0.0) AddJoint(aJoints.y, aWeights.y, r0, r1, r2);
-    if (aWeights.z > 0.0) AddJoint(aJoints.z, aWeights.z, r0, r1, r2);
-    if (aWeights.w > 0.0) AddJoint(aJoints.w, aWeights.w, r0, r1, r2);
+    ivec4 at = 3 * min(ivec4(aJoints), ivec4(uJointCount - 1)) + 3 * int(aPalette.x + 0.5);
+    vec4 r0 = aWeights.x * uPalette[at.x] + aWeights.y * uPalette[at.y] + aWeights.z * uPalette[at.z] +
+              aWeights.w * uPalette[at.w];
+    vec4 r1 = aWeights.x * uPalette[at.x + 1] + aWeights.y * uPalette[at.y + 1] +
+              aWeights.z * uPalette[at.z + 1] + aWeights.w * uPalette[at.w + 1];
+    vec4 r2 = aWeights.x * uPalette[at.x + 2] + aWeights.y * uPalette[at.y + 2] +
+              aWeights.z * uPalette[at.z + 2] + aWeights.w * uPalette[at.w + 2];
     vec4 p = vec4(position, 1.0);
     position = vec3(dot(r0, p), dot(r1, p), dot(r2, p));
     normal = vec3(dot(r0.xyz, normal), dot(r1.xyz, normal), dot(r2.xyz, normal));
 }
+#else
+void Skin(inout vec3 position, inout vec3 normal) {}
+#endif
 )";
 
-// Scene colours are display (sRGB) colours; lighting adds up linear light. The formulas match
-// ColorSpace's, which tests hold against known values.
+// Scene colours are display (sRGB) colours; lighting adds up linear light, which the fragment stage
+// brings back to the display's scale (the renderer makes instance colours linear on the CPU and the
+// sampler decodes textures). The formulas match ColorSpace's, which tests hold against known values.
 const char* kColorSpace = R"(
-vec3 ToLinear(vec3 c) {
-    return mix(c / 12.92, pow((c + 0.055) / 1.055, vec3(2.4)), step(vec3(0.04045), c));
-}
 vec3 ToDisplay(vec3 c) {
     c = clamp(c, 0.0, 1.0);
     return mix(c * 12.92, 1.055 * pow(c, vec3(1.0 / 2.4)) - 0.055, step(vec3(0.0031308), c));
@@ -68,7 +56,7 @@ vec3 Filmic(vec3 x) {
 }
 )";
 
-const std::string kLitVertex = std::string(kSkinning) + kColorSpace + R"(
+const std::string kLitVertex = std::string(kSkinning) + R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -98,8 +86,8 @@ void main() {
     mat3 m = mat3(aModel);
     vNormal = mat3(m[0] / dot(m[0], m[0]), m[1] / dot(m[1], m[1]), m[2] / dot(m[2], m[2])) * normal;
     vUv = aUv;
-    // Vertex colours of model files are linear already; the renderer's colour is a display colour.
-    vColor = vec4(ToLinear(aColor.rgb), aColor.a) * aVertexColor;
+    // Vertex colours of model files are linear, and so is the instance's (made so once, on the CPU).
+    vColor = aColor * aVertexColor;
     vEmissive = aEmissive.rgb;
     vShadow = uLightViewProj * world;
     vSurface = aSurface.xyz;
@@ -147,8 +135,8 @@ vec3 Hemisphere(vec3 d) {
 }
 
 void main() {
-    vec4 texel = texture(uTexture, vUv);
-    vec4 base = vColor * vec4(ToLinear(texel.rgb), texel.a);
+    // Textures hold display colours in an sRGB format: the sampler hands them over linear.
+    vec4 base = vColor * texture(uTexture, vUv);
     vec3 n = normalize(vNormal);
     vec3 v = normalize(uCameraPosition - vWorld);
     float metallic = vSurface.x;
@@ -295,12 +283,16 @@ layout(location = 0) out vec4 fragColor;
 void main() { fragColor = vColor * texture(uTexture, vUv); }
 )";
 
+const char* kSkinned = "#define SKINNED\n";
+
 }  // namespace
 
 const std::vector<ProgramSource>& All() {
     static const std::vector<ProgramSource> all = {
         {"lit", kLitVertex.c_str(), kLitFragment.c_str()},
+        {"lit_skinned", kLitVertex.c_str(), kLitFragment.c_str(), kSkinned},
         {"shadow", kShadowVertex.c_str(), kShadowFragment},
+        {"shadow_skinned", kShadowVertex.c_str(), kShadowFragment, kSkinned},
         {"sky", kSkyVertex, kSkyFragment},
         {"particle", kParticleVertex, kParticleFragment},
         {"line", kLineVertex, kLineFragment},
@@ -315,10 +307,11 @@ const ProgramSource& Get(const std::string& name) {
     throw std::out_of_range("no shader program \"" + name + "\"");
 }
 
-std::string Compose(const char* body, bool es) {
+std::string Compose(const char* body, bool es, const char* defines) {
     std::string s = es ? "#version 300 es\nprecision highp float;\nprecision highp int;\n"
                          "precision highp sampler2D;\nprecision highp sampler2DShadow;\n"
                        : "#version 330 core\n";
+    s += defines;
     s += body;
     return s;
 }

@@ -64,6 +64,7 @@ bool SceneManager::LoadList(std::string& error) {
     scenes_ = std::move(names);
 
     std::string projectFile = (Assets::Root() / "project.json").string();
+    Layers::ResetCollisions();
     if (std::ifstream(projectFile)) {
         json project;
         if (!readJson(projectFile, project)) return false;
@@ -82,6 +83,32 @@ bool SceneManager::LoadList(std::string& error) {
                 names32.push_back(layers[i].get<std::string>());
             }
             Layers::SetNames(names32);
+        }
+        if (project.contains("ignoreLayerCollisions")) {
+            // Pairs of layer names whose colliders never meet: [["Enemy", "Enemy"], ...].
+            const auto& pairs = project["ignoreLayerCollisions"];
+            const std::string where = projectFile + ": /ignoreLayerCollisions";
+            if (!pairs.is_array()) {
+                error = where + ": expected an array of [layer, layer] pairs";
+                return false;
+            }
+            for (size_t i = 0; i < pairs.size(); ++i) {
+                const auto& pair = pairs[i];
+                const std::string at = where + "/" + std::to_string(i);
+                if (!pair.is_array() || pair.size() != 2 || !pair[0].is_string() || !pair[1].is_string()) {
+                    error = at + ": expected a pair of layer names";
+                    return false;
+                }
+                int layers[2];
+                for (size_t k = 0; k < 2; ++k) {
+                    layers[k] = Layers::NameToLayer(pair[k].get<std::string>());
+                    if (layers[k] < 0) {
+                        error = at + ": no layer is named \"" + pair[k].get<std::string>() + "\"";
+                        return false;
+                    }
+                }
+                Layers::IgnoreCollision(layers[0], layers[1]);
+            }
         }
         if (project.contains("settings")) {
             const auto& settings = project["settings"];

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "PhysicsFixture.h"
+#include "platform/core/Layers.h"
 #include "platform/physics/PhysicsWorld.h"
 
 using namespace ib;
@@ -99,4 +100,71 @@ TEST(StaticTriggerPairs, TestedOnlyWhileOneSideListens) {
     EXPECT_EQ(t.Errors(), 0u);
 }
 
+}  // namespace
+
+namespace {
+constexpr int kEnemy = 9, kPlayer = 8;
+
+// Undoes what a test told the layers.
+struct KeptApart {
+    KeptApart(int a, int b) { Layers::IgnoreCollision(a, b); }
+    ~KeptApart() { Layers::ResetCollisions(); }
+};
+
+TEST(LayersKeptApart, NeverPairAndTheOthersStillMeet) {
+    KeptApart apart(kEnemy, kEnemy);
+    TestWorld t;
+    // Two soldiers' sensors on kinematic bodies, both on the enemy layer, and a hero's box on its own.
+    Entity& a = MakeBox(t, "A", Vec3(0), Vec3(1), Body::Kinematic, true);
+    Entity& b = MakeBox(t, "B", Vec3(0.9f, 0, 0), Vec3(1), Body::Kinematic, true);
+    Entity& hero = MakeBox(t, "Hero", Vec3(-0.5f, 0, 0), Vec3(1), Body::Dynamic);
+    a.SetLayer(kEnemy);
+    b.SetLayer(kEnemy);
+    hero.SetLayer(kPlayer);
+    auto& heardA = a.AddComponent<HookRecorder>();
+    auto& heardB = b.AddComponent<HookRecorder>();
+    t.Step(kStep, 2);
+    EXPECT_EQ(heardA.others, std::vector<std::string>{"Hero"});
+    EXPECT_TRUE(heardB.others.empty()) << "B is an enemy, and too far from the hero";
+    EXPECT_EQ(heardA.enters, 1);
+    EXPECT_EQ(Stats(t).broadphasePairs, 1u) << "the enemies' pair is dropped before the near phase";
+
+    // Solids too: a falling box on the enemy layer passes through an enemy floor, not a default one.
+    struct Case {
+        const char* name;
+        int floorLayer;
+        bool landed;
+    } cases[] = {{"onto an enemy floor", kEnemy, false}, {"onto a default floor", 0, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestWorld w;
+        MakeBox(w, "Floor", Vec3(0, -0.5f, 0), Vec3(10, 1, 10)).SetLayer(c.floorLayer);
+        Entity& box = MakeBox(w, "Box", Vec3(0, 1, 0), Vec3(1), Body::Dynamic, false, true);
+        box.SetLayer(kEnemy);
+        w.Step(kStep, 100);
+        EXPECT_EQ(box.transform().position().y > 0, c.landed) << box.transform().position().y;
+    }
+}
+
+TEST(LayersKeptApart, ASensorMovedToAKeptApartLayerInPlayNoLongerMeetsNewOnes) {
+    KeptApart apart(kEnemy, kEnemy);
+    TestWorld t;
+    Entity& other = MakeBox(t, "Other", Vec3(0), Vec3(1), Body::Kinematic, true);
+    other.SetLayer(kEnemy);
+    Entity& sensor = MakeBox(t, "Sensor", Vec3(5, 0, 0), Vec3(1), Body::Kinematic, true);
+    auto& heard = sensor.AddComponent<HookRecorder>();
+    t.Step(kStep, 2);
+    sensor.SetLayer(kEnemy);
+    t.Step(kStep);
+    sensor.transform().SetPosition(Vec3(0.5f, 0, 0));
+    t.Step(kStep, 2);
+    EXPECT_EQ(heard.enters, 0);
+    sensor.SetLayer(0);
+    t.Step(kStep);
+    sensor.transform().SetPosition(Vec3(5, 0, 0));
+    t.Step(kStep);
+    sensor.transform().SetPosition(Vec3(0.5f, 0, 0));
+    t.Step(kStep, 2);
+    EXPECT_EQ(heard.enters, 1) << "back on the default layer, it meets the enemy again";
+}
 }  // namespace

@@ -240,7 +240,7 @@ TEST(ModelLoaderTest, FilesWithRandomBytesChangedLoadOrFailButNeverCrash) {
     }
 }
 
-TEST(ModelLoaderTest, AGridKeepsEveryTriangleAndItsSimplifiedCopyHasFewer) {
+TEST(ModelLoaderTest, AGridKeepsEveryTriangleAndItsSimplifiedCopiesHaveFewer) {
     // A flat 16×16 grid: lossless simplification can drop most of its triangles.
     constexpr int kSide = 17;
     std::vector<float> positions;
@@ -265,6 +265,11 @@ TEST(ModelLoaderTest, AGridKeepsEveryTriangleAndItsSimplifiedCopyHasFewer) {
     EXPECT_GT(part.lod.triangleCount(), 0u);
     EXPECT_LE(part.lod.triangleCount(), indices.size() / 3 / 2);
     for (uint32_t i : part.lod.indices) ASSERT_LT(i, part.lod.vertices.size());
+    // The coarse copy, over the same vertices, has no more than the simplified one.
+    EXPECT_GT(part.coarse.triangleCount(), 0u);
+    EXPECT_LE(part.coarse.triangleCount(), part.lod.triangleCount());
+    EXPECT_EQ(part.coarse.vertices.size(), part.mesh.vertices.size());
+    for (uint32_t i : part.coarse.indices) ASSERT_LT(i, part.coarse.vertices.size());
     // No normals in the file: flat ones, facing up.
     for (const auto& v : part.mesh.vertices) ASSERT_EQ(v.normal, Vec3(0, 1, 0));
 }

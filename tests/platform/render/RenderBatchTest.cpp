@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -14,6 +15,8 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/Model.h"
+#include "platform/render/ModelLoader.h"
 #include "platform/render/ModelRenderer.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Screen.h"
@@ -149,20 +152,106 @@ TEST_P(RenderBatch, RepeatedMeshesDrawOnceEachWhateverTheirNumber) {
     }
 }
 
-TEST_P(RenderBatch, FarModelPartsDrawTheirSimplifiedMesh) {
-    Entity& rock = t_->Create("Rock");
-    auto& model = rock.AddComponent<ModelRenderer>();
+// The sphere around a model part's vertices, as the renderer takes it (about their box's centre).
+struct PartSphere {
+    Vec3 centre{0, 0, 0};
+    float radius = 0;
+};
+PartSphere SphereOf(const Mesh& mesh) {
+    Vec3 lo(1e9f), hi(-1e9f);
+    for (const Mesh::Vertex& v : mesh.vertices) lo = glm::min(lo, v.position), hi = glm::max(hi, v.position);
+    PartSphere s{(lo + hi) * 0.5f, 0};
+    for (const Mesh::Vertex& v : mesh.vertices)
+        s.radius = std::max(s.radius, glm::distance(v.position, s.centre));
+    return s;
+}
+
+TEST_P(RenderBatch, ModelPartsDrawCoarserCopiesTheSmallerTheyShow) {
+    std::string error;
+    const auto rock = ModelLoader::Shared("rock.glb", error);
+    ASSERT_TRUE(rock) << error;
+    const Model::Part& part = rock->parts.at(0);
+    ASSERT_GT(part.lod.triangleCount(), part.coarse.triangleCount());
+    ASSERT_GT(part.coarse.triangleCount(), 0u);
+    const PartSphere sphere = SphereOf(part.mesh);
+    Entity& e = t_->Create("Rock");
+    auto& model = e.AddComponent<ModelRenderer>();
     model.model = "rock.glb";
+    model.castShadows = false;  // the view's draws alone
     ASSERT_TRUE(model.Build());
-    const int64_t near = Frame().triangles;
-    EXPECT_EQ(renderer_->stats().lodInstances, 0);
-    EXPECT_EQ(renderer_->stats().litInstances, 1);
-    rock.transform().SetPosition({0, 0, 60});  // a few pixels tall
+    // Its diameter as a share of the view's height (60° high): the full mesh from a tenth, the
+    // simplified one down to 3 %, the coarse one below.
+    struct Case {
+        float share;
+        size_t triangles;
+        int simplified;
+    };
+    const Case cases[] = {{0.3f, part.mesh.triangleCount(), 0},
+                          {0.06f, part.lod.triangleCount(), 1},
+                          {0.012f, part.coarse.triangleCount(), 1}};
+    const float scale = 1 / std::tan(30 * Math::Deg2Rad);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.share);
+        const float distance = sphere.radius * scale / c.share;
+        e.transform().SetPosition(Vec3(0, 0, -5 + distance) - sphere.centre);
+        const RenderStats& s = Frame();
+        EXPECT_EQ(s.litInstances, 1);
+        EXPECT_EQ(s.lodInstances, c.simplified);
+        EXPECT_EQ(s.triangles, static_cast<int64_t>(c.triangles));
+    }
+}
+
+TEST_P(RenderBatch, SkinnedPartsTakeTheirDetailFromTheirOwnSizeAndCastCoarseShadows) {
+    std::string error;
+    const auto soldier = ModelLoader::Shared("soldier.glb", error);
+    ASSERT_TRUE(soldier) << error;
+    size_t full = 0, coarse = 0;
+    float largest = 0;
+    for (const Model::Part& part : soldier->parts) {
+        ASSERT_TRUE(part.skinned);
+        full += part.mesh.triangleCount();
+        coarse += part.coarse.triangleCount();
+        largest = std::max(largest, SphereOf(part.mesh).radius);
+    }
+    ASSERT_LT(coarse, full);
+    Entity& e = t_->Create("Soldier");
+    auto& model = e.AddComponent<ModelRenderer>();
+    model.model = "soldier.glb";
+    model.castShadows = false;
+    ASSERT_TRUE(model.Build());
+    // 8 % of the view's height at rest: every part draws a simplified copy, although the wider
+    // sphere a posed body is culled by would reach past a tenth.
+    const float scale = 1 / std::tan(30 * Math::Deg2Rad);
+    e.transform().SetPosition({0, -1, -5 + largest * scale / 0.08f});
     const RenderStats& far = Frame();
-    EXPECT_EQ(far.litInstances, 1);
-    EXPECT_EQ(far.lodInstances, 1);
-    EXPECT_LT(far.triangles, near);
-    EXPECT_GT(far.triangles, 0);
+    ASSERT_EQ(far.litInstances, static_cast<int64_t>(soldier->parts.size()));
+    EXPECT_EQ(far.lodInstances, far.litInstances);
+
+    // Close by, in sunlight: the view draws the full meshes, the shadow map the coarse copies, a
+    // soldier being a few dozen of its texels across. A rigid caster beside it keeps the detail the
+    // view's distance gives it.
+    AddSun().shadowDistance = 20;
+    e.transform().SetPosition({0, -1, 0});
+    const int64_t unshadowed = Frame().triangles;
+    EXPECT_EQ(unshadowed, static_cast<int64_t>(full));
+    model.castShadows = true;
+    ASSERT_TRUE(model.Build());
+    const RenderStats lit = Frame();
+    EXPECT_EQ(lit.shadowInstances, static_cast<int64_t>(soldier->parts.size()));
+    EXPECT_EQ(lit.triangles - unshadowed, static_cast<int64_t>(coarse));
+    const auto rock = ModelLoader::Shared("rock.glb", error);
+    ASSERT_TRUE(rock) << error;
+    Entity& prop = t_->Create("Rock");
+    prop.transform().SetPosition({1.5f, -1, 0});
+    auto& rockModel = prop.AddComponent<ModelRenderer>();
+    rockModel.model = "rock.glb";
+    ASSERT_TRUE(rockModel.Build());
+    const Model::Part& rockPart = rock->parts.at(0);
+    const int64_t rockShadow =
+        Frame().triangles - lit.triangles - static_cast<int64_t>(rockPart.mesh.triangleCount());
+    EXPECT_GT(rockShadow, static_cast<int64_t>(rockPart.coarse.triangleCount()))
+        << "the rock, whole in the view, casts with more than its coarse copy";
+    EXPECT_EQ(t_->Errors(), 0u);
 }
 
 TEST_P(RenderBatch, SkinnedModelsAreCulledAndInstancedLikeTheRest) {

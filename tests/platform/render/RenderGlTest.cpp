@@ -375,6 +375,47 @@ TEST_P(RenderGl, LitColoursReachTheDisplayThroughTheToneCurve) {
     EXPECT_TRUE(Near(Centre(), Color::White(), 1));
 }
 
+TEST_P(RenderGl, TexturesAreDisplayColoursLitLikeTheMaterials) {
+    // The same even ambient light: a texel goes display → linear → lit → display as a material's
+    // colour does, decoded once (by the sampler) and not twice or never.
+    Entity& sun = t_->Create("Sun");
+    auto& light = sun.AddComponent<Light>();
+    light.intensity = 0;
+    light.shadows = false;
+    const float ambient = 0.6f;
+    light.ambient = light.groundAmbient = Color{ambient, ambient, ambient, 1};
+    const uint8_t texel[4] = {204, 115, 51, 255};
+    std::vector<uint8_t> png;
+    stbi_write_png_to_func(
+        [](void* out, void* data, int size) {
+            auto& bytes = *static_cast<std::vector<uint8_t>*>(out);
+            bytes.insert(bytes.end(), static_cast<const uint8_t*>(data),
+                         static_cast<const uint8_t*>(data) + size);
+        },
+        &png, 1, 1, 4, texel, 4);
+    ModelRenderer& arm = ShowArm([&](test::GlbBuilder& b) {
+        const std::vector<float> uvs(12, 0.5f);
+        auto& primitive = b.doc["meshes"][0]["primitives"][0];
+        primitive["attributes"].erase("COLOR_0");
+        primitive["attributes"]["TEXCOORD_0"] = b.Add(uvs, test::GlbBuilder::kFloat, "VEC2", 6);
+        b.Add(png, test::GlbBuilder::kUnsignedByte, "SCALAR", png.size());
+        b.doc["images"] = {{{"bufferView", b.doc["bufferViews"].size() - 1}, {"mimeType", "image/png"}}};
+        b.doc["textures"] = {{{"source", 0}}};
+        auto& pbr = b.doc["materials"][0]["pbrMetallicRoughness"];
+        pbr["baseColorTexture"] = {{"index", 0}};
+        pbr["metallicFactor"] = 0;  // no highlight, no reflection of the sky
+        pbr["roughnessFactor"] = 1;
+    });
+    arm.rim = 0;
+    ASSERT_TRUE(arm.Build());
+    arm.entity().transform().SetLocalScale({8, 1, 1});
+    const Pixel got = At({0, 0.6f, 0});
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_NEAR(got[i], 255 * ColorSpace::Present(ColorSpace::ToLinear(texel[i] / 255.0f) * ambient), 2.5)
+            << "channel " << i;
+    EXPECT_EQ(t_->Errors(), 0u);
+}
+
 TEST_P(RenderGl, AHitFlashGlowsWhiteAndFadesWithinItsTime) {
     MeshRenderer& cube = Add("Cube", "box", {0, 0, 0}, Color{0.6f, 0.1f, 0.1f, 1});
     const Pixel plain = Centre();

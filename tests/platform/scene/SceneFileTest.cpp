@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "platform/core/Assets.h"
+#include "platform/core/Layers.h"
 #include "platform/core/Reflection.h"
 #include "platform/scene/Prefabs.h"
 #include "platform/scene/SceneManager.h"
@@ -351,6 +352,41 @@ TEST_F(SceneFiles, APrefabIsReadOnceAndLaterCopiesAreBuiltFromItsParsedForm) {
     Prefabs::ForgetCached();
     EXPECT_THROW(Prefabs::Instantiate(t.world, "Spark", {}, Math::Identity()), std::runtime_error);
     EXPECT_EQ(Prefabs::FileReads(), reads + 3);
+}
+
+TEST_F(SceneFiles, TheProjectSaysWhichLayersNeverMeetAndABadPairIsRefusedNamingIt) {
+    Write("scenes/list.json", R"({"scenes": ["One"]})");
+    const std::string layers = R"("layers": ["Default", "", "", "", "", "", "", "", "Player", "Enemy"])";
+    struct Case {
+        const char* name;
+        std::string pairs;  // the project's "ignoreLayerCollisions"
+        const char* error;  // expected in the refusal, or "" when it loads
+    } cases[] = {
+        {"one pair", R"([["Enemy", "Enemy"]])", ""},
+        {"not an array", R"("Enemy")", "project.json: /ignoreLayerCollisions: expected an array"},
+        {"one name", R"([["Enemy"]])",
+         "project.json: /ignoreLayerCollisions/0: expected a pair of layer names"},
+        {"unknown layer", R"([["Enemy", "Ghost"]])",
+         "project.json: /ignoreLayerCollisions/0: no layer is named \"Ghost\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Layers::IgnoreCollision(0, 0);  // what an earlier project said is forgotten on reading this one
+        Write("project.json", "{" + layers + R"(, "ignoreLayerCollisions": )" + c.pairs + "}");
+        std::string error;
+        const bool loaded = SceneManager::Of(t.world).LoadList(error);
+        EXPECT_TRUE(Layers::Collide(0, 0));
+        if (*c.error) {
+            EXPECT_FALSE(loaded);
+            EXPECT_NE(error.find(c.error), std::string::npos) << error;
+            continue;
+        }
+        ASSERT_TRUE(loaded) << error;
+        EXPECT_FALSE(Layers::Collide(9, 9));
+        EXPECT_TRUE(Layers::Collide(8, 9));
+        EXPECT_TRUE(Layers::Collide(9, 8));
+    }
+    Layers::ResetCollisions();
 }
 
 TEST_F(SceneFiles, SceneManagerLoadsByNameAndPositionInTheBackgroundAndUnloads) {

@@ -1,6 +1,7 @@
 # Level selection: twelve buttons with Tick, Lock, Play and Stars; loading screen with its bar.
 from kit.scene import ent, bind, camera
 from kit.ui import menu_music, rect, image, text, button, canvas, panel, load_failed_panel, busy_dots
+from kit.terrain import ground
 from kit.visuals import world_dressing
 
 LEVEL_COUNT = 12
@@ -24,7 +25,7 @@ def level_button(i):
 def build():
     return [
         menu_music(),
-        camera(), *world_dressing(),
+        camera(), *world_dressing(), ground(size=(200, 200), center=(0, 80)),  # the menus' clearing, its trees and camp left out behind the grid
         ent("LevelSelect", [{"type": "LevelSelect", "Load_Screen": "/UI/LoadingScreen", "Locked": True,
             "LevelButtons": [f"/UI/Levels/Level{i+1}" for i in range(LEVEL_COUNT)], "FillBar": "/UI/LoadingScreen/FillBar", "Load_Failed": "/UI/LoadFailed"}]),
         canvas([

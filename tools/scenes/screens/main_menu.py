@@ -2,6 +2,7 @@
 from kit.scene import ent, bind, camera
 from kit.ui import menu_music, rect, image, text, button, canvas, panel, load_failed_panel, options_panel, options_menu
 from kit.visuals import model, world_dressing
+from kit.backdrop import backdrop
 
 
 # The dialogs sit in a box of their own below the title, over the dimmed menu.
@@ -55,7 +56,7 @@ def rate_panel():
 def build():
     return [
         menu_music(),
-        camera((0, 1.6, -5)), *world_dressing(),
+        camera((0, 1.6, -5)), *world_dressing(), *backdrop(),
         ent("Hero", [{"type": "Animator", "controller": "gorilla.json", "moveTransform": False}], model("gorilla.glb"), pos=[-2.6, 0, 0], rot=[0, 150, 0]),
         ent("Mech", [{"type": "Animator", "controller": "robot.json", "moveTransform": False}], model("robot.glb"), pos=[2.6, 0, 0], rot=[0, 210, 0]),
         ent("Menu", [{"type": "MainMenu", "ExitDialog": "/UI/ExitDialog", "RateUs": "/UI/RatePanel"},
