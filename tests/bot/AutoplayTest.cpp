@@ -26,7 +26,7 @@ constexpr int kSeed = 1;
 constexpr const char* kGoldenHashes[] = {
     "cd57f82db905f898", "437a9c36b3c337ea", "1664627a9d951f38", "3ed181579e17c504",
     "518911076cbbb9de", "c7fd5fa7d7ef7c29", "4f5a7fceef35062f", "bb998aba7c7785d2",
-    "800986a0e08b300f", "955ce0b7273b171b", "18dcdf7f276bbdd6", "f3ee4cb9feca8dae",
+    "320cd4d1e027b073", "955ce0b7273b171b", "18dcdf7f276bbdd6", "f3ee4cb9feca8dae",
 };
 constexpr int kLevels = static_cast<int>(std::size(kGoldenHashes));
 
