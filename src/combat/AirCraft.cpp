@@ -1,5 +1,7 @@
 #include "combat/AirCraft.h"
 
+#include <cmath>
+
 #include "level/LevelManager.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Entity.h"
@@ -26,6 +28,8 @@ void AirCraft::OnEnable() {
 
 void AirCraft::OnStart() {
     m_Rigibody = GetComponent<Rigidbody>();
+    // The model is built when it is created, so its joints are there by now.
+    propeller_ = entity().FindDescendant(propellerJoint);
 }
 
 void AirCraft::OnFrame() {
@@ -42,6 +46,13 @@ void AirCraft::OnFrame() {
     // A positive angle about the side axis lowers the nose, so tilt up is a negative Euler angle.
     const float nose = Math::Clamp(-tilt, -kMaxNose, kMaxNose);
     t.SetLocalEulerAngles({nose, heading, 0});
+
+    // Spun about the nose; a destroyed aircraft is switched off, so its propeller stops.
+    if (Entity* prop = propeller_.Get()) {
+        const float turns = (power ? thrustSpin : idleSpin) * Time::Delta();
+        propellerTurn_ = std::fmod(propellerTurn_ + 360.f * turns, 360.f);
+        prop->transform().SetLocalRotation(Math::AngleAxis(-propellerTurn_, Axis::Forward));
+    }
 }
 
 void AirCraft::OnPhysicsStep() {
@@ -60,6 +71,9 @@ const bool reflected = [] {
         .Field("pitch", &AirCraft::pitch)
         .Field("yaw", &AirCraft::yaw)
         .Field("roll", &AirCraft::roll)
+        .Field("propellerJoint", &AirCraft::propellerJoint)
+        .Field("idleSpin", &AirCraft::idleSpin)
+        .Field("thrustSpin", &AirCraft::thrustSpin)
         .Call("Die", &AirCraft::Die);
     return true;
 }();

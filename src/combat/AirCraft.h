@@ -2,7 +2,10 @@
 // The player-flown aircraft. Every frame the stick turns it (horizontal: heading) and tilts its nose
 // (vertical), both at fixed rates per frame; while the thrust button ("Shift") is held every physics
 // step adds a velocity change along the nose, and the body's drag is all that slows it. It never
-// banks. It is its object's killable: when the Health there runs out the level is lost.
+// banks. It is its object's killable: when the Health there runs out the level is lost. The model's
+// propeller joint (found once, at start) spins, faster while thrusting, and stops with the aircraft.
+
+#include <string>
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
@@ -10,6 +13,7 @@
 
 namespace ib {
 
+class Entity;
 class Rigidbody;
 
 class AirCraft : public Behaviour, public IKillable {
@@ -22,6 +26,11 @@ public:
     float yaw = 0;
     /// Heading change per frame per unit of horizontal stick [degrees/frame].
     float roll = 0;
+    /// The model's joint that spins below the aircraft (a missing one is skipped).
+    std::string propellerJoint = "propeller";
+    /// Propeller turns per second idling and under thrust.
+    float idleSpin = 2;
+    float thrustSpin = 6;
 
     /// Stops control and thrust for good and loses the level.
     void Die() override;
@@ -30,6 +39,8 @@ public:
     void OnStart() override;
     void OnFrame() override;
     void OnPhysicsStep() override;
+    /// How far the propeller has turned [degrees, within one turn].
+    float propellerTurn() const { return propellerTurn_; }
 
 private:
     bool power = false;
@@ -39,6 +50,8 @@ private:
     /// Kept in [-60, 60] while the nose stops at ±30, so a stick held to one side winds up tilt
     /// that has to be unwound before the nose moves back [degrees].
     float tilt = 0;
+    Ref<Entity> propeller_;
+    float propellerTurn_ = 0;
 };
 
 }  // namespace ib

@@ -26,7 +26,7 @@ constexpr int kSeed = 1;
 constexpr const char* kGoldenHashes[] = {
     "aa004b24e8cf0277", "7a9a01e57302a773", "375a40444b23bb6e", "af613217f4d6a8c1",
     "f25317f5fd667f40", "24804662ad9e3205", "6a839a45e9dee605", "7a3d7a8851a7406e",
-    "55c5fa65909f0499", "b0a802bb37293ff6", "a4712fae4cda2116", "a500b7ffaa02f77a",
+    "08be8317476b758d", "b0a802bb37293ff6", "a4712fae4cda2116", "a500b7ffaa02f77a",
 };
 constexpr int kLevels = static_cast<int>(std::size(kGoldenHashes));
 

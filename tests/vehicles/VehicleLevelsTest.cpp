@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "platform/packages/motorbike/MotorbikeController.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/physics/WheelCollider.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiRect.h"
@@ -238,6 +240,56 @@ TEST_F(VehicleControls, TheStickRidesTheBikeAndItsButtonsRightItAndStartOver) {
     Run(0.1);
     EXPECT_EQ(scenes().loadCount(), loads + 1);
     EXPECT_EQ(GameManager::Instance().CurrentLevel, 9);
+    EXPECT_EQ(t.Errors(), 0u);
+}
+
+// The models' moving parts move in the level: the propeller spins, three times as fast under thrust;
+// the bike's wheels roll by the distance ridden and its handlebar (the front wheel with it) turns with
+// the steer. Without this they stood still in the rest pose the model was built with.
+TEST_F(VehicleControls, ThePropellerSpinsAndTheBikesWheelsRollAndItsHandlebarSteers) {
+    Play(6);
+    Entity& plane = E("/Levels/Level6/Aircraft");
+    const AirCraft& craft = *plane.GetComponent<AirCraft>();
+    Entity* propeller = plane.FindDescendant("propeller").Get();
+    ASSERT_NE(propeller, nullptr);
+    auto spinPerFrame = [&] {
+        const float before = craft.propellerTurn();
+        Run(1.0 / 60);
+        return Math::DeltaAngle(before, craft.propellerTurn());
+    };
+    EXPECT_NEAR(spinPerFrame(), 360.f * craft.idleSpin / 60, 0.5f);
+    input().PressKey(Key::LeftShift);
+    Run(0.1);
+    EXPECT_NEAR(spinPerFrame(), 360.f * craft.thrustSpin / 60, 0.5f);
+    input().ReleaseKey(Key::LeftShift);
+    const Quat spun = Math::AngleAxis(-craft.propellerTurn(), Axis::Forward);
+    EXPECT_NEAR(std::abs(glm::dot(propeller->transform().localRotation(), spun)), 1.f, 1e-4f);
+
+    Play(9);
+    Entity& bike = E("/Levels/Level9/Bike");
+    const MotorbikeController& rider = *bike.GetComponent<MotorbikeController>();
+    Entity* bars = bike.FindDescendant("handlebar").Get();
+    Entity* front = bike.FindDescendant("wheel_front").Get();
+    Entity* back = bike.FindDescendant("wheel_back").Get();
+    ASSERT_TRUE(bars && front && back);
+    input().SetGamepadAxis(GamepadAxis::LeftY, 1);
+    Run(1.0);
+    input().SetGamepadAxis(GamepadAxis::LeftX, 1);  // and steered right
+    Run(0.1);
+    const float before = rider.wheelTurn();
+    Run(1.0 / 60);
+    const float rolled = Math::DeltaAngle(before, rider.wheelTurn());
+    const float radius = E("/Levels/Level9/Bike/Rear").GetComponent<WheelCollider>()->radius;
+    EXPECT_GT(rider.forwardSpeed(), 2.f);
+    EXPECT_NEAR(rolled, Math::Rad2Deg * rider.forwardSpeed() / 60 / radius, 1.f);
+    const Quat roll = Math::AngleAxis(rider.wheelTurn(), Axis::Right);
+    EXPECT_NEAR(std::abs(glm::dot(front->transform().localRotation(), roll)), 1.f, 1e-4f);
+    EXPECT_NEAR(std::abs(glm::dot(back->transform().localRotation(), roll)), 1.f, 1e-4f);
+    const Quat steered = Math::AngleAxis(rider.steer() * rider.maxSteerAngle, Axis::Up);
+    EXPECT_GT(rider.steer(), 0.5f);
+    EXPECT_NEAR(std::abs(glm::dot(bars->transform().localRotation(), steered)), 1.f, 1e-4f);
+    input().SetGamepadAxis(GamepadAxis::LeftX, 0);
+    input().SetGamepadAxis(GamepadAxis::LeftY, 0);
     EXPECT_EQ(t.Errors(), 0u);
 }
 

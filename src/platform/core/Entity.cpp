@@ -98,6 +98,15 @@ Ref<Entity> Entity::FindChild(std::string_view nameOrPath) const {
     return {};
 }
 
+Ref<Entity> Entity::FindDescendant(std::string_view name) const {
+    for (const auto& c : children_) {
+        if (!c->Usable()) continue;
+        if (c->name_ == name) return Ref<Entity>(c.get());
+        if (Ref<Entity> found = c->FindDescendant(name)) return found;
+    }
+    return {};
+}
+
 std::string Entity::Path() const {
     std::string path;
     for (const Entity* e = this; e; e = e->parent_) path.insert(0, "/" + e->name_);

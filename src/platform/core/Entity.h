@@ -60,6 +60,9 @@ public:
     Entity& AddChild(std::unique_ptr<Entity> child);
     /// A direct child by name, or a path of names ("Arm/Hand"); inactive ones too.
     Ref<Entity> FindChild(std::string_view nameOrPath) const;
+    /// The first entity of this name below this one, depth first (a model's joint); inactive ones too.
+    /// It walks the whole subtree: look once (at start), not every frame.
+    Ref<Entity> FindDescendant(std::string_view name) const;
     /// "/Root/Child/Grandchild".
     std::string Path() const;
     /// The world it lives in; null while it is being built offline (a scene being parsed).

@@ -100,5 +100,5 @@ def skins():
                        "controlCanvas": "/UI/Controls", "uiCanvas": "/UI/Hud"}]),
         ent("SkinSelection", [{"type": "Canvas", "referenceResolution": [1280, 720], "sortOrder": 10}], [
             skin_panel("Gorilla", "Choose your gorilla", [("gorilla.glb", "Jungle"), ("gorilla_frost.glb", "Silverback")], "OnClick_SelectGorilla"),
-            skin_panel("Robot", "Choose your robot", [("robot.glb", "Brass"), ("robot_crimson.glb", "Crimson")], "OnClick_SelectRobot")], layer="UI"),
+            skin_panel("Robot", "Choose your robot", [("robot.glb", "Steel"), ("robot_crimson.glb", "Crimson")], "OnClick_SelectRobot")], layer="UI"),
     ]

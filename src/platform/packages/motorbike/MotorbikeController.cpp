@@ -21,6 +21,9 @@ const bool reflected = [] {
         .Field("frontWheelModel", &MotorbikeController::frontWheelModel)
         .Field("rearWheelModel", &MotorbikeController::rearWheelModel)
         .Field("leanModel", &MotorbikeController::leanModel)
+        .Field("handlebarJoint", &MotorbikeController::handlebarJoint)
+        .Field("frontWheelJoint", &MotorbikeController::frontWheelJoint)
+        .Field("rearWheelJoint", &MotorbikeController::rearWheelJoint)
         .Field("engineTorque", &MotorbikeController::engineTorque)
         .Field("brakeTorque", &MotorbikeController::brakeTorque)
         .Field("handBrakeTorque", &MotorbikeController::handBrakeTorque)
@@ -76,6 +79,12 @@ float MotorbikeController::TiltAngle() const {
 
 void MotorbikeController::OnStart() {
     body_ = GetComponentInParent<Rigidbody>();
+    // The model under the lean is built when it is created, so its joints are there by now.
+    if (Entity* model = leanModel.Get()) {
+        handlebar_ = model->FindDescendant(handlebarJoint);
+        frontWheelJoint_ = model->FindDescendant(frontWheelJoint);
+        rearWheelJoint_ = model->FindDescendant(rearWheelJoint);
+    }
 }
 
 void MotorbikeController::ReadInput() {
@@ -165,6 +174,20 @@ void MotorbikeController::OnLateFrame() {
     // Rolling right into a right turn: a negative turn about the forward axis in these axes.
     if (Entity* model = leanModel.Get())
         model->transform().SetLocalRotation(Math::AngleAxis(-lean_, Axis::Forward));
+    TurnJoints(dt);
+}
+
+void MotorbikeController::TurnJoints(float dt) {
+    // A wheel rolls its arc length: the speed over its radius, in degrees; kept within one turn.
+    const WheelCollider* rolling = rearWheel.Get() ? rearWheel.Get() : frontWheel.Get();
+    const float radius = rolling && rolling->radius > 0 ? rolling->radius : 0.4f;
+    wheelTurn_ = std::fmod(wheelTurn_ + Math::Rad2Deg * forwardSpeed() * dt / radius, 360.f);
+    const Quat roll = Math::AngleAxis(wheelTurn_, Axis::Right);
+    if (Entity* e = frontWheelJoint_.Get()) e->transform().SetLocalRotation(roll);
+    if (Entity* e = rearWheelJoint_.Get()) e->transform().SetLocalRotation(roll);
+    // The bars turn as far as the front wheel steers (the wheel hangs under them in the model).
+    if (Entity* e = handlebar_.Get())
+        e->transform().SetLocalRotation(Math::AngleAxis(crashed ? 0.f : steer_ * maxSteerAngle, Axis::Up));
 }
 
 }  // namespace ib

@@ -6,7 +6,9 @@
 // reverses gently below that; the steer in [-1, 1] turns the front wheel by up to maxSteerAngle. The
 // hand brake locks the rear wheel with handBrakeTorque. While not crashed, a stabiliser holds the
 // body upright about its forward axis (the rider's balance); the lean is visual only: the
-// `leanModel` child rolls into the turn with steer and speed.
+// `leanModel` child rolls into the turn with steer and speed. Under it, the model's joints named by
+// `handlebarJoint`, `frontWheelJoint` and `rearWheelJoint` (found once, at start) turn in place each
+// frame: the handlebar with the steer, the wheels by the distance ridden over their radius.
 //
 // Input: the engine axes "Vertical" (throttle) and "Horizontal" (steer), unless SetInput gave an
 // override (held until ClearInput).
@@ -18,6 +20,7 @@
 // Reflect<Sub>().Base<MotorbikeController>()) or a killHandler set from code.
 
 #include <functional>
+#include <string>
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
@@ -40,6 +43,10 @@ public:
     Ref<Entity> rearWheelModel;
     /// The child rolled for the lean (optional); its local rotation is set about its forward axis.
     Ref<Entity> leanModel;
+    /// The model's joints under leanModel turned by the steer and the ride (a missing one is skipped).
+    std::string handlebarJoint = "handlebar";
+    std::string frontWheelJoint = "wheel_front";
+    std::string rearWheelJoint = "wheel_back";
 
     /// Rear-wheel drive at full throttle [N·m].
     float engineTorque = 600;
@@ -96,6 +103,8 @@ public:
     float lean() const { return lean_; }
     /// How far the bike is tipped from upright [degrees].
     float TiltAngle() const;
+    /// How far the wheel models have rolled since the start [degrees, forward positive].
+    float wheelTurn() const { return wheelTurn_; }
 
     void OnStart() override;
     void OnPhysicsStep() override;
@@ -108,6 +117,7 @@ private:
     void HoldUpright();
     void Crash();
     static void PlaceModel(const WheelCollider* wheel, Entity* model);
+    void TurnJoints(float dt);
 
     Ref<Rigidbody> body_;
     float throttle_ = 0, steer_ = 0;
@@ -116,6 +126,8 @@ private:
     bool handBrake_ = false;
     bool killed_ = false;
     float lean_ = 0;
+    float wheelTurn_ = 0;
+    Ref<Entity> handlebar_, frontWheelJoint_, rearWheelJoint_;
 };
 
 }  // namespace ib
