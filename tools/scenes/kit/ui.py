@@ -15,6 +15,14 @@ def image(color): return {"type": "Image", "color": color}
 def text(s, size=28, color="#FFFFFF", align="MiddleCenter"): return {"type": "Text", "text": s, "fontSize": size, "color": color, "alignment": align}
 
 
+def title(label, anchor, size=72, box=(900, 120)):
+    """The game's name over a screen: the face over a soft drop shadow, so it stands off the sky and
+    the world behind it."""
+    return ent("Title", [rect(anchor, size=box)], [
+        ent("Shadow", [rect((0.5, 0.5), size=box, pos=(4, -5)), text(label, size, "#0A1A3070")]),
+        ent("Face", [rect((0.5, 0.5), size=box), text(label, size)])])
+
+
 CLICK = bind("/UI/Click", "AudioSource", "Play")  # every button's sound (the canvas holds it)
 
 

@@ -1,6 +1,6 @@
 # Main menu with exit dialog, consent prompt and rate prompt.
 from kit.scene import ent, bind, camera
-from kit.ui import menu_music, rect, image, text, button, canvas, panel, load_failed_panel, options_panel, options_menu
+from kit.ui import title, menu_music, rect, image, text, button, canvas, panel, load_failed_panel, options_panel, options_menu
 from kit.visuals import model, world_dressing
 from kit.backdrop import backdrop
 
@@ -64,7 +64,7 @@ def build():
         ent("Rating", [{"type": "RatingDialog", "RateUsDilog": "/UI/RatePanel"}]),
         options_menu(),
         canvas([
-            ent("Title", [rect((0.5,0.8), size=(900,120)), text("IRONBACK", 72)]),
+            title("IRONBACK", (0.5,0.8)),
             button("Play", "Play", [bind("/Menu", "MainMenu", "OnClick_Play")], pos=(0, 60)),
             button("OptionsButton", "Options", [bind("/Options", "OptionsMenu", "Show")], pos=(0, -20)),
             button("MoreGames", "More games", [bind("/Menu", "MainMenu", "OnClick_MoreGames")], pos=(0, -100)),
