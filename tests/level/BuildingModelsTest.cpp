@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <map>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -68,6 +68,27 @@ std::vector<Triangle> WorldTriangles(Entity& body, const ModelRenderer& r) {
     return out;
 }
 
+// The triangles of the models on `e`'s own children whose file `wanted` accepts, where the level
+// shows them; their files, in the order they first show, into `shown`.
+std::vector<Triangle> ChildModelTriangles(Entity& e, const std::function<bool(const std::string&)>& wanted,
+                                          std::vector<std::string>* shown = nullptr) {
+    std::vector<Triangle> triangles;
+    for (size_t c = 0; c < e.childCount(); ++c) {
+        Entity& look = e.child(c);
+        const Ref<ModelRenderer> r = look.GetComponent<ModelRenderer>();
+        if (!r || !wanted(r->model)) continue;
+        if (!r->loaded() && !r->Build()) {
+            ADD_FAILURE() << r->model << " does not load";
+            continue;
+        }
+        const std::vector<Triangle> part = WorldTriangles(look, *r);
+        triangles.insert(triangles.end(), part.begin(), part.end());
+        if (shown && std::find(shown->begin(), shown->end(), r->model) == shown->end())
+            shown->push_back(r->model);
+    }
+    return triangles;
+}
+
 // Every building and structure of every level is its model stretched to the box it collides with:
 // a ray toward each side of the box, at a quarter and at over half its height and at three places
 // along the side, meets the model's wall within a hand (or a twentieth of the side) of the box's
@@ -91,20 +112,16 @@ TEST_F(BuildingModels, EveryStructureFillsTheBoxItCollidesWith) {
             if (!box) continue;
             // A long wall is drawn by several lengths of its model, side by side, a raised block
             // by lengths of cliff face round a field.
-            std::vector<Triangle> triangles;
-            std::set<std::string> shown;
+            std::vector<std::string> shown;
+            const std::vector<Triangle> triangles = ChildModelTriangles(
+                *e,
+                [&](const std::string& m) {
+                    return std::find(boxShaped.begin(), boxShaped.end(), m) != boxShaped.end();
+                },
+                &shown);
+            if (shown.empty()) continue;
             std::string model;  // the models it shows, for the trace
-            for (size_t c = 0; c < e->childCount(); ++c) {
-                Entity& look = e->child(c);
-                const Ref<ModelRenderer> r = look.GetComponent<ModelRenderer>();
-                if (!r || std::find(boxShaped.begin(), boxShaped.end(), r->model) == boxShaped.end())
-                    continue;
-                ASSERT_TRUE(r->loaded() || r->Build()) << r->model;
-                const std::vector<Triangle> part = WorldTriangles(look, *r);
-                triangles.insert(triangles.end(), part.begin(), part.end());
-                if (shown.insert(r->model).second) model += (model.empty() ? "" : " ") + r->model;
-            }
-            if (model.empty()) continue;
+            for (const std::string& m : shown) model += (model.empty() ? "" : " ") + m;
             SCOPED_TRACE("level " + std::to_string(level) + " " + e->name() + " (" + model + ")");
             ASSERT_FALSE(triangles.empty());
             const Transform& frame = e->transform();
@@ -164,14 +181,7 @@ TEST_F(BuildingModels, EveryFieldAndBlockTopIsLevelWithItsCollider) {
         for (Entity* e : all) {
             const Ref<BoxCollider> box = e->GetComponent<BoxCollider>();
             if (!box) continue;
-            std::vector<Triangle> triangles;
-            for (size_t c = 0; c < e->childCount(); ++c) {
-                const Ref<ModelRenderer> r = e->child(c).GetComponent<ModelRenderer>();
-                if (!r || !IsTerrain(r->model)) continue;
-                ASSERT_TRUE(r->loaded() || r->Build()) << r->model;
-                const std::vector<Triangle> part = WorldTriangles(e->child(c), *r);
-                triangles.insert(triangles.end(), part.begin(), part.end());
-            }
+            const std::vector<Triangle> triangles = ChildModelTriangles(*e, IsTerrain);
             if (triangles.empty()) continue;
             SCOPED_TRACE("level " + std::to_string(level) + " " + e->name());
             const Transform& frame = e->transform();

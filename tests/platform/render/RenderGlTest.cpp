@@ -134,6 +134,36 @@ protected:
         EXPECT_TRUE(model.Build());
         return model;
     }
+    // Only an even ambient light of `ambient` (no sun, no shadows), so every channel's way is known.
+    Light& EvenLight(float ambient) {
+        auto& light = t_->Create("Sun").AddComponent<Light>();
+        light.intensity = 0;
+        light.shadows = false;
+        light.ambient = light.groundAmbient = Color{ambient, ambient, ambient, 1};
+        return light;
+    }
+    // `rgba` (width × height texels) as a PNG file's bytes.
+    static std::vector<uint8_t> Png(int width, int height, const uint8_t* rgba) {
+        std::vector<uint8_t> png;
+        stbi_write_png_to_func(
+            [](void* out, void* data, int size) {
+                auto& bytes = *static_cast<std::vector<uint8_t>*>(out);
+                bytes.insert(bytes.end(), static_cast<const uint8_t*>(data),
+                             static_cast<const uint8_t*>(data) + size);
+            },
+            &png, width, height, 4, rgba, width * 4);
+        return png;
+    }
+    // The arm's surface drawn from `png` at `uvs` (one pair a vertex) instead of its vertex colours.
+    static void Texture(test::GlbBuilder& b, const std::vector<float>& uvs, const std::vector<uint8_t>& png) {
+        auto& primitive = b.doc["meshes"][0]["primitives"][0];
+        primitive["attributes"].erase("COLOR_0");
+        primitive["attributes"]["TEXCOORD_0"] = b.Add(uvs, test::GlbBuilder::kFloat, "VEC2", 6);
+        b.Add(png, test::GlbBuilder::kUnsignedByte, "SCALAR", png.size());
+        b.doc["images"] = {{{"bufferView", b.doc["bufferViews"].size() - 1}, {"mimeType", "image/png"}}};
+        b.doc["textures"] = {{{"source", 0}}};
+        b.doc["materials"][0]["pbrMetallicRoughness"]["baseColorTexture"] = {{"index", 0}};
+    }
     Pixel Frame(int x, int y) {
         t_->Step(0.02);
         return renderer_->ReadPixel(x, y);
@@ -309,23 +339,9 @@ TEST_P(RenderGl, ModelsDrawTheImageTheirFileHolds) {
     // A 1×4 PNG, green in its top half and red in its bottom half, embedded in the arm; the top of
     // the arm maps to the image's top (v = 0), and the vertex colours are gone.
     const uint8_t pixels[] = {0, 255, 0, 255, 0, 255, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255};
-    std::vector<uint8_t> png;
-    stbi_write_png_to_func(
-        [](void* out, void* data, int size) {
-            auto& bytes = *static_cast<std::vector<uint8_t>*>(out);
-            bytes.insert(bytes.end(), static_cast<const uint8_t*>(data),
-                         static_cast<const uint8_t*>(data) + size);
-        },
-        &png, 1, 4, 4, pixels, 4);
+    const std::vector<uint8_t> png = Png(1, 4, pixels);
     ModelRenderer& arm = ShowArm([&](test::GlbBuilder& b) {
-        const std::vector<float> uvs = {0, 1, 1, 1, 0, 0.5f, 1, 0.5f, 0, 0, 1, 0};
-        auto& primitive = b.doc["meshes"][0]["primitives"][0];
-        primitive["attributes"].erase("COLOR_0");
-        primitive["attributes"]["TEXCOORD_0"] = b.Add(uvs, test::GlbBuilder::kFloat, "VEC2", 6);
-        b.Add(png, test::GlbBuilder::kUnsignedByte, "SCALAR", png.size());
-        b.doc["images"] = {{{"bufferView", b.doc["bufferViews"].size() - 1}, {"mimeType", "image/png"}}};
-        b.doc["textures"] = {{{"source", 0}}};
-        b.doc["materials"][0]["pbrMetallicRoughness"]["baseColorTexture"] = {{"index", 0}};
+        Texture(b, {0, 1, 1, 1, 0, 0.5f, 1, 0.5f, 0, 0, 1, 0}, png);
     });
     arm.entity().transform().SetLocalScale({8, 1, 1});
     EXPECT_EQ(arm.entity().child(0).RequireComponent<MeshRenderer>().texture, "arm.glb#image0");
@@ -355,12 +371,8 @@ TEST_P(RenderGl, SkinnedModelsBendWithTheirJoints) {
 TEST_P(RenderGl, LitColoursReachTheDisplayThroughTheToneCurve) {
     // Only an even ambient light, so every channel's way is known: display colour → linear, times
     // the light, through the filmic curve, back to display.
-    Entity& sun = t_->Create("Sun");
-    auto& light = sun.AddComponent<Light>();
-    light.intensity = 0;
-    light.shadows = false;
     const float ambient = 0.6f;
-    light.ambient = light.groundAmbient = Color{ambient, ambient, ambient, 1};
+    Light& light = EvenLight(ambient);
     const Color paint{0.8f, 0.45f, 0.2f, 1};
     Add("Cube", "box", {0, 0, 0}, paint);
     const Pixel got = Centre();
@@ -378,31 +390,13 @@ TEST_P(RenderGl, LitColoursReachTheDisplayThroughTheToneCurve) {
 TEST_P(RenderGl, TexturesAreDisplayColoursLitLikeTheMaterials) {
     // The same even ambient light: a texel goes display → linear → lit → display as a material's
     // colour does, decoded once (by the sampler) and not twice or never.
-    Entity& sun = t_->Create("Sun");
-    auto& light = sun.AddComponent<Light>();
-    light.intensity = 0;
-    light.shadows = false;
     const float ambient = 0.6f;
-    light.ambient = light.groundAmbient = Color{ambient, ambient, ambient, 1};
+    EvenLight(ambient);
     const uint8_t texel[4] = {204, 115, 51, 255};
-    std::vector<uint8_t> png;
-    stbi_write_png_to_func(
-        [](void* out, void* data, int size) {
-            auto& bytes = *static_cast<std::vector<uint8_t>*>(out);
-            bytes.insert(bytes.end(), static_cast<const uint8_t*>(data),
-                         static_cast<const uint8_t*>(data) + size);
-        },
-        &png, 1, 1, 4, texel, 4);
+    const std::vector<uint8_t> png = Png(1, 1, texel);
     ModelRenderer& arm = ShowArm([&](test::GlbBuilder& b) {
-        const std::vector<float> uvs(12, 0.5f);
-        auto& primitive = b.doc["meshes"][0]["primitives"][0];
-        primitive["attributes"].erase("COLOR_0");
-        primitive["attributes"]["TEXCOORD_0"] = b.Add(uvs, test::GlbBuilder::kFloat, "VEC2", 6);
-        b.Add(png, test::GlbBuilder::kUnsignedByte, "SCALAR", png.size());
-        b.doc["images"] = {{{"bufferView", b.doc["bufferViews"].size() - 1}, {"mimeType", "image/png"}}};
-        b.doc["textures"] = {{{"source", 0}}};
+        Texture(b, std::vector<float>(12, 0.5f), png);
         auto& pbr = b.doc["materials"][0]["pbrMetallicRoughness"];
-        pbr["baseColorTexture"] = {{"index", 0}};
         pbr["metallicFactor"] = 0;  // no highlight, no reflection of the sky
         pbr["roughnessFactor"] = 1;
     });
