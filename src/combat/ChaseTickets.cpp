@@ -30,6 +30,11 @@ bool ChaseTickets::Take(Patrol& chaser) {
     return true;
 }
 
+bool ChaseTickets::HasRoomFor(const Patrol& chaser) const {
+    return std::any_of(holders_.begin(), holders_.end(),
+                       [&](const Ref<Patrol>& holder) { return holder.Get() == &chaser || !Holds(holder); });
+}
+
 int ChaseTickets::held() const {
     return static_cast<int>(std::count_if(holders_.begin(), holders_.end(), Holds));
 }

@@ -25,6 +25,9 @@ public:
 
     /// Gives `chaser` a place (true, also when it holds one already), or false when all are held.
     bool Take(Patrol& chaser);
+    /// Whether Take would give `chaser` a place now, without giving it: a soldier asks before it
+    /// looks for the hero, so a horde held back by full ranks casts no sight rays.
+    bool HasRoomFor(const Patrol& chaser) const;
     /// Places held now.
     int held() const;
 

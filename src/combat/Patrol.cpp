@@ -60,9 +60,10 @@ void Patrol::OnPhysicsStep() {
         return;
     }
     // Each check sees the state the one before left, so a chase may turn into an attack at once.
-    if (AIState == State::Run && d < StartChaseDistance && SeesHero(*hero) &&
-        ChaseTickets::Of(world()).Take(*this))
-        StartChase();
+    if (AIState == State::Run && d < StartChaseDistance) {
+        ChaseTickets& tickets = ChaseTickets::Of(world());
+        if (tickets.HasRoomFor(*this) && SeesHero(*hero) && tickets.Take(*this)) StartChase();
+    }
     if (AIState == State::Chase) {
         if (d > LoseDistance) {
             GiveUpChase();

@@ -157,6 +157,9 @@ TEST_F(PatrolTest, NoMoreThanTheCapPressInOnTheHeroAtOnce) {
         };
         EXPECT_EQ(pressing(), c.chasing);
         EXPECT_EQ(ChaseTickets::Of(t.world).held(), c.chasing);
+        // Whether there is room, asked before a soldier looks for the hero, is what taking a place gives.
+        for (Patrol* p : ring)
+            EXPECT_EQ(ChaseTickets::Of(t.world).HasRoomFor(*p), c.chasing < kCap || p->AIState != State::Run);
         // One of them falls: a soldier still patrolling takes its place.
         Patrol& first =
             **std::find_if(ring.begin(), ring.end(), [](Patrol* p) { return p->AIState == State::Chase; });
