@@ -14,6 +14,8 @@ public:
     virtual void FixedStep(World&, float dt) {}
     /// After OnFrame, before scheduled calls and sequences.
     virtual void AfterFrame(World&) {}
+    /// After scheduled calls and sequences, before the behaviours' OnLateFrame.
+    virtual void BeforeLateFrame(World&) {}
     /// Frame end, after deferred destruction (scene changes happen here).
     virtual void EndFrame(World&) {}
     /// Draws the frame.

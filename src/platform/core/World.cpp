@@ -494,6 +494,7 @@ void World::Step(double realDt) {
     services_.ForEach([this](Service& s) { s.AfterFrame(*this); });
     scheduler_.Run();
     sequences_.Run();
+    services_.ForEach([this](Service& s) { s.BeforeLateFrame(*this); });
     RunHook(lateList_, &Behaviour::OnLateFrame, "OnLateFrame");
     FlushDestroys();
     inFrame_ = false;

@@ -11,6 +11,7 @@
 #include "platform/render/ColorSpace.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ModelLoader.h"
+#include "platform/render/ModelPoses.h"
 
 namespace ib {
 namespace {
@@ -148,23 +149,50 @@ bool ModelRenderer::Build() {
     return true;
 }
 
+void ModelRenderer::OnEnable() {
+    posedByPass_ = false;
+    if (World* w = entity().world()) ModelPoses::Of(*w).Add(*this);
+}
+
+void ModelRenderer::OnDisable() {
+    if (World* w = entity().world())
+        if (ModelPoses* poses = w->GetService<ModelPoses>()) poses->Remove(*this);
+}
+
 void ModelRenderer::OnLateFrame() {
-    if (!loaded_) return;
+    if (posedByPass_) {
+        posedByPass_ = false;
+    } else if (PreparePose()) {
+        FinishPose();
+    }
+    palettesMade_ = false;
+}
+
+bool ModelRenderer::PreparePose() {
+    pending_ = false;
+    if (!loaded_) return false;
     if (!animatorLooked_) {
         animatorLooked_ = true;
         animator_ = GetComponentInParent<Animator>();
     }
     const Animator* animator = animator_.Get();
-    if (animator && animator->isActiveAndEnabled() && animator->layerCount() > 0) {
-        // Without a clip the nodes go back to rest once, then stay for whoever else moves them.
-        if (EvaluatePose(*animator, pose_) || posed_) {
-            if (posed_)
-                ApplyMoving(pose_);
-            else
-                ApplyPose(pose_);
-        }
-        posed_ = !pose_.empty();
+    if (!animator || !animator->isActiveAndEnabled() || animator->layerCount() == 0) return false;
+    PrepareLayers(*animator);
+    pending_ = true;
+    return true;
+}
+
+void ModelRenderer::FinishPose() {
+    if (!pending_) return;
+    pending_ = false;
+    // Without a clip the nodes go back to rest once, then stay for whoever else moves them.
+    if (EvaluatePrepared(pose_) || posed_) {
+        if (posed_)
+            ApplyMoving(pose_);
+        else
+            ApplyPose(pose_);
     }
+    posed_ = !pose_.empty();
     palettesMade_ = false;
 }
 
@@ -270,14 +298,30 @@ void ModelRenderer::Masks(const AnimatorController& controller) {
 }
 
 bool ModelRenderer::EvaluatePose(const Animator& animator, std::vector<NodePose>& out) {
+    return PrepareLayers(animator) && EvaluatePrepared(out);
+}
+
+bool ModelRenderer::PrepareLayers(const Animator& animator) {
+    preparedLayers_ = 0;
+    preparedController_ = nullptr;
     if (!loaded_ || animator.layerCount() == 0) return false;
-    bool played = SampleClips(animator.Pose(0), out);
-    const AnimatorController* controller = animator.controllerAsset();
-    if (!controller) return played;
-    Masks(*controller);
+    // Only the first layer without a controller, as the further ones need its masks.
+    preparedController_ = animator.controllerAsset();
+    const int layers = preparedController_ ? animator.layerCount() : 1;
+    if (layerPoses_.size() < static_cast<size_t>(layers)) layerPoses_.resize(static_cast<size_t>(layers));
+    for (int l = 0; l < layers; ++l) layerPoses_[static_cast<size_t>(l)] = animator.Pose(l);
+    if (preparedController_) Masks(*preparedController_);
+    preparedLayers_ = layers;
+    return true;
+}
+
+bool ModelRenderer::EvaluatePrepared(std::vector<NodePose>& out) {
+    if (!loaded_ || preparedLayers_ == 0) return false;
+    bool played = SampleClips(layerPoses_[0], out);
+    if (!preparedController_) return played;
     const Model& m = *loaded_;
-    for (int l = 1; l < animator.layerCount(); ++l) {
-        const AnimatorPose pose = animator.Pose(l);
+    for (int l = 1; l < preparedLayers_; ++l) {
+        const AnimatorPose& pose = layerPoses_[static_cast<size_t>(l)];
         if (pose.clips.empty() && pose.nextClips.empty()) continue;  // an idle layer costs nothing
         const float w = Math::Clamp01(pose.layerWeight) * SampleLayer(pose);
         if (!(w > 0)) continue;

@@ -39,8 +39,11 @@ public:
     float rim = 0.5f;
 
     void OnCreate() override;
-    /// Poses the nodes by the animator's clips; the skinned parts' palettes are made afresh when
-    /// next asked for (see MeshRenderer::skinPalette).
+    void OnEnable() override;
+    void OnDisable() override;
+    /// Poses the nodes by the animator's clips, unless the world's pose pass (ModelPoses) did so
+    /// just before the late-frame behaviours; the skinned parts' palettes are made afresh when next
+    /// asked for (see MeshRenderer::skinPalette).
     void OnLateFrame() override;
     /// Makes the skinned parts' palettes from where their joint entities are now, unless they were
     /// made since the last pose.
@@ -63,6 +66,13 @@ public:
     /// Every layer of `animator` into `out` (indexed by node): the first as SampleClips, each further
     /// one on top by its weight and mask. False when no layer played a clip of the model.
     bool EvaluatePose(const Animator& animator, std::vector<NodePose>& out);
+
+    /// The pose pass, in two halves. PreparePose, on the main thread, reads what the animator
+    /// shows this frame; true when there is a pose to make. FinishPose samples the clips and moves
+    /// the nodes: it touches nothing outside this model's own nodes and buffers, so different
+    /// models' may run at once on different threads (not one nested inside another's nodes).
+    bool PreparePose();
+    void FinishPose();
     /// `pose` with the procedural poses dropped of the states whose clips `clips` plays (null: none).
     static AnimatorPose ProceduralShare(AnimatorPose pose, const Model* clips);
 
@@ -109,6 +119,17 @@ private:
     void Masks(const AnimatorController& controller);
     // ApplyPose, skipping the still nodes.
     void ApplyMoving(std::span<const NodePose> pose);
+    // What the animator shows, one pose per layer, read on the main thread (the animator's clip
+    // lists are filled as they are read); the clips are then sampled from these alone.
+    bool PrepareLayers(const Animator& animator);
+    bool EvaluatePrepared(std::vector<NodePose>& out);
+    std::vector<AnimatorPose> layerPoses_;
+    int preparedLayers_ = 0;
+    const AnimatorController* preparedController_ = nullptr;
+    bool pending_ = false;      // prepared, not finished
+    bool posedByPass_ = false;  // the pose pass posed it since the last OnLateFrame
+    friend class ModelPoses;
+    bool nested_ = false;  // inside another model's entity tree (set by the pass)
 };
 
 }  // namespace ib

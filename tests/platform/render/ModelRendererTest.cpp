@@ -7,11 +7,13 @@
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorController.h"
 #include "platform/core/Entity.h"
+#include "platform/core/WorkerPool.h"
 #include "platform/render/ClipSampler.h"
 #include "platform/render/ColorSpace.h"
 #include "platform/render/GlbBuilder.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ModelLoader.h"
+#include "platform/render/ModelPoses.h"
 #include "platform/render/ModelRenderer.h"
 #include "platform/render/NodeAttachment.h"
 #include "platform/scene/SceneParser.h"
@@ -335,6 +337,110 @@ TEST_F(ModelRendererTest, AnAttachmentFollowsItsNodeAsTheClipMovesIt) {
         EXPECT_GT(Math::Angle(elbow.localRotation(), Quat(1, 0, 0, 0)), 0.1f) << "the clip bends the elbow";
     }
     EXPECT_EQ(lost.transform().position(), Vec3(9, 9, 9));
+    EXPECT_EQ(t.Errors(), 0u);
+}
+
+// Reads a node's local rotation in its own OnLateFrame.
+class NodeReader : public Behaviour {
+public:
+    const Entity* node = nullptr;
+    Quat seen{1, 0, 0, 0};
+    void OnLateFrame() override { seen = node->transform().localRotation(); }
+};
+
+TEST_F(ModelRendererTest, ModelsArePosedBeforeTheLateFrameSoAnEarlierReaderSeesThisFramesPose) {
+    Entity& hero = t.Create("Hero");
+    auto& animator = hero.AddComponent<Animator>();
+    animator.SetController(AnimatorController::Parse(
+        "bend.json",
+        R"({"layers": [{"states": [{"name": "Bend", "length": 1, "loop": true, "clip": "Bend"}]}]})"));
+    // Made before the model, so its OnLateFrame runs first.
+    auto& reader = t.Create("Reader").AddComponent<NodeReader>();
+    Entity& body = t.Create("Model", &hero);
+    auto& r = body.AddComponent<ModelRenderer>();
+    r.model = "arm.glb";
+    ASSERT_TRUE(r.Build());
+    reader.node = r.NodeEntity(2);
+    Quat before = reader.node->transform().localRotation();
+    for (int frame = 0; frame < 3; ++frame) {
+        t.Step(0.1);
+        const Quat now = reader.node->transform().localRotation();
+        EXPECT_GT(Math::Angle(now, before), 1e-3f) << "the clip bends the elbow further each frame";
+        EXPECT_EQ(reader.seen, now);
+        before = now;
+    }
+}
+
+// The pass shares a crowd's models out over the pool's threads; the nodes end where posing them
+// one by one on the main thread puts them, for models with their own animators, models sharing
+// one, and a model nested in another's node (posed after the rest).
+TEST_F(ModelRendererTest, ACrowdPosedOnSeveralThreadsEndsWhereOneThreadPutsIt) {
+    const std::string asset = R"({"parameters": [{"name": "Lift", "type": "bool"}],
+        "layers": [{"name": "Base", "default": "Bend", "states": [
+            {"name": "Bend", "length": 2, "loop": true, "clip": "Bend"},
+            {"name": "Lift", "length": 1, "loop": true, "clip": "Lift"}],
+            "transitions": [{"from": "Bend", "to": "Lift", "duration": 0.3,
+                             "conditions": [{"parameter": "Lift"}]}]}]})";
+    WorkerPool& pool = WorkerPool::Shared();
+    const int helpers = pool.helpers();
+    pool.SetHelpers(3);
+    struct Crowd {
+        std::vector<ModelRenderer*> models;
+        std::vector<Animator*> animators;
+    };
+    auto build = [&](test::TestWorld& w, size_t shareFrom) {
+        Crowd c;
+        ModelPoses::Of(w.world).SetShareFrom(shareFrom);
+        for (int i = 0; i < 24; ++i) {
+            Entity& squad = w.Create("Squad");
+            auto& animator = squad.AddComponent<Animator>();
+            animator.SetController(AnimatorController::Parse("crowd.json", asset));
+            animator.speed = 0.37f + 0.113f * static_cast<float>(i);  // no two alike, none a whole lap
+            c.animators.push_back(&animator);
+            // Every third squad has two bodies on its one animator.
+            for (int k = 0; k < (i % 3 == 0 ? 2 : 1); ++k) {
+                auto& r = w.Create("Body", &squad).AddComponent<ModelRenderer>();
+                r.model = "arm.glb";
+                EXPECT_TRUE(r.Build());
+                c.models.push_back(&r);
+            }
+        }
+        // A model carried on the first body's elbow.
+        auto& carried = w.Create("Carried", c.models[0]->NodeEntity(2)).AddComponent<ModelRenderer>();
+        carried.model = "arm.glb";
+        EXPECT_TRUE(carried.Build());
+        c.models.push_back(&carried);
+        return c;
+    };
+    test::TestWorld other;
+    Assets::SetRoot(dir_);  // a test world points the assets at the game's
+    Crowd shared = build(t, 1), alone = build(other, 1000);
+    for (int frame = 0; frame < 30; ++frame) {
+        if (frame == 10)
+            for (size_t i = 0; i < shared.animators.size(); i += 2) {
+                shared.animators[i]->SetBool("Lift", true);
+                alone.animators[i]->SetBool("Lift", true);
+            }
+        t.Step(1.0 / 30);
+        other.Step(1.0 / 30);
+        EXPECT_TRUE(ModelPoses::Of(t.world).lastShared());
+        EXPECT_FALSE(ModelPoses::Of(other.world).lastShared());
+    }
+    size_t moved = 0, differ = 0;
+    for (size_t m = 0; m < shared.models.size(); ++m) {
+        bool anyMoved = false;
+        for (int node = 0; node < 3; ++node) {
+            const Transform& a = shared.models[m]->NodeEntity(node)->transform();
+            const Transform& b = alone.models[m]->NodeEntity(node)->transform();
+            differ += a.localRotation() != b.localRotation() || a.localPosition() != b.localPosition();
+            anyMoved |=
+                Math::Angle(a.localRotation(), shared.models[m]->loaded()->nodes[node].rest.rotation) > 1e-3f;
+        }
+        moved += anyMoved;
+    }
+    EXPECT_EQ(differ, 0u);
+    EXPECT_EQ(moved, shared.models.size()) << "the clips bend every model, the carried one too";
+    pool.SetHelpers(helpers);
     EXPECT_EQ(t.Errors(), 0u);
 }
 

@@ -1,0 +1,70 @@
+#include "platform/render/ModelPoses.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "platform/core/Entity.h"
+#include "platform/core/WorkerPool.h"
+#include "platform/core/World.h"
+#include "platform/render/ModelRenderer.h"
+
+namespace ib {
+namespace {
+// Models handed to a thread at a time: enough to cover the hand-out, few enough to even out.
+constexpr size_t kGrain = 8;
+
+bool InsideAnotherModel(const ModelRenderer& model) {
+    for (const Entity* e = model.entity().parent(); e; e = e->parent())
+        if (e->GetComponent<ModelRenderer>()) return true;
+    return false;
+}
+}  // namespace
+
+ModelPoses& ModelPoses::Of(World& world) {
+    if (ModelPoses* p = world.GetService<ModelPoses>()) return *p;
+    return world.AddService(std::make_unique<ModelPoses>());
+}
+
+void ModelPoses::Add(ModelRenderer& model) {
+    const Ref<ModelRenderer> ref(&model);
+    if (std::find(models_.begin(), models_.end(), ref) == models_.end()) models_.push_back(ref);
+    hierarchySeen_ = UINT64_MAX;  // its place among the others is looked at again
+}
+
+void ModelPoses::Remove(ModelRenderer& model) {
+    const Ref<ModelRenderer> ref(&model);
+    std::erase(models_, ref);
+}
+
+void ModelPoses::BeforeClear(World&) {
+    models_.clear();
+    shared_.clear();
+    nested_.clear();
+}
+
+void ModelPoses::BeforeLateFrame(World& world) {
+    const bool regroup = world.hierarchyVersion() != hierarchySeen_;
+    hierarchySeen_ = world.hierarchyVersion();
+    shared_.clear();
+    nested_.clear();
+    std::erase_if(models_, [](const Ref<ModelRenderer>& r) { return !r.Get(); });
+    for (const Ref<ModelRenderer>& ref : models_) {
+        ModelRenderer& m = *ref.Get();
+        if (regroup) m.nested_ = InsideAnotherModel(m);
+        m.posedByPass_ = true;
+        if (!m.PreparePose()) continue;
+        (m.nested_ ? nested_ : shared_).push_back(&m);
+    }
+    WorkerPool& pool = WorkerPool::Shared();
+    lastShared_ = shared_.size() >= shareFrom_ && pool.helpers() > 0;
+    if (lastShared_) {
+        pool.ParallelFor(shared_.size(), kGrain, [this](size_t begin, size_t end) {
+            for (size_t i = begin; i < end; ++i) shared_[i]->FinishPose();
+        });
+    } else {
+        for (ModelRenderer* m : shared_) m->FinishPose();
+    }
+    for (ModelRenderer* m : nested_) m->FinishPose();
+}
+
+}  // namespace ib

@@ -1,0 +1,52 @@
+#pragma once
+// The world's pose pass: every enabled ModelRenderer with an animator is posed once a frame, after
+// the scheduled calls and sequences and before the behaviours' OnLateFrame, so that whatever reads
+// a model's nodes late in the frame (an attachment, a camera) sees this frame's pose. A large crowd
+// shares the work out over WorkerPool::Shared(): each model's clips are sampled and its nodes moved
+// on some thread, while what touches anything shared (the animators) is read on the main thread
+// first. A model inside another model's entity tree is posed after the rest, on the main thread,
+// since the outer one's nodes reach into it.
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "platform/core/Ref.h"
+#include "platform/core/Service.h"
+
+namespace ib {
+
+class ModelRenderer;
+
+class ModelPoses : public Service {
+public:
+    /// Below this many models a frame, posing them on one thread is quicker than handing them out:
+    /// with 100 soldiers, sharing made the whole frame slower (the wake-up of the helpers, and the
+    /// nodes' memory then sitting in other cores' caches when the main thread next reads them).
+    static constexpr size_t kShareFrom = 128;
+
+    /// The world's pass, added to it on first use.
+    static ModelPoses& Of(World& world);
+
+    void Add(ModelRenderer& model);
+    void Remove(ModelRenderer& model);
+    /// Models posed by the pass (enabled ones), in the order they were enabled.
+    size_t size() const { return models_.size(); }
+    /// Whether the last pass shared its models out over the pool's threads.
+    bool lastShared() const { return lastShared_; }
+    /// The number of models from which a pass shares them out (kShareFrom unless changed).
+    void SetShareFrom(size_t models) { shareFrom_ = models; }
+
+    void BeforeLateFrame(World& world) override;
+    void BeforeClear(World& world) override;
+
+private:
+    std::vector<Ref<ModelRenderer>> models_;
+    // This frame's prepared models: those posed on any thread, and the nested ones.
+    std::vector<ModelRenderer*> shared_, nested_;
+    uint64_t hierarchySeen_ = UINT64_MAX;
+    size_t shareFrom_ = kShareFrom;
+    bool lastShared_ = false;
+};
+
+}  // namespace ib
