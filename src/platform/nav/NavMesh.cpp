@@ -14,7 +14,6 @@
 #include <utility>
 
 #include "platform/core/Log.h"
-#include "platform/core/WorkerPool.h"
 #include "platform/core/World.h"
 #include "platform/nav/NavAgent.h"
 #include "platform/nav/NavMeshBuilder.h"
@@ -35,8 +34,6 @@ constexpr float kPlaceExtents[3] = {5, 5, 5};
 constexpr float kArriveTolerance = 0.05f;
 // Brakes with a little less than the agent's acceleration, to absorb the lag of the discrete steps.
 constexpr float kBrakeShare = 0.85f;
-// Agents a helper thread writes back at a time (see NavMesh::kShareWritesFrom).
-constexpr size_t kWriteGrain = 16;
 
 Vec3 ToVec(const float* p) {
     return Vec3(p[0], p[1], p[2]);
@@ -96,7 +93,6 @@ struct NavMesh::Impl {
         Ref<NavAgent> agent;
         ObjectId id;           // the agent's id when it joined
         int activeIndex = -1;  // position in `active`
-        bool nested = false;   // inside another agent's entity tree (moved with it, so written after)
     };
 
     std::unique_ptr<dtNavMesh, MeshFree> mesh;
@@ -109,10 +105,6 @@ struct NavMesh::Impl {
     std::vector<Slot> slots;             // by crowd index
     std::vector<int> active;             // crowd indices in use, in joining order
     std::vector<NavAgent*> frameAgents;  // `active` resolved, valid only inside one Update
-    // A shared write-back's agents, by position in `active`: those any thread writes, the nested ones.
-    std::vector<size_t> sharedWrites, nestedWrites;
-    bool regroup = true;  // `nested` is to be looked at again (an agent joined, the hierarchy changed)
-    uint64_t hierarchySeen = UINT64_MAX;
     std::vector<Ref<NavAgent>> waiting;  // started agents waiting for a mesh
     Ref<NavMeshSurface> surface;
     bool surfaceBaked = false;
@@ -129,8 +121,6 @@ struct NavMesh::Impl {
         active.clear();
         frameAgents.reserve(static_cast<size_t>(cap));
         active.reserve(static_cast<size_t>(cap));
-        sharedWrites.reserve(static_cast<size_t>(cap));
-        nestedWrites.reserve(static_cast<size_t>(cap));
         return true;
     }
 
@@ -199,7 +189,6 @@ struct NavMesh::Impl {
         dtVcopy(ag->vel, &vel.x);
         slots[static_cast<size_t>(idx)] = {Ref<NavAgent>(&a), a.id(), static_cast<int>(active.size())};
         active.push_back(idx);
-        regroup = true;
         a.slot_ = idx;
         a.joinedAs_ = a.id();
         Applied(a, speed, avoidance);
@@ -279,41 +268,6 @@ struct NavMesh::Impl {
         const dtCrowdAgentParams p = ParamsOf(a, speed, avoidance);
         crowd->updateAgentParameters(idx, &p);
         Applied(a, speed, avoidance);
-    }
-
-    // Every agent's move into its entity. A large crowd shares it out: each agent's write touches
-    // its own entity tree and reads its parent's pose, which is made fresh here first, on the main
-    // thread; agents inside another agent's tree are written after, here too.
-    void WriteBackAll(float dt) {
-        const size_t n = active.size();
-        WorkerPool& pool = WorkerPool::Shared();
-        if (n < static_cast<size_t>(kShareWritesFrom) || pool.helpers() == 0) {
-            for (size_t i = 0; i < n; ++i) WriteBack(*frameAgents[i], *crowd->getAgent(active[i]), dt);
-            return;
-        }
-        sharedWrites.clear();
-        nestedWrites.clear();
-        for (size_t i = 0; i < n; ++i) {
-            Slot& slot = slots[static_cast<size_t>(active[i])];
-            NavAgent& a = *frameAgents[i];
-            if (regroup) slot.nested = InsideAnotherAgent(a);
-            if (const Transform* parent = a.transform().parent()) (void)parent->position();
-            (slot.nested ? nestedWrites : sharedWrites).push_back(i);
-        }
-        regroup = false;
-        pool.ParallelFor(sharedWrites.size(), kWriteGrain, [this, dt](size_t begin, size_t end) {
-            for (size_t k = begin; k < end; ++k) {
-                const size_t i = sharedWrites[k];
-                WriteBack(*frameAgents[i], *crowd->getAgent(active[i]), dt);
-            }
-        });
-        for (size_t i : nestedWrites) WriteBack(*frameAgents[i], *crowd->getAgent(active[i]), dt);
-    }
-
-    static bool InsideAnotherAgent(const NavAgent& a) {
-        for (const Entity* e = a.entity().parent(); e; e = e->parent())
-            if (e->GetComponent<NavAgent>()) return true;
-        return false;
     }
 
     static void WriteBack(NavAgent& a, const dtCrowdAgent& ag, float dt) {
@@ -474,14 +428,11 @@ void NavMesh::Update(float dt) {
         ++i;
     }
     m.crowd->update(dt, nullptr);
-    m.WriteBackAll(dt);
+    for (size_t i = 0; i < m.active.size(); ++i)
+        Impl::WriteBack(*m.frameAgents[i], *m.crowd->getAgent(m.active[i]), dt);
 }
 
 void NavMesh::AfterFrame(World& world) {
-    if (world.hierarchyVersion() != impl_->hierarchySeen) {
-        impl_->hierarchySeen = world.hierarchyVersion();
-        impl_->regroup = true;
-    }
     Update(world.clock().delta);
 }
 

@@ -24,10 +24,6 @@ class World;
 
 class NavMesh : public Service {
 public:
-    /// From this many agents, the crowd's moves are written into their entities on the worker
-    /// pool's threads as well as the main one; below it, waking the helpers costs more than it saves.
-    static constexpr int kShareWritesFrom = 128;
-
     NavMesh();
     ~NavMesh() override;
     NavMesh(const NavMesh&) = delete;

@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "NavTestLevel.h"
-#include "platform/core/WorkerPool.h"
 #include "platform/nav/NavAgent.h"
 #include "platform/nav/NavMesh.h"
 #include "support/TestWorld.h"
@@ -299,61 +298,6 @@ TEST_F(NavAgentTest, AgentsWaitForTheMeshAndTheCrowdGrowsPastItsFirstSize) {
     for (NavAgent* a : agents)
         moved += a->hasPath() && a->transform().position().z > a->destination().z - 3 + 0.25f;
     EXPECT_EQ(moved, 100) << "every agent steered after the crowd grew";
-}
-
-// A crowd large enough to have its moves written back on several threads ends where one thread
-// puts it: agents under a squad entity that turns and moves each frame, and one agent carried by
-// another (written after the rest).
-TEST_F(NavAgentTest, ALargeCrowdWrittenBackOnSeveralThreadsEndsWhereOneThreadPutsIt) {
-    WorkerPool& pool = WorkerPool::Shared();
-    const int helpers = pool.helpers();
-    struct Crowd {
-        std::vector<NavAgent*> agents;
-        Entity* squad = nullptr;
-    };
-    auto make = [&](test::TestWorld& w, NavMesh& mesh) {
-        NavTestLevel level(false);
-        EXPECT_TRUE(mesh.Build(level.vertices, level.indices));
-        Crowd c;
-        c.squad = &w.Create("Squad");
-        for (int i = 0; i < NavMesh::kShareWritesFrom + 20; ++i) {
-            Entity& e = w.Create("Agent", c.squad);
-            e.transform().SetPosition(
-                {-13.0f + static_cast<float>(i % 13) * 2.1f, 0, -13.0f + static_cast<float>(i / 13) * 2.1f});
-            c.agents.push_back(&e.AddComponent<NavAgent>());
-        }
-        Entity& rider = w.Create("Rider", &c.agents[5]->entity());
-        rider.transform().SetLocalPosition({0, 0, 1});
-        c.agents.push_back(&rider.AddComponent<NavAgent>());
-        w.Step(kDt);
-        for (size_t i = 0; i < c.agents.size(); ++i)
-            c.agents[i]->SetDestination(c.agents[i]->transform().position() +
-                                        Vec3(i % 2 ? 3.0f : -3.0f, 0, i % 3 ? 2.0f : -2.0f));
-        return c;
-    };
-    test::TestWorld other;
-    Crowd shared = make(t, nav), alone = make(other, NavMesh::Of(other.world));
-    for (int frame = 0; frame < 40; ++frame) {
-        const float turn = 0.01f * static_cast<float>(frame);
-        for (Crowd* c : {&shared, &alone})
-            c->squad->transform().SetPositionAndRotation({0.01f * static_cast<float>(frame), 0, 0},
-                                                         Math::Euler({0, turn, 0}));
-        pool.SetHelpers(3);
-        t.Step(kDt);
-        pool.SetHelpers(0);
-        other.Step(kDt);
-    }
-    pool.SetHelpers(helpers);
-    size_t differ = 0, walked = 0;
-    for (size_t i = 0; i < shared.agents.size(); ++i) {
-        const Transform& a = shared.agents[i]->transform();
-        const Transform& b = alone.agents[i]->transform();
-        differ += a.localPosition() != b.localPosition() || a.localRotation() != b.localRotation();
-        walked += glm::length(shared.agents[i]->velocity()) > 0.1f;
-    }
-    EXPECT_EQ(differ, 0u);
-    EXPECT_GT(walked, shared.agents.size() / 2) << "the crowd is on its way";
-    EXPECT_EQ(t.Errors() + other.Errors(), 0u);
 }
 
 }  // namespace
