@@ -26,17 +26,21 @@ ModelPoses& ModelPoses::Of(World& world) {
 }
 
 void ModelPoses::Add(ModelRenderer& model) {
-    const Ref<ModelRenderer> ref(&model);
-    if (std::find(models_.begin(), models_.end(), ref) == models_.end()) models_.push_back(ref);
+    if (model.inPass_) return;  // a flag, not a search: a level of many models enables them all at once
+    model.inPass_ = true;
+    models_.emplace_back(&model);
     hierarchySeen_ = UINT64_MAX;  // its place among the others is looked at again
 }
 
 void ModelPoses::Remove(ModelRenderer& model) {
-    const Ref<ModelRenderer> ref(&model);
-    std::erase(models_, ref);
+    if (!model.inPass_) return;
+    model.inPass_ = false;
+    std::erase(models_, Ref<ModelRenderer>(&model));
 }
 
 void ModelPoses::BeforeClear(World&) {
+    for (const Ref<ModelRenderer>& ref : models_)
+        if (ModelRenderer* m = ref.Get()) m->inPass_ = false;
     models_.clear();
     shared_.clear();
     nested_.clear();

@@ -130,6 +130,7 @@ private:
     bool posedByPass_ = false;  // the pose pass posed it since the last OnLateFrame
     friend class ModelPoses;
     bool nested_ = false;  // inside another model's entity tree (set by the pass)
+    bool inPass_ = false;  // listed by the world's ModelPoses
 };
 
 }  // namespace ib
