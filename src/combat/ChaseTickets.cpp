@@ -19,20 +19,24 @@ bool ChaseTickets::Holds(const Ref<Patrol>& holder) {
            (p->AIState == Patrol::State::Chase || p->AIState == Patrol::State::Attack);
 }
 
-bool ChaseTickets::Take(Patrol& chaser) {
-    Ref<Patrol>* free = nullptr;
-    for (Ref<Patrol>& holder : holders_) {
-        if (holder.Get() == &chaser) return true;
-        if (!free && !Holds(holder)) free = &holder;
+int ChaseTickets::PlaceFor(const Patrol& chaser) const {
+    int free = -1;
+    for (size_t i = 0; i < holders_.size(); ++i) {
+        if (holders_[i].Get() == &chaser) return static_cast<int>(i);
+        if (free < 0 && !Holds(holders_[i])) free = static_cast<int>(i);
     }
-    if (!free) return false;
-    *free = Ref<Patrol>(&chaser);
+    return free;
+}
+
+bool ChaseTickets::Take(Patrol& chaser) {
+    const int place = PlaceFor(chaser);
+    if (place < 0) return false;
+    holders_[static_cast<size_t>(place)] = Ref<Patrol>(&chaser);
     return true;
 }
 
 bool ChaseTickets::HasRoomFor(const Patrol& chaser) const {
-    return std::any_of(holders_.begin(), holders_.end(),
-                       [&](const Ref<Patrol>& holder) { return holder.Get() == &chaser || !Holds(holder); });
+    return PlaceFor(chaser) >= 0;
 }
 
 int ChaseTickets::held() const {

@@ -35,6 +35,8 @@ public:
 
 private:
     static bool Holds(const Ref<Patrol>& holder);
+    // The place `chaser` holds, else the first free one, else -1.
+    int PlaceFor(const Patrol& chaser) const;
     std::array<Ref<Patrol>, kCapacity> holders_;
 };
 

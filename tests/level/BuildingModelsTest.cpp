@@ -17,7 +17,11 @@ using namespace ib;
 
 namespace {
 
-class BuildingModels : public test::SceneFixture {};
+class BuildingModels : public test::SceneFixture {
+protected:
+    // Everything in level `level` (1-12) of the loaded GamePlay scene, the level's entity first.
+    std::vector<Entity*> LevelEntities(int level);
+};
 
 struct Triangle {
     Vec3 a, b, c;
@@ -45,6 +49,12 @@ float Hit(const std::vector<Triangle>& triangles, Vec3 from, Vec3 dir) {
 void Descendants(Entity& e, std::vector<Entity*>& out) {
     out.push_back(&e);
     for (size_t i = 0; i < e.childCount(); ++i) Descendants(e.child(i), out);
+}
+
+std::vector<Entity*> BuildingModels::LevelEntities(int level) {
+    std::vector<Entity*> all;
+    Descendants(E("/Levels/Level" + std::to_string(level)), all);
+    return all;
 }
 
 // The model's triangles where the level shows them.
@@ -105,8 +115,7 @@ TEST_F(BuildingModels, EveryStructureFillsTheBoxItCollidesWith) {
     std::map<std::string, int> checked;
     Load("GamePlay");
     for (int level = 1; level <= 12; ++level) {
-        std::vector<Entity*> all;
-        Descendants(E("/Levels/Level" + std::to_string(level)), all);
+        const std::vector<Entity*> all = LevelEntities(level);
         for (Entity* e : all) {
             const Ref<BoxCollider> box = e->GetComponent<BoxCollider>();
             if (!box) continue;
@@ -176,8 +185,7 @@ TEST_F(BuildingModels, EveryFieldAndBlockTopIsLevelWithItsCollider) {
     int checked = 0;
     Load("GamePlay");
     for (int level = 1; level <= 12; ++level) {
-        std::vector<Entity*> all;
-        Descendants(E("/Levels/Level" + std::to_string(level)), all);
+        const std::vector<Entity*> all = LevelEntities(level);
         for (Entity* e : all) {
             const Ref<BoxCollider> box = e->GetComponent<BoxCollider>();
             if (!box) continue;
@@ -210,8 +218,7 @@ TEST_F(BuildingModels, EveryTuftStandsOnOpenGround) {
     Load("GamePlay");
     std::map<std::string, int> strewn;
     for (int level = 1; level <= 12; ++level) {
-        std::vector<Entity*> all;
-        Descendants(E("/Levels/Level" + std::to_string(level)), all);
+        const std::vector<Entity*> all = LevelEntities(level);
         // The fields are the boxes under height 0 (world bounds); what stands on them is kept in its
         // own frame, since a turned box's world bounds reach past its corners.
         struct Floor {

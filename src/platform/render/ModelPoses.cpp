@@ -51,14 +51,20 @@ void ModelPoses::BeforeLateFrame(World& world) {
     hierarchySeen_ = world.hierarchyVersion();
     shared_.clear();
     nested_.clear();
-    std::erase_if(models_, [](const Ref<ModelRenderer>& r) { return !r.Get(); });
-    for (const Ref<ModelRenderer>& ref : models_) {
-        ModelRenderer& m = *ref.Get();
+    // One pass: a model gone without being disabled drops out as the others are prepared.
+    size_t kept = 0;
+    for (size_t i = 0; i < models_.size(); ++i) {
+        ModelRenderer* found = models_[i].Get();
+        if (!found) continue;
+        if (kept != i) models_[kept] = models_[i];
+        ++kept;
+        ModelRenderer& m = *found;
         if (regroup) m.nested_ = InsideAnotherModel(m);
         m.posedByPass_ = true;
         if (!m.PreparePose()) continue;
         (m.nested_ ? nested_ : shared_).push_back(&m);
     }
+    models_.resize(kept);
     WorkerPool& pool = WorkerPool::Shared();
     lastShared_ = shared_.size() >= shareFrom_ && pool.helpers() > 0;
     if (lastShared_) {
