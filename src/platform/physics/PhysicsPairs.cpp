@@ -12,6 +12,7 @@
 #include "platform/core/TypeInfo.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorldImpl.h"
+#include "platform/physics/internal/BroadphaseSettings.h"
 
 namespace ib {
 namespace {
@@ -106,6 +107,20 @@ bool OwnBodyFilter::needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadph
                                 static_cast<uint32_t>(b->getUserIndex3()));
 }
 
+TreeBroadphase::TreeBroadphase() {
+    BroadphaseSettings::Apply(*this);
+}
+
+void TreeBroadphase::setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
+                             btDispatcher* dispatcher) {
+    auto* p = static_cast<btDbvtProxy*>(proxy);
+    const btDbvtNode* leaf = p->leaf;
+    const btDbvtVolume before = leaf->volume;
+    btDbvtBroadphase::setAabb(proxy, aabbMin, aabbMax, dispatcher);
+    ++moves;
+    if (p->leaf != leaf || NotEqual(before, p->leaf->volume)) ++reinserts;
+}
+
 TriggerAwareDispatcher::TriggerAwareDispatcher(btCollisionConfiguration* config, PhysicsWorld::Impl& owner)
     : btCollisionDispatcher(config), impl(owner) {
     setNearCallback(&NearPhase);
@@ -147,6 +162,8 @@ PhysicsWorld::PairStats PhysicsWorld::pairStats() const {
     s.broadphasePairs = static_cast<size_t>(impl_->world.getPairCache()->getNumOverlappingPairs());
     s.manifolds = static_cast<size_t>(impl_->dispatcher.getNumManifolds());
     s.triggerTests = impl_->triggerTests;
+    s.boundsMoves = impl_->broadphase.moves;
+    s.boundsReinserts = impl_->broadphase.reinserts;
     return s;
 }
 

@@ -60,11 +60,15 @@ public:
     size_t colliderCount() const;
     size_t bodyCount() const;
 
-    /// What the last step's collision detection did, for tests and benchmarks.
+    /// What the last step's collision detection did (and the broadphase's running counts), for tests
+    /// and benchmarks.
     struct PairStats {
         size_t broadphasePairs = 0;  // bounding boxes that overlap and may pair
         size_t manifolds = 0;        // contact manifolds (solid pairs in contact generation)
         size_t triggerTests = 0;     // trigger pairs given an overlap test
+        // Since the world began: moved bounds handed to the broadphase, and of those the ones that
+        // left their box in its tree and were put back in (the rest cost next to nothing).
+        size_t boundsMoves = 0, boundsReinserts = 0;
     };
     PairStats pairStats() const;
 

@@ -133,6 +133,15 @@ struct TriggerAwareDispatcher : btCollisionDispatcher {
     PhysicsWorld::Impl& impl;
 };
 
+// The library's tree broadphase, counting how often moving bounds leave their box in the tree (and
+// are taken out and put back in) against how often they are handed over.
+struct TreeBroadphase : btDbvtBroadphase {
+    TreeBroadphase();
+    void setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
+                 btDispatcher* dispatcher) override;
+    size_t moves = 0, reinserts = 0;
+};
+
 struct PhysicsWorld::Impl {
     explicit Impl(PhysicsWorld& owner);
     ~Impl();
@@ -141,7 +150,7 @@ struct PhysicsWorld::Impl {
     btDefaultCollisionConfiguration config;
     TriggerAwareDispatcher dispatcher{&config, *this};
     OwnBodyFilter ownBodyFilter;
-    btDbvtBroadphase broadphase;
+    TreeBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
     btSphereShape placeholder{0.25f};  // the shape of a body without solid colliders (pairs with nothing)

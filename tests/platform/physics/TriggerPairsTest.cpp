@@ -117,7 +117,8 @@ TEST(LayersKeptApart, NeverPairAndTheOthersStillMeet) {
     // Two soldiers' sensors on kinematic bodies, both on the enemy layer, and a hero's box on its own.
     Entity& a = MakeBox(t, "A", Vec3(0), Vec3(1), Body::Kinematic, true);
     Entity& b = MakeBox(t, "B", Vec3(0.9f, 0, 0), Vec3(1), Body::Kinematic, true);
-    Entity& hero = MakeBox(t, "Hero", Vec3(-0.5f, 0, 0), Vec3(1), Body::Dynamic);
+    // The hero touches A alone, with room to spare for its box in the broadphase reaching ahead.
+    Entity& hero = MakeBox(t, "Hero", Vec3(-0.9f, 0, 0), Vec3(1), Body::Dynamic);
     a.SetLayer(kEnemy);
     b.SetLayer(kEnemy);
     hero.SetLayer(kPlayer);
