@@ -4,6 +4,7 @@
 #include <fstream>
 #include <limits>
 #include <map>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -262,6 +263,12 @@ std::map<std::string, std::shared_ptr<const AnimatorController>>& Cache() {
     return cache;
 }
 
+// An animator may first load its controller on one of the pose pass's threads.
+std::mutex& CacheMutex() {
+    static std::mutex m;
+    return m;
+}
+
 }  // namespace
 
 int AnimatorLayer::FindState(std::string_view stateName) const {
@@ -305,6 +312,7 @@ std::shared_ptr<const AnimatorController> AnimatorController::Find(const std::st
     if (!Assets::IsSafeName(name))
         throw AnimatorFileError(name + ": /: expected a file name inside assets/animators");
     std::string path = Assets::PathOf("animators", name).string();
+    std::lock_guard lock(CacheMutex());
     auto& cache = Cache();
     auto it = cache.find(path);
     if (it != cache.end()) return it->second;
@@ -314,6 +322,7 @@ std::shared_ptr<const AnimatorController> AnimatorController::Find(const std::st
 }
 
 void AnimatorController::ClearCache() {
+    std::lock_guard lock(CacheMutex());
     Cache().clear();
 }
 

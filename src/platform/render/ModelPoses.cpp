@@ -1,6 +1,7 @@
 #include "platform/render/ModelPoses.h"
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 #include "platform/core/Entity.h"
@@ -42,16 +43,44 @@ void ModelPoses::BeforeClear(World&) {
     for (const Ref<ModelRenderer>& ref : models_)
         if (ModelRenderer* m = ref.Get()) m->inPass_ = false;
     models_.clear();
-    shared_.clear();
+    prepared_.clear();
+    unprepared_.clear();
     nested_.clear();
+    readers_.clear();
+}
+
+void ModelPoses::Regroup() {
+    readers_.clear();
+    for (const Ref<ModelRenderer>& ref : models_) {
+        ModelRenderer* m = ref.Get();
+        if (!m) continue;
+        m->nested_ = InsideAnotherModel(*m);
+        m->soleAnimator_ = false;
+        if (const Animator* a = m->FindAnimator()) readers_.push_back({a, m});
+    }
+    // The models of one animator side by side: a run of one reads its animator alone.
+    std::sort(readers_.begin(), readers_.end(), [](const Reader& a, const Reader& b) {
+        return std::less<const Animator*>()(a.animator, b.animator);
+    });
+    for (size_t i = 0; i < readers_.size(); ++i) {
+        const bool alone = (i == 0 || readers_[i - 1].animator != readers_[i].animator) &&
+                           (i + 1 == readers_.size() || readers_[i + 1].animator != readers_[i].animator);
+        readers_[i].model->soleAnimator_ = alone;
+    }
 }
 
 void ModelPoses::BeforeLateFrame(World& world) {
-    const bool regroup = world.hierarchyVersion() != hierarchySeen_;
-    hierarchySeen_ = world.hierarchyVersion();
-    shared_.clear();
+    if (world.hierarchyVersion() != hierarchySeen_) {
+        hierarchySeen_ = world.hierarchyVersion();
+        Regroup();
+    }
+    prepared_.clear();
+    unprepared_.clear();
     nested_.clear();
-    // One pass: a model gone without being disabled drops out as the others are prepared.
+    WorkerPool& pool = WorkerPool::Shared();
+    lastShared_ = models_.size() >= shareFrom_ && pool.helpers() > 0;
+    // One pass: a model gone without being disabled drops out as the others are prepared. When the
+    // pass is shared, a model alone on its animator is prepared on its thread, the rest here.
     size_t kept = 0;
     for (size_t i = 0; i < models_.size(); ++i) {
         ModelRenderer* found = models_[i].Get();
@@ -59,20 +88,28 @@ void ModelPoses::BeforeLateFrame(World& world) {
         if (kept != i) models_[kept] = models_[i];
         ++kept;
         ModelRenderer& m = *found;
-        if (regroup) m.nested_ = InsideAnotherModel(m);
         m.posedByPass_ = true;
+        if (lastShared_ && m.soleAnimator_ && !m.nested_) {
+            unprepared_.push_back(&m);
+            continue;
+        }
         if (!m.PreparePose()) continue;
-        (m.nested_ ? nested_ : shared_).push_back(&m);
+        (m.nested_ ? nested_ : prepared_).push_back(&m);
     }
     models_.resize(kept);
-    WorkerPool& pool = WorkerPool::Shared();
-    lastShared_ = shared_.size() >= shareFrom_ && pool.helpers() > 0;
+    lastReadOnThreads_ = unprepared_.size();
     if (lastShared_) {
-        pool.ParallelFor(shared_.size(), kGrain, [this](size_t begin, size_t end) {
-            for (size_t i = begin; i < end; ++i) shared_[i]->FinishPose();
+        pool.ParallelFor(prepared_.size() + unprepared_.size(), kGrain, [this](size_t begin, size_t end) {
+            for (size_t i = begin; i < end; ++i) {
+                if (i < prepared_.size()) {
+                    prepared_[i]->FinishPose();
+                } else if (ModelRenderer* m = unprepared_[i - prepared_.size()]; m->PreparePose()) {
+                    m->FinishPose();
+                }
+            }
         });
     } else {
-        for (ModelRenderer* m : shared_) m->FinishPose();
+        for (ModelRenderer* m : prepared_) m->FinishPose();
     }
     for (ModelRenderer* m : nested_) m->FinishPose();
 }

@@ -168,14 +168,18 @@ void ModelRenderer::OnLateFrame() {
     palettesMade_ = false;
 }
 
-bool ModelRenderer::PreparePose() {
-    pending_ = false;
-    if (!loaded_) return false;
+const Animator* ModelRenderer::FindAnimator() {
     if (!animatorLooked_) {
         animatorLooked_ = true;
         animator_ = GetComponentInParent<Animator>();
     }
-    const Animator* animator = animator_.Get();
+    return animator_.Get();
+}
+
+bool ModelRenderer::PreparePose() {
+    pending_ = false;
+    if (!loaded_) return false;
+    const Animator* animator = FindAnimator();
     if (!animator || !animator->isActiveAndEnabled() || animator->layerCount() == 0) return false;
     PrepareLayers(*animator);
     pending_ = true;

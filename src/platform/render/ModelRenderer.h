@@ -119,8 +119,10 @@ private:
     void Masks(const AnimatorController& controller);
     // ApplyPose, skipping the still nodes.
     void ApplyMoving(std::span<const NodePose> pose);
-    // What the animator shows, one pose per layer, read on the main thread (the animator's clip
-    // lists are filled as they are read); the clips are then sampled from these alone.
+    // The animator that drives the model (looked up on first use), or null.
+    const Animator* FindAnimator();
+    // What the animator shows, one pose per layer (the animator's clip lists are filled as they are
+    // read, so only one thread at a time reads an animator); the clips are then sampled from these.
     bool PrepareLayers(const Animator& animator);
     bool EvaluatePrepared(std::vector<NodePose>& out);
     std::vector<AnimatorPose> layerPoses_;
@@ -129,8 +131,9 @@ private:
     bool pending_ = false;      // prepared, not finished
     bool posedByPass_ = false;  // the pose pass posed it since the last OnLateFrame
     friend class ModelPoses;
-    bool nested_ = false;  // inside another model's entity tree (set by the pass)
-    bool inPass_ = false;  // listed by the world's ModelPoses
+    bool nested_ = false;        // inside another model's entity tree (set by the pass)
+    bool soleAnimator_ = false;  // no other model of the pass reads its animator (set by the pass)
+    bool inPass_ = false;        // listed by the world's ModelPoses
 };
 
 }  // namespace ib

@@ -425,6 +425,10 @@ TEST_F(ModelRendererTest, ACrowdPosedOnSeveralThreadsEndsWhereOneThreadPutsIt) {
         other.Step(1.0 / 30);
         EXPECT_TRUE(ModelPoses::Of(t.world).lastShared());
         EXPECT_FALSE(ModelPoses::Of(other.world).lastShared());
+        // Sixteen squads have one body: those read their animators on any thread; the rest (two
+        // bodies on one animator, or three with the carried one) read them on the main thread.
+        EXPECT_EQ(ModelPoses::Of(t.world).lastReadOnThreads(), 16u);
+        EXPECT_EQ(ModelPoses::Of(other.world).lastReadOnThreads(), 0u);
     }
     size_t moved = 0, differ = 0;
     for (size_t m = 0; m < shared.models.size(); ++m) {
