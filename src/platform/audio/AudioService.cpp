@@ -26,6 +26,7 @@ AudioService::AudioService(std::unique_ptr<AudioBackend> backend) : backend_(std
     open_ = backend_->Open(kSampleRate, kChannels);
     buffer_.assign(kChunkFrames * kChannels, 0.f);
     sources_.reserve(64);
+    sounding_.reserve(64);
     voices_.reserve(64);
 }
 
@@ -48,10 +49,27 @@ void AudioService::Register(AudioSource& source) {
 void AudioService::Unregister(AudioSource& source) {
     Ref<AudioSource> ref(&source);
     std::erase(sources_, ref);
+    if (source.sounding_) {
+        source.sounding_ = false;
+        std::erase(sounding_, ref);
+    }
+}
+
+void AudioService::Sounding(AudioSource& source) {
+    source.sounding_ = true;
+    sounding_.emplace_back(&source);
+}
+
+size_t AudioService::sourceCount() const {
+    return static_cast<size_t>(
+        std::count_if(sources_.begin(), sources_.end(), [](const Ref<AudioSource>& r) { return bool(r); }));
 }
 
 void AudioService::BeforeClear(World&) {
+    for (const Ref<AudioSource>& r : sounding_)
+        if (AudioSource* s = r.Get()) s->sounding_ = false;
     sources_.clear();
+    sounding_.clear();
 }
 
 void AudioService::MixVoice(const Voice& v, double startSeconds, size_t frames) const {
@@ -112,13 +130,19 @@ void AudioService::EndFrame(World& world) {
     peak_ = 0;
     mixOwed_ = false;
     voices_.clear();
-    std::erase_if(sources_, [](const Ref<AudioSource>& r) { return !r; });
+    // Sources gone without being disabled, and those whose voices have all ended, leave the list.
+    std::erase_if(sounding_, [](const Ref<AudioSource>& r) {
+        AudioSource* s = r.Get();
+        if (s && s->isPlaying()) return false;
+        if (s) s->sounding_ = false;
+        return true;
+    });
 
     const bool paused = AudioListener::paused();
     if (!open_) {
         // No device: nothing would hear the mix, so the frame only moves the sources on.
         if (!paused)
-            for (const Ref<AudioSource>& r : sources_) r.Get()->Advance(dt);
+            for (const Ref<AudioSource>& r : sounding_) r.Get()->Advance(dt);
         return;
     }
     mixFrames_ = total;
@@ -127,7 +151,7 @@ void AudioService::EndFrame(World& world) {
         const float master = AudioListener::volume();
         const float music = master * AudioListener::musicVolume();
         const float effects = master * AudioListener::effectsVolume();
-        for (const Ref<AudioSource>& r : sources_) {
+        for (const Ref<AudioSource>& r : sounding_) {
             const AudioSource& src = *r.Get();
             const float gain = std::clamp(src.volume, 0.f, 1.f) * (src.music ? music : effects);
             if (src.mainPlaying_)
@@ -147,7 +171,7 @@ void AudioService::EndFrame(World& world) {
         Mix(true);
     }
     if (paused) return;
-    for (const Ref<AudioSource>& r : sources_) r.Get()->Advance(dt);
+    for (const Ref<AudioSource>& r : sounding_) r.Get()->Advance(dt);
 }
 
 }  // namespace ib

@@ -46,7 +46,7 @@ public:
     /// Whether the backend opened.
     bool open() const { return open_; }
     /// Enabled sources it mixes.
-    size_t sourceCount() const { return sources_.size(); }
+    size_t sourceCount() const;
     /// The largest absolute sample value mixed in the last frame (0: silence), before clipping.
     /// With a backend that discards the sound, the frame is mixed here, on the first call.
     float lastPeak() const;
@@ -54,6 +54,10 @@ public:
     /// Called by AudioSource on enable and disable.
     void Register(AudioSource& source);
     void Unregister(AudioSource& source);
+    /// Called by AudioSource when a voice starts: it is mixed and moved on until all its voices end.
+    void Sounding(AudioSource& source);
+    /// Sources with a voice playing (or that had one at the start of the last frame).
+    size_t soundingCount() const { return sounding_.size(); }
 
 private:
     // One playing voice as the frame found it, before the sources moved on.
@@ -71,6 +75,9 @@ private:
     std::unique_ptr<AudioBackend> backend_;
     bool open_ = false;
     std::vector<Ref<AudioSource>> sources_;
+    // The enabled sources with a voice playing: a frame mixes and moves on only these, so a level
+    // of a thousand quiet sources costs nothing per frame.
+    std::vector<Ref<AudioSource>> sounding_;
     // The last frame's mix: its voices, the frames it spans and the share of the frame it skipped.
     std::vector<Voice> voices_;  // capacity kept from frame to frame
     size_t mixFrames_ = 0;

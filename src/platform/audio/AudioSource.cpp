@@ -76,6 +76,12 @@ void AudioSource::Play() {
     main_.position = 0;
     main_.gain = 1;
     mainPlaying_ = c->frames() > 0;
+    if (mainPlaying_) Sound();
+}
+
+void AudioSource::Sound() {
+    if (sounding_) return;
+    if (AudioService* s = world().GetService<AudioService>()) s->Sounding(*this);
 }
 
 void AudioSource::Stop() {
@@ -114,6 +120,7 @@ void AudioSource::PlayOneShot(std::shared_ptr<const AudioClip> oneShot, float vo
     slot->clip = std::move(oneShot);
     slot->position = 0;
     slot->gain = volumeScale < 0 ? 0 : volumeScale;
+    Sound();
 }
 
 void AudioSource::Advance(double seconds) {

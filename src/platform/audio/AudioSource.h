@@ -81,6 +81,9 @@ private:
     bool mainPlaying_ = false;
     std::array<Voice, kOneShots> oneShots_{};
     bool registered_ = false;  // with the world's AudioService, from OnEnable to OnDisable
+    bool sounding_ = false;    // on the service's list of sources with a voice playing
+    // Puts it on the service's list of sources with a voice playing (Play, PlayOneShot).
+    void Sound();
 };
 
 }  // namespace ib

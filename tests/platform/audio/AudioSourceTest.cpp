@@ -232,4 +232,46 @@ TEST(AudioNobodyHears, GetsOnlyTheFrameCountsYetItsPeakReadsAsMixed) {
     }
 }
 
+TEST_F(AudioSourceTest, AFrameMixesAndMovesOnOnlyTheSourcesThatSound) {
+    // A crowd of quiet sources: the frame looks at none of them.
+    std::vector<AudioSource*> crowd;
+    for (int i = 0; i < 200; ++i) {
+        auto& s = t.Create("Soldier").AddComponent<AudioSource>();
+        s.SetClip(Tone(0.5, 0.25f));
+        crowd.push_back(&s);
+    }
+    AudioService& service = *t.world.GetService<AudioService>();
+    t.Step(0.25);
+    EXPECT_EQ(service.sourceCount(), 201u);
+    EXPECT_EQ(service.soundingCount(), 0u);
+
+    src.Play();
+    crowd[7]->PlayOneShot(Tone(0.5, 0.25f));
+    crowd[7]->PlayOneShot(Tone(0.75, 0.25f));  // a second voice on a sounding source
+    crowd[9]->Play();
+    t.Step(0.25);
+    EXPECT_EQ(service.soundingCount(), 3u);
+    EXPECT_NEAR(Peak(), 0.5f + 3 * 0.25f, 1e-3f) << "every voice is in the mix";
+    crowd[9]->entity().SetActive(false);  // a disabled source leaves at once
+    EXPECT_EQ(service.soundingCount(), 2u);
+    t.Step(0.25);
+    EXPECT_NEAR(Peak(), 0.5f + 2 * 0.25f, 1e-3f);
+    EXPECT_TRUE(crowd[7]->isPlaying()) << "its longer shot is still on";
+    t.Step(0.25, 2);
+    EXPECT_FALSE(crowd[7]->isPlaying());
+    EXPECT_FALSE(src.isPlaying());
+    t.Step(0.25);
+    EXPECT_EQ(service.soundingCount(), 0u) << "sources leave the list once their voices end";
+    EXPECT_EQ(Peak(), 0.f);
+
+    // A source destroyed while sounding leaves the list without being looked at again.
+    crowd[3]->Play();
+    t.Step(0.25);
+    t.world.Destroy(crowd[3]->entity());
+    t.Step(0.25, 2);
+    EXPECT_EQ(service.soundingCount(), 0u);
+    EXPECT_EQ(service.sourceCount(), 199u) << "the one destroyed and the one disabled are gone";
+    EXPECT_EQ(t.Errors(), 0u);
+}
+
 }  // namespace
