@@ -11,7 +11,6 @@
 #include "OverheadLevel.h"
 #include "platform/nav/NavAgent.h"
 #include "platform/nav/internal/CrowdSettings.h"
-#include "platform/physics/internal/BroadphaseSettings.h"
 
 namespace ib::bench {
 
@@ -29,7 +28,6 @@ struct RawScene::Physics {
     explicit Physics(int crates) {
         world.setGravity(btVector3(0, -9.81f, 0));
         world.setForceUpdateAllAabbs(false);  // as the engine sets it
-        BroadphaseSettings::Apply(broadphase);
         groundShape.setMargin(0.04f);
         ground =
             std::make_unique<btRigidBody>(btRigidBody::btRigidBodyConstructionInfo(0, nullptr, &groundShape));

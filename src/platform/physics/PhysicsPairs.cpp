@@ -12,7 +12,6 @@
 #include "platform/core/TypeInfo.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorldImpl.h"
-#include "platform/physics/internal/BroadphaseSettings.h"
 
 namespace ib {
 namespace {
@@ -107,13 +106,16 @@ bool OwnBodyFilter::needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadph
                                 static_cast<uint32_t>(b->getUserIndex3()));
 }
 
-TreeBroadphase::TreeBroadphase() {
-    BroadphaseSettings::Apply(*this);
-}
-
 void TreeBroadphase::setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
                              btDispatcher* dispatcher) {
     auto* p = static_cast<btDbvtProxy*>(proxy);
+    // A body moved by code (a walker on the nav mesh) gets a box in the tree that reaches half its
+    // size ahead of it, so it leaves the box every few steps rather than on every step: with a
+    // thousand walkers, re-inserting them was most of what each one added to the step. Simulated
+    // bodies keep tight boxes: in a pile of 500 crates, each jiggling box reaching ahead met its
+    // neighbours' and the step took half as long again.
+    const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    m_prediction = object && object->isKinematicObject() ? kKinematicLookahead : 0;
     const btDbvtNode* leaf = p->leaf;
     const btDbvtVolume before = leaf->volume;
     btDbvtBroadphase::setAabb(proxy, aabbMin, aabbMax, dispatcher);

@@ -133,10 +133,12 @@ struct TriggerAwareDispatcher : btCollisionDispatcher {
     PhysicsWorld::Impl& impl;
 };
 
-// The library's tree broadphase, counting how often moving bounds leave their box in the tree (and
-// are taken out and put back in) against how often they are handed over.
+// The library's tree broadphase, with boxes reaching ahead of kinematic bodies, counting how often
+// moving bounds leave their box in the tree (and are taken out and put back in) against how often
+// they are handed over.
 struct TreeBroadphase : btDbvtBroadphase {
-    TreeBroadphase();
+    // How far a kinematic body's box reaches ahead of it, in half sizes of the body.
+    static constexpr btScalar kKinematicLookahead = 1;
     void setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
                  btDispatcher* dispatcher) override;
     size_t moves = 0, reinserts = 0;

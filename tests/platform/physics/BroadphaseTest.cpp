@@ -1,6 +1,6 @@
-// The broadphase keeps a walking body in its tree box for several steps: a box reaching ahead of
-// the body means the body is re-inserted now and then, not on every step, and the pairs it finds
-// still start and end with the bodies' real bounds.
+// The broadphase keeps a walking (kinematic) body in its tree box for several steps: a box reaching
+// ahead of the body means the body is re-inserted now and then, not on every step, while simulated
+// bodies keep tight boxes; and the pairs it finds still start and end with the bodies' real bounds.
 
 #include <gtest/gtest.h>
 
@@ -33,6 +33,20 @@ TEST(Broadphase, AWalkingBodyIsReinsertedEveryFewStepsNotEveryStep) {
             << pace.speed << " m/s: " << s.boundsReinserts << " of " << s.boundsMoves;
         EXPECT_EQ(t.Errors(), 0u);
     }
+}
+
+TEST(Broadphase, ASimulatedBodyKeepsATightBox) {
+    // A falling crate's box does not reach ahead: in a pile, reaching boxes would meet every
+    // neighbour's. Nearly every step re-inserts it (the first, slow ones stay in the box's margin).
+    TestWorld t;
+    Entity& crate = MakeBox(t, "Crate", Vec3(0, 50, 0), Vec3(1), Body::Dynamic, false, true);
+    t.Step(kStep, 60);
+    const PhysicsWorld::PairStats s = PhysicsWorld::Of(t.world).pairStats();
+    EXPECT_LT(crate.transform().position().y, 45.f);
+    EXPECT_GE(s.boundsMoves, 59u);
+    EXPECT_GE(static_cast<double>(s.boundsReinserts), 0.8 * static_cast<double>(s.boundsMoves))
+        << s.boundsReinserts << " of " << s.boundsMoves;
+    EXPECT_EQ(t.Errors(), 0u);
 }
 
 TEST(Broadphase, PairsFollowTheRealBoundsNotTheTreeBoxes) {
