@@ -6,7 +6,7 @@ namespace ib {
 namespace {
 int DefaultHelpers() {
     const int cores = static_cast<int>(std::thread::hardware_concurrency());
-    return std::clamp(cores - 1, 0, 3);
+    return std::clamp(cores - 1, 0, 7);
 }
 }  // namespace
 

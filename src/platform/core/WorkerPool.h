@@ -20,8 +20,9 @@ namespace ib {
 
 class WorkerPool {
 public:
-    /// `threads` helpers besides the caller; -1: one fewer than the machine's cores, at most 3 (waking
-    /// more costs about as much as they save on a frame's worth of work).
+    /// `threads` helpers besides the caller; -1: one fewer than the machine's cores, at most 7. With
+    /// 1,000 soldiers' poses to share, 7 helpers beat 3 in every one of 16 runs in turn (the fewer
+    /// poses the main thread keeps, the less a slow core holds it up), though waking them costs more.
     explicit WorkerPool(int threads = -1);
     ~WorkerPool();
     WorkerPool(const WorkerPool&) = delete;
