@@ -37,6 +37,7 @@ void ModelPoses::Remove(ModelRenderer& model) {
     if (!model.inPass_) return;
     model.inPass_ = false;
     std::erase(models_, Ref<ModelRenderer>(&model));
+    hierarchySeen_ = UINT64_MAX;  // the animators' readers are counted again
 }
 
 void ModelPoses::BeforeClear(World&) {
@@ -78,7 +79,8 @@ void ModelPoses::BeforeLateFrame(World& world) {
     unprepared_.clear();
     nested_.clear();
     WorkerPool& pool = WorkerPool::Shared();
-    lastShared_ = models_.size() >= shareFrom_ && pool.helpers() > 0;
+    // Counted among the models with an animator: still props (most of a level's models) pose nothing.
+    lastShared_ = readers_.size() >= shareFrom_ && pool.helpers() > 0;
     // One pass: a model gone without being disabled drops out as the others are prepared. When the
     // pass is shared, a model alone on its animator is prepared on its thread, the rest here.
     size_t kept = 0;

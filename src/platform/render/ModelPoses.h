@@ -22,9 +22,10 @@ class ModelRenderer;
 
 class ModelPoses : public Service {
 public:
-    /// Below this many models a frame, posing them on one thread is quicker than handing them out:
-    /// with 100 soldiers, sharing made the whole frame slower (the wake-up of the helpers, and the
-    /// nodes' memory then sitting in other cores' caches when the main thread next reads them).
+    /// Below this many models with an animator, posing them on one thread is quicker than handing
+    /// them out: with 100 soldiers, sharing made the whole frame slower (the wake-up of the helpers,
+    /// and the nodes' memory then sitting in other cores' caches when the main thread next reads
+    /// them). Still props, most of a level's models, do not count.
     static constexpr size_t kShareFrom = 128;
 
     /// The world's pass, added to it on first use.

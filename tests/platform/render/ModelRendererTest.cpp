@@ -448,6 +448,31 @@ TEST_F(ModelRendererTest, ACrowdPosedOnSeveralThreadsEndsWhereOneThreadPutsIt) {
     EXPECT_EQ(t.Errors(), 0u);
 }
 
+TEST_F(ModelRendererTest, OnlyModelsWithAnAnimatorCountTowardsSharingThePass) {
+    // Forty still props and ten animated bodies: with sharing from 20 models, the pass stays on the
+    // main thread until ten more animated bodies join.
+    ModelPoses& poses = ModelPoses::Of(t.world);
+    poses.SetShareFrom(20);
+    auto add = [&](bool animated) {
+        Entity& e = t.Create(animated ? "Body" : "Prop");
+        if (animated)
+            e.AddComponent<Animator>().SetController(AnimatorController::Parse("bend.json", R"({"layers": [
+                {"name": "Base", "default": "Bend", "states": [{"name": "Bend", "length": 2, "clip": "Bend"}]}]})"));
+        auto& r = t.Create("Model", &e).AddComponent<ModelRenderer>();
+        r.model = "arm.glb";
+        EXPECT_TRUE(r.Build());
+    };
+    for (int i = 0; i < 40; ++i) add(false);
+    for (int i = 0; i < 10; ++i) add(true);
+    t.Step(1.0 / 30);
+    EXPECT_EQ(poses.size(), 50u);
+    EXPECT_FALSE(poses.lastShared());
+    for (int i = 0; i < 10; ++i) add(true);
+    t.Step(1.0 / 30);
+    EXPECT_TRUE(poses.lastShared() || WorkerPool::Shared().helpers() == 0);
+    EXPECT_EQ(t.Errors(), 0u);
+}
+
 TEST_F(ModelRendererTest, ABrokenModelLogsItsNameAndShowsNothing) {
     Entity& e = t.Create("Enemy");
     auto& r = e.AddComponent<ModelRenderer>();
